@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace toolkit {
+
+// Every message box, error box and file dialog of the program goes through this service, so that
+// a test can answer them and read what they said.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // A plain message box with an OK button, text shown unchanged.
+    virtual void message(QWidget *parent, const QString &text) = 0;
+    // The error box of the application's error handler.
+    virtual void error(QWidget *parent, const QString &text) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool confirm(QWidget *parent, const QString &text) = 0;
+    // A save dialog proposing `proposal`; nullopt when the user cancels.
+    virtual std::optional<QString> saveFileName(QWidget *parent, const QString &filter,
+                                                const QString &proposal)
+        = 0;
+};
+
+// The service in force; a Qt implementation until replaced.
+DialogService &dialogs();
+// Replaces the service (tests); returns the previous one.
+std::unique_ptr<DialogService> setDialogService(std::unique_ptr<DialogService> service);
+
+} // namespace toolkit

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DialogService.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace toolkit {
+
+// The dialog service of the tests: records every text it is shown and answers from queues
+// that the test fills (confirm: Yes when the queue is empty; save dialog: cancel).
+class ScriptedDialogService : public DialogService {
+public:
+    void message(QWidget *, const QString &text) override { messages.append(text); }
+    void error(QWidget *, const QString &text) override { errors.append(text); }
+    bool confirm(QWidget *, const QString &text) override {
+        questions.append(text);
+        if (confirmAnswers.empty())
+            return true;
+        const bool answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return answer;
+    }
+    std::optional<QString> saveFileName(QWidget *, const QString &filter,
+                                        const QString &proposal) override {
+        saveFilters.append(filter);
+        saveProposals.append(proposal);
+        if (saveAnswers.empty())
+            return std::nullopt;
+        std::optional<QString> answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+
+    QStringList messages;
+    QStringList errors;
+    QStringList questions;
+    QStringList saveFilters;
+    QStringList saveProposals;
+    std::deque<bool> confirmAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+};
+
+// Installs a scripted service for the lifetime of the object and puts the previous one back.
+class ScopedScriptedDialogs {
+public:
+    ScopedScriptedDialogs()
+        : m_previous(setDialogService(std::make_unique<ScriptedDialogService>()))
+        , m_service(static_cast<ScriptedDialogService *>(&dialogs())) {}
+    ~ScopedScriptedDialogs() { setDialogService(std::move(m_previous)); }
+    ScriptedDialogService *operator->() const { return m_service; }
+    ScriptedDialogService &operator*() const { return *m_service; }
+
+private:
+    std::unique_ptr<DialogService> m_previous;
+    ScriptedDialogService *m_service;
+};
+
+} // namespace toolkit
