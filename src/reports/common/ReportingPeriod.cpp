@@ -1,0 +1,63 @@
+#include "ReportingPeriod.h"
+
+#include "DialogService.h"
+#include "SilentAbort.h"
+
+#include <stdexcept>
+
+namespace reports {
+
+int monthOf(const DateValue &date) {
+    return date ? date->month() : 0;
+}
+
+int yearOf(const DateValue &date) {
+    return date ? date->year() : 0;
+}
+
+QDate startOfMonth(const QDate &date) {
+    return QDate(date.year(), date.month(), 1);
+}
+
+QDate lastDayOfMonth(const QDate &date) {
+    return QDate(date.year(), date.month(), date.daysInMonth());
+}
+
+QDateTime endOfMonth(const QDate &date) {
+    return QDateTime(lastDayOfMonth(date), QTime(23, 59, 59, 999));
+}
+
+void checkSearch(const PeriodRules &rules, const QString &accountText, const DateValue &first,
+                 const DateValue &second) {
+    if (rules.accountCheck && accountText.isEmpty())
+        throw std::runtime_error(accountMessage.toStdString());
+    if (rules.sameMonth != SameMonthCheck::None
+        && (monthOf(first) != monthOf(second) || yearOf(first) != yearOf(second))) {
+        if (rules.sameMonth == SameMonthCheck::Error)
+            throw std::runtime_error(sameMonthMessage.toStdString());
+        toolkit::dialogs().message(nullptr, sameMonthMessage);
+        throw toolkit::SilentAbort();
+    }
+    if (!first || !second)
+        throw std::runtime_error(rules.nullDateMessage.toStdString());
+}
+
+Period periodToWrite(const PeriodRules &rules, const QDate &first, const QDate &second) {
+    if (rules.variant == PeriodVariant::OwnQuery)
+        return {first, second};
+    return {startOfMonth(first), lastDayOfMonth(second)};
+}
+
+DateValue snapFirst(const DateValue &date) {
+    return date ? DateValue(startOfMonth(*date)) : date;
+}
+
+DateValue snapSecond(const DateValue &date) {
+    return date ? DateValue(lastDayOfMonth(*date)) : date;
+}
+
+Period currentMonth(const QDate &today) {
+    return {startOfMonth(today), lastDayOfMonth(today)};
+}
+
+} // namespace reports

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// The period of a search: what an analysis window checks before it hands the period to the
+// server, and the month bounds it snaps its date edits to. Each window configures one
+// PeriodRules value; the mechanics live here once.
+namespace reports {
+
+// The value of a date edit: a day, or nothing (the null date, whose month and year count as 0).
+using DateValue = std::optional<QDate>;
+
+// The day count of the null date (days since 30 December 1899), kept for what is written out.
+constexpr int nullDateDayCount = -700000;
+
+int monthOf(const DateValue &date);
+int yearOf(const DateValue &date);
+
+QDate startOfMonth(const QDate &date);
+// The last moment of the month: its last day at 23:59:59.999.
+QDateTime endOfMonth(const QDate &date);
+// The end of the month with the time of day cut off: its last day.
+QDate lastDayOfMonth(const QDate &date);
+
+// How a window hands the period to the server.
+enum class PeriodVariant {
+    SharedQuery,     // the data module's query over the reporting period row, whole months
+    OwnQuery,        // the window's own query over that row, the dates as the edits hold them
+    QueryParameters, // pDataIncep and pDataSf of the analysis query, whole months
+};
+
+enum class SameMonthCheck {
+    None,
+    Error,      // an error with the message
+    MessageBox, // a plain message box, then the search ends silently
+};
+
+enum class DateSnapping { None, OnChange, OnExit };
+
+// Where the hourglass covers a search.
+enum class Hourglass {
+    None,
+    AroundWriteAndRun, // from before the period write to the end
+    AfterWrite,        // from after the period write, with one processing of pending messages
+};
+
+struct PeriodRules {
+    PeriodVariant variant = PeriodVariant::SharedQuery;
+    bool accountCheck = false;
+    SameMonthCheck sameMonth = SameMonthCheck::None;
+    QString nullDateMessage;
+    DateSnapping snapping = DateSnapping::None;
+    bool datesOnShow = false;
+    Hourglass hourglass = Hourglass::None;
+};
+
+inline const QString accountMessage = QStringLiteral("Alegeti Conts!");
+inline const QString sameMonthMessage = QStringLiteral(
+    "Pentru a obtine situatii coerente alegeti o perioada care sa apartina aceleiasi luni "
+    "calendaristice");
+inline const QString chooseDesiredPeriod = QStringLiteral("Alegeti Perioada Dorita!");
+inline const QString selectDesiredPeriod = QStringLiteral("Selectati perioada dorita!");
+
+// The first and last day that a search writes (or passes as parameters).
+struct Period {
+    QDate first;
+    QDate last;
+    bool operator==(const Period &) const = default;
+};
+
+// The checks of a search, in their order: the account (when the window has one), the same
+// month, the null dates. Throws std::runtime_error with the window's message; for the
+// message-box variant of the same-month check it shows the message through the dialog service
+// and throws toolkit::SilentAbort. `accountText` is the account edit's text (blanks count).
+void checkSearch(const PeriodRules &rules, const QString &accountText, const DateValue &first,
+                 const DateValue &second);
+
+// The period the window's variant writes; both dates are set (checkSearch passed).
+Period periodToWrite(const PeriodRules &rules, const QDate &first, const QDate &second);
+
+// The snapping of the date edits: the first edit to the start of its month, the second to its
+// last day; an empty edit stays empty.
+DateValue snapFirst(const DateValue &date);
+DateValue snapSecond(const DateValue &date);
+
+// The dates a window with dates on show presets: the current month.
+Period currentMonth(const QDate &today = QDate::currentDate());
+
+} // namespace reports

@@ -1,0 +1,131 @@
+#include "ReportingPeriod.h"
+
+#include "ScriptedDialogService.h"
+#include "SilentAbort.h"
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+const PeriodRules accountStatement{PeriodVariant::SharedQuery, true, SameMonthCheck::None,
+                                   chooseDesiredPeriod, DateSnapping::OnChange};
+const PeriodRules detailedAnalysis{
+    PeriodVariant::OwnQuery, false, SameMonthCheck::None, selectDesiredPeriod,
+    DateSnapping::OnExit,    true,  Hourglass::AfterWrite};
+const PeriodRules postingReview{PeriodVariant::SharedQuery, false, SameMonthCheck::MessageBox,
+                                chooseDesiredPeriod};
+const PeriodRules orderExpenses{PeriodVariant::SharedQuery, false, SameMonthCheck::Error,
+                                chooseDesiredPeriod};
+
+enum class Outcome { Passes, Fails, SilentAbort };
+
+struct SearchCase {
+    const char *what;
+    const PeriodRules *rules;
+    QString account;
+    DateValue first;
+    DateValue second;
+    Outcome outcome;
+    QString message; // the error's, or the message box's for a silent abort
+};
+
+} // namespace
+
+TEST(ReportingPeriod, ChecksRunInTheirOrderWithTheWindowsMessages) {
+    const QDate jan31(2024, 1, 31), feb1(2024, 2, 1), feb17(2024, 2, 17), mar5(2024, 3, 5);
+    const SearchCase cases[] = {
+        {"account first, even with empty dates",
+         &accountStatement,
+         "",
+         {},
+         {},
+         Outcome::Fails,
+         accountMessage},
+        {"a blank is an account", &accountStatement, " ", feb17, mar5, Outcome::Passes, {}},
+        {"empty first date",
+         &accountStatement,
+         "4111",
+         {},
+         mar5,
+         Outcome::Fails,
+         chooseDesiredPeriod},
+        {"empty second date",
+         &detailedAnalysis,
+         "",
+         feb17,
+         {},
+         Outcome::Fails,
+         selectDesiredPeriod},
+        {"two months without a same-month check",
+         &detailedAnalysis,
+         "",
+         feb17,
+         mar5,
+         Outcome::Passes,
+         {}},
+        {"reversed dates pass", &detailedAnalysis, "", mar5, feb17, Outcome::Passes, {}},
+        {"31 January and 1 February", &orderExpenses, "", jan31, feb1, Outcome::Fails,
+         sameMonthMessage},
+        {"the same day of two years", &orderExpenses, "", feb1, feb1.addYears(1), Outcome::Fails,
+         sameMonthMessage},
+        {"one empty edit fails the same-month check",
+         &orderExpenses,
+         "",
+         {},
+         feb1,
+         Outcome::Fails,
+         sameMonthMessage},
+        {"two empty edits pass it and meet the null-date check",
+         &orderExpenses,
+         "",
+         {},
+         {},
+         Outcome::Fails,
+         chooseDesiredPeriod},
+        {"one month passes", &orderExpenses, "", feb1, feb17, Outcome::Passes, {}},
+        {"message box, then silence", &postingReview, "", jan31, feb1, Outcome::SilentAbort,
+         sameMonthMessage},
+    };
+    for (const SearchCase &c : cases) {
+        toolkit::ScopedScriptedDialogs dialogs;
+        try {
+            checkSearch(*c.rules, c.account, c.first, c.second);
+            EXPECT_EQ(c.outcome, Outcome::Passes) << c.what;
+        } catch (const toolkit::SilentAbort &) {
+            EXPECT_EQ(c.outcome, Outcome::SilentAbort) << c.what;
+            EXPECT_EQ(dialogs->messages, QStringList{c.message}) << c.what;
+            continue;
+        } catch (const std::runtime_error &error) {
+            EXPECT_EQ(c.outcome, Outcome::Fails) << c.what;
+            EXPECT_EQ(QString::fromUtf8(error.what()), c.message) << c.what;
+        }
+        EXPECT_TRUE(dialogs->messages.isEmpty()) << c.what;
+    }
+}
+
+TEST(ReportingPeriod, VariantsWriteWholeMonthsOrTheDatesAsHeld) {
+    const QDate feb17(2024, 2, 17), mar5(2024, 3, 5), mar3(2025, 3, 3), mar17(2025, 3, 17);
+    EXPECT_EQ(periodToWrite(accountStatement, feb17, mar5),
+              (Period{QDate(2024, 2, 1), QDate(2024, 3, 31)}));
+    PeriodRules parameters = accountStatement;
+    parameters.variant = PeriodVariant::QueryParameters;
+    EXPECT_EQ(periodToWrite(parameters, mar5, feb17),
+              (Period{QDate(2024, 3, 1), QDate(2024, 2, 29)}));
+    EXPECT_EQ(periodToWrite(detailedAnalysis, mar3, mar17), (Period{mar3, mar17}));
+}
+
+TEST(ReportingPeriod, MonthBoundsAndSnapping) {
+    EXPECT_EQ(endOfMonth(QDate(2024, 2, 5)), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)));
+    EXPECT_EQ(lastDayOfMonth(QDate(2023, 2, 5)), QDate(2023, 2, 28));
+    EXPECT_EQ(lastDayOfMonth(QDate(2024, 12, 1)), QDate(2024, 12, 31));
+    EXPECT_EQ(snapFirst(QDate(2024, 2, 17)), QDate(2024, 2, 1));
+    EXPECT_EQ(snapSecond(QDate(2024, 2, 5)), QDate(2024, 2, 29));
+    EXPECT_EQ(snapSecond(QDate(2024, 2, 29)), QDate(2024, 2, 29));
+    EXPECT_FALSE(snapFirst(std::nullopt).has_value());
+    EXPECT_FALSE(snapSecond(std::nullopt).has_value());
+    EXPECT_EQ(monthOf(std::nullopt), 0);
+    EXPECT_EQ(yearOf(std::nullopt), 0);
+    EXPECT_EQ(currentMonth(QDate(2025, 3, 14)), (Period{QDate(2025, 3, 1), QDate(2025, 3, 31)}));
+}
