@@ -1,0 +1,345 @@
+#pragma once
+
+#include "CellFormatter.h"
+#include "DisplayRow.h"
+#include "FilterCondition.h"
+#include "GridColumn.h"
+#include "GridLayoutState.h"
+#include "SummaryItem.h"
+
+#include <DataSet.h>
+#include <DataSource.h>
+
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace toolkit::grid {
+
+// The state and the computations of one grid table view over a data set: columns bound to
+// fields, sort keys, filter row conditions, grouping, summaries, and the flat list of lines
+// (display rows) the widgets show. Plain data work, no widgets; the Qt model (GridModel) and
+// the widgets sit on top and only ask.
+//
+// Usage:
+//     GridEngine engine;                  // the locale of the program by default
+//     engine.setDataSource(&query);       // or setDataSet(&dataSet) for plain data
+//     engine.createDefaultColumns();      // one column per field, in field order
+//     engine.setFilterText(engine.columnIndex("conts"), "401");
+//     engine.setSortKeys({{engine.columnIndex("data_doc"), Qt::AscendingOrder}});
+//     engine.setGroupColumns({engine.columnIndex("conts")});
+//     engine.setFooterSummaries({{SummaryKind::Sum, "valoare_lei", {}, ",0.00;-,0.00"}});
+//     engine.setGroupSummaries({{SummaryKind::Sum, "valoare_lei", {}, ",0.00;-,0.00"}});
+//     for (qsizetype line = 0; line < engine.displayRowCount(); ++line) engine.displayRow(line);
+//
+// Columns are known by their index in columns() (the logical column); the widgets show the
+// visible ones in visibleColumns() order, which is also the column order of GridModel.
+// Every change recomputes at once and brackets the work with aboutToRecompute() and
+// recomputed(); wrap several changes in an UpdateBatch to recompute once.
+//
+// How the rows are ordered: the group columns first (each in its sort key's direction when it
+// has one, else ascending), then the sort keys; the sort is stable, so rows that compare equal
+// keep the data set's order (the query's ORDER BY). Text compares by the locale's collation
+// (each distinct value ranked once); a null is smaller than every value, so nulls come first
+// in ascending and last in descending order.
+//
+// The data set must outlive the engine's use of it. Changes of a DataSource's rows arrive by
+// its signals; after changing a bare DataSet call dataChanged().
+class GridEngine : public QObject {
+    Q_OBJECT
+public:
+    struct SortKey {
+        int column = -1;
+        Qt::SortOrder order = Qt::AscendingOrder;
+        bool operator==(const SortKey &) const = default;
+    };
+
+    // A group of rows with the same values of the group columns down to its level.
+    struct Group {
+        int level = 0;
+        int parent = -1;         // the enclosing group, -1 at level 0
+        int column = -1;         // the group column of this level
+        qsizetype first = 0;     // range [first, first + rowCount) in filteredRows()
+        qsizetype rowCount = 0;  // data rows in the group, after the filter
+        qsizetype sampleRow = 0; // one data row of the group, for its value
+        bool expanded = false;
+    };
+
+    // Header-click semantics of the widgets.
+    enum class SortMode { Replace, Add };
+    enum class GroupFooterMode { Hidden, WhenExpanded, Always };
+
+    explicit GridEngine(QObject *parent = nullptr);
+    explicit GridEngine(const QLocale &locale, QObject *parent = nullptr);
+    ~GridEngine() override;
+
+    // --- data -----------------------------------------------------------------------------
+    void setDataSource(DataSource *source); // signals are followed; edits go through it
+    void setDataSet(const DataSet *data);   // plain data: read only
+    DataSource *dataSource() const { return m_source; }
+    const DataSet *dataSet() const { return m_data; }
+    // Call after changing the rows of a bare data set: caches and orders are rebuilt.
+    void dataChanged();
+    const QLocale &locale() const { return m_formatter.locale(); }
+    const CellFormatter &formatter() const { return m_formatter; }
+
+    // --- columns --------------------------------------------------------------------------
+    int columnCount() const { return static_cast<int>(m_columns.size()); }
+    const GridColumn &column(int column) const { return m_columns.at(std::size_t(column)); }
+    const std::vector<GridColumn> &columns() const { return m_columns; }
+    // The first column bound to `field` (ASCII case-insensitive), -1 when none.
+    int columnIndex(const QString &field) const;
+    // The data set column of a column, -1 when its field is not in the data set.
+    int fieldIndex(int column) const;
+    ColumnType fieldType(int column) const; // Text when unbound
+    // One column per field of the data set, replacing any there were.
+    void createDefaultColumns();
+    void setColumns(std::vector<GridColumn> columns); // in display order
+    int addColumn(const GridColumn &column);          // at the end of the display order
+    void removeColumn(int column);
+    void setColumnCaption(int column, const QString &caption);
+    void setColumnWidth(int column, int width);
+    void setColumnVisible(int column, bool visible);
+    void setColumnEditable(int column, bool editable);
+    void setColumnFormat(int column, const QString &format);
+    // Display order: the logical columns in the order the header shows them, hidden included.
+    const std::vector<int> &columnOrder() const { return m_order; }
+    // Moves `column` to position `position` of the display order.
+    void moveColumn(int column, int position);
+    // The visible columns in display order: model column i is visibleColumns()[i].
+    const std::vector<int> &visibleColumns() const { return m_visible; }
+    int visibleColumnOf(int column) const; // its model column, -1 when hidden
+    // The cell is editable: the column says so, the source is writable, the field exists and is
+    // not bytes.
+    bool isEditable(int column) const;
+
+    // --- sorting --------------------------------------------------------------------------
+    const std::vector<SortKey> &sortKeys() const { return m_sortKeys; }
+    void setSortKeys(std::vector<SortKey> keys);
+    // A header click: Replace makes `column` the only key, Add appends it (or changes its
+    // order when it is a key already).
+    void sortBy(int column, Qt::SortOrder order, SortMode mode = SortMode::Replace);
+    void removeSortKey(int column);
+    void clearSort();
+    // The direction of `column` among the sort keys, nullopt when it is not one.
+    std::optional<Qt::SortOrder> sortOrder(int column) const;
+
+    // --- filter row -----------------------------------------------------------------------
+    // The text of the filter row cell of `column`; empty text removes the condition.
+    void setFilterText(int column, const QString &text);
+    QString filterText(int column) const;
+    const FilterCondition &filterCondition(int column) const;
+    bool hasFilter() const; // some valid condition exists (whether active or not)
+    // Switched off, the conditions stay but every row passes (the filter panel's check box).
+    void setFilterActive(bool active);
+    bool isFilterActive() const { return m_filterActive; }
+    void clearFilter();
+    // The filter panel's text: the valid conditions in display order joined by " si ",
+    // empty when there is none.
+    QString filterDescription() const;
+
+    // --- grouping -------------------------------------------------------------------------
+    const std::vector<int> &groupColumns() const { return m_groupColumns; }
+    void setGroupColumns(std::vector<int> columns);
+    // Groups by `column` at `level` (-1: innermost); a column already grouped moves there.
+    void groupBy(int column, int level = -1);
+    void ungroup(int column);
+    int groupLevelOf(int column) const; // -1 when not grouped
+    // New groups (after grouping or filtering) start expanded or collapsed; the default is
+    // collapsed. expandAll()/collapseAll() set it too.
+    void setExpandedByDefault(bool expanded);
+    void setGroupExpanded(int group, bool expanded);
+    void toggleGroup(int group) { setGroupExpanded(group, !this->group(group).expanded); }
+    void expandAll();
+    void collapseAll();
+    void setGroupFooterMode(GroupFooterMode mode);
+    GroupFooterMode groupFooterMode() const { return m_groupFooterMode; }
+    int groupCount() const { return static_cast<int>(m_groups.size()); }
+    const Group &group(int group) const { return m_groups.at(std::size_t(group)); }
+    // "conts : 401 (12)": caption, value of the group and its row count.
+    QString groupText(int group) const;
+    QString groupValueText(int group) const;
+    // A group's identity across recomputations (its values down to its level), and the group
+    // with that identity now, -1 when gone.
+    std::vector<std::uint64_t> groupKey(int group) const;
+    int findGroup(const std::vector<std::uint64_t> &key) const;
+
+    // --- summaries ------------------------------------------------------------------------
+    const std::vector<SummaryItem> &footerSummaries() const { return m_footerItems; }
+    const std::vector<SummaryItem> &groupSummaries() const { return m_groupItems; }
+    void setFooterSummaries(std::vector<SummaryItem> items);
+    void setGroupSummaries(std::vector<SummaryItem> items);
+    // The footer's context menu: the kind of the footer item under `column`, added with the
+    // column's field when there is none; None removes it.
+    void setFooterSummaryKind(int column, SummaryKind kind);
+    // Values over the rows that pass the filter (the whole result, or one group); nullopt for
+    // no value (an empty min of no rows, a None item, a field that is not there).
+    std::optional<double> footerValue(int item) const;
+    std::optional<double> groupValue(int group, int item) const;
+    // The text shown under `column` (logical) in the footer / the group footer: the items
+    // standing under it, formatted, joined by a line break. Empty when none.
+    QString footerText(int column) const;
+    QString groupFooterText(int group, int column) const;
+    // Whether any footer / group footer item stands under `column`.
+    bool hasFooterSummary(int column) const;
+    bool hasGroupSummary(int column) const;
+
+    // --- rows -----------------------------------------------------------------------------
+    // The data rows that pass the filter, in display order (all groups expanded).
+    const std::vector<std::uint32_t> &filteredRows() const { return m_rows; }
+    qsizetype filteredRowCount() const { return qsizetype(m_rows.size()); }
+    // The lines the grid shows: data rows, group headers and group footers, expanded groups
+    // opened. Looking one up costs O(log groups), wherever it is.
+    qsizetype displayRowCount() const { return m_displayCount; }
+    DisplayRow displayRow(qsizetype line) const;
+    // The line showing `dataRow`, -1 when it is filtered out or inside a collapsed group.
+    qsizetype displayRowOfDataRow(qsizetype dataRow) const;
+    // The header line of `group`, -1 when inside a collapsed group.
+    qsizetype displayRowOfGroup(int group) const;
+    // Opens the groups around `dataRow` so that it shows; its line, -1 when filtered out.
+    qsizetype revealDataRow(qsizetype dataRow);
+
+    // The text of a cell: data rows through the column's format or the type's default
+    // (CellFormatter), group footers their summaries, group headers groupText() in the first
+    // visible column and nothing elsewhere.
+    QString cellText(qsizetype dataRow, int column) const;
+    bool isNull(qsizetype dataRow, int column) const; // also true for an unbound column
+
+    // --- helpers for the widgets ----------------------------------------------------------
+    // Incremental search: the first data line from `fromLine` (included) in `direction`
+    // (+1 down, -1 up) whose text in `column` starts with `prefix`, compared folded; -1 when
+    // none. Only lines that show are searched.
+    qsizetype findIncremental(int column, const QString &prefix, qsizetype fromLine,
+                              int direction = 1) const;
+
+    // A rectangle of the selection in model coordinates (lines, visible columns), inclusive.
+    struct SelectionRange {
+        qsizetype firstLine = 0;
+        qsizetype lastLine = 0;
+        int firstColumn = 0;
+        int lastColumn = 0;
+    };
+    // Count and sum of the non-null numeric cells of data lines in the ranges (a cell in two
+    // ranges counts once per range).
+    struct SelectionTotals {
+        qsizetype count = 0;
+        double sum = 0;
+    };
+    SelectionTotals selectionTotals(const std::vector<SelectionRange> &ranges) const;
+
+    // --- layout ---------------------------------------------------------------------------
+    GridLayoutState layoutState() const;
+    // Restores a layout: the columns become those of the state (columns the view lacks are
+    // created, columns the state lacks are removed; editable flags and formats of fields kept
+    // from before), then sorting and grouping; the filter and the summaries only when asked.
+    void applyLayoutState(const GridLayoutState &state, bool useFilter = true,
+                          bool useSummaries = true);
+
+    // Several changes, one recomputation (at the end of the outermost batch).
+    class UpdateBatch {
+    public:
+        explicit UpdateBatch(GridEngine &engine);
+        ~UpdateBatch();
+        UpdateBatch(const UpdateBatch &) = delete;
+        UpdateBatch &operator=(const UpdateBatch &) = delete;
+
+    private:
+        GridEngine &m_engine;
+    };
+
+signals:
+    // Around a change of the columns (set, order, visibility): the model resets.
+    void columnsAboutToChange();
+    void columnsChanged();
+    // Caption, width, editable or format of one column changed.
+    void columnChanged(int column);
+    // Around a recomputation of the lines (sort, filter, grouping, expansion, summaries, data).
+    void aboutToRecompute();
+    void recomputed();
+    // The values of one data row changed while it is edited; its line keeps its place until
+    // the edit is posted or cancelled.
+    void dataRowChanged(qsizetype dataRow);
+
+private:
+    struct TextCache;
+    // A stretch of lines: a group header, a group footer, or consecutive data rows.
+    struct Segment {
+        DisplayRow::Kind kind = DisplayRow::Kind::Data;
+        qsizetype firstLine = 0;
+        qsizetype length = 1;
+        qsizetype firstRow = 0; // Data: index into m_rows of the first line
+        int group = -1;
+        int level = 0;
+    };
+    struct Accumulator {
+        double sum = 0;
+        double compensation = 0; // Neumaier's, so that a million cents add up exactly
+        double minimum = 0;
+        double maximum = 0;
+        qsizetype count = 0; // non-null values
+        qsizetype rows = 0;
+        void add(double value);
+        void merge(const Accumulator &other);
+        double total() const { return sum + compensation; }
+    };
+    enum Work : unsigned { Summaries = 1, Lines = 2, Groups = 4, Filter = 8, Order = 16 };
+
+    void request(unsigned work);
+    void recompute(unsigned work);
+    void bindFields();
+    void rebuildVisible();
+    void followSource();
+    const TextCache &textCache(int fieldIndex) const;
+    void computeOrder();
+    void computeFilter();
+    void computeGroups();
+    void computeSummaries();
+    void computeLines();
+    std::optional<double> itemValue(const SummaryItem &item, std::size_t slot) const;
+    QString itemText(const SummaryItem &item, std::optional<double> value) const;
+    QString formatFieldValue(const Column &field, const NumberFormat &format,
+                             std::size_t row) const;
+
+    QPointer<DataSource> m_source;
+    const DataSet *m_data = nullptr;
+    CellFormatter m_formatter;
+    std::vector<QMetaObject::Connection> m_sourceConnections;
+
+    std::vector<GridColumn> m_columns;
+    std::vector<int> m_fieldOfColumn;
+    std::vector<NumberFormat> m_formats;
+    std::vector<int> m_order;
+    std::vector<int> m_visible;
+
+    std::vector<SortKey> m_sortKeys;
+    std::vector<FilterCondition> m_filters; // per column
+    bool m_filterActive = true;
+    std::vector<int> m_groupColumns;
+    bool m_expandedByDefault = false;
+    GroupFooterMode m_groupFooterMode = GroupFooterMode::Always;
+    std::vector<std::vector<std::uint64_t>> m_toggledGroups; // keys differing from the default
+    std::vector<SummaryItem> m_footerItems;
+    std::vector<SummaryItem> m_groupItems;
+
+    // Derived data.
+    mutable std::vector<std::unique_ptr<TextCache>> m_textCaches; // per data set column
+    std::vector<std::uint32_t> m_sorted;     // every data row, in display order
+    std::vector<std::uint32_t> m_rows;       // m_sorted without the rows the filter drops
+    std::vector<Group> m_groups;             // in display order, parents before children
+    std::vector<Accumulator> m_footerValues; // per footer item
+    std::vector<std::vector<Accumulator>> m_groupValues; // per group, per group item
+    std::vector<Segment> m_segments;
+    qsizetype m_displayCount = 0;
+    mutable std::vector<std::int32_t> m_lineOfRow; // inverse map, built when first asked
+    mutable bool m_lineOfRowValid = false;
+    int m_batchDepth = 0;
+    unsigned m_pendingWork = 0;
+};
+
+} // namespace toolkit::grid
