@@ -1,0 +1,68 @@
+#pragma once
+
+#include "MemoryTable.h"
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+class CodePage;
+
+// How one field of a stored table is typed. AnsiString holds characters of the 8-bit code page
+// only; WideString any Unicode text.
+enum class StoredFieldType {
+    AnsiString,
+    WideString,
+    Integer,
+    BigInt,
+    Double,
+    Boolean,
+    Date,
+    Timestamp
+};
+
+struct StoredField {
+    std::string name;
+    StoredFieldType type;
+    int size = 0; // characters of a text field; 0 for the other types
+};
+
+// The file could not be read as a table of these fields; the table was left as it was.
+class TableFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An in-memory table stored as an XML file: the field definitions with their types and sizes,
+// then every row. The field definitions belong to the program, not to the file: a file whose
+// fields differ from them is refused rather than guessed at.
+class XmlTableFile {
+public:
+    explicit XmlTableFile(std::vector<StoredField> fields);
+
+    const std::vector<StoredField> &fields() const { return m_fields; }
+
+    // Adds the fields as columns of a closed table that has none yet.
+    void defineFields(MemoryTable &table) const;
+
+    // Writes every row of `table` to `path`, replacing the file only once the whole of it has
+    // been written. Throws TableFileError when it cannot be written.
+    void save(const MemoryTable &table, const QString &path) const;
+
+    // Replaces the rows of `table` with the rows stored in `path` and opens it. Throws
+    // TableFileError for a missing, unreadable, malformed or foreign file; the table keeps what
+    // it held then.
+    void load(MemoryTable &table, const QString &path) const;
+
+    // Files larger than this are not tables of ours.
+    static constexpr qint64 maximumFileSize = 16 * 1024 * 1024;
+
+private:
+    std::vector<StoredField> m_fields;
+};
+
+} // namespace toolkit
