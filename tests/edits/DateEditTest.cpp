@@ -1,0 +1,125 @@
+#include "DateEdit.h"
+#include "ButtonEdit.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using toolkit::DateEdit;
+
+namespace {
+
+TEST(DateEdit, ParsesTheUsualWaysOfWritingADay) {
+    const std::vector<std::pair<QString, std::optional<QDate>>> cases = {
+        {"17.02.2024", QDate(2024, 2, 17)},
+        {"7.2.2024", QDate(2024, 2, 7)},
+        {"17/2/2024", QDate(2024, 2, 17)},
+        {"2024-02-17", QDate(2024, 2, 17)},
+        {" 29.02.2024 ", QDate(2024, 2, 29)},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+    };
+    for (const auto &[text, expected] : cases) {
+        bool ok = false;
+        EXPECT_EQ(DateEdit::parse(text, &ok), expected) << text.toStdString();
+        EXPECT_TRUE(ok) << text.toStdString();
+    }
+    for (const QString text : {"29.02.2023", "32.01.2024", "abc", "17.02", "1.13.2024"}) {
+        bool ok = true;
+        EXPECT_EQ(DateEdit::parse(text, &ok), std::nullopt) << text.toStdString();
+        EXPECT_FALSE(ok) << text.toStdString();
+    }
+}
+
+class DateEditTyping : public testing::Test {
+protected:
+    DateEditTyping() {
+        m_window.resize(200, 60);
+        m_edit = new DateEdit(&m_window);
+        m_other = new QLineEdit(&m_window);
+        m_other->move(0, 30);
+        m_window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        m_edit->setFocus();
+    }
+    void typeAndLeave(const QString &text) {
+        m_edit->selectAll();
+        QTest::keyClick(m_edit, Qt::Key_Backspace);
+        QTest::keyClicks(m_edit, text);
+        m_other->setFocus();
+        m_edit->setFocus();
+    }
+
+    QWidget m_window;
+    DateEdit *m_edit;
+    QLineEdit *m_other;
+};
+
+TEST_F(DateEditTyping, TypedDayCountsWhenTheEditIsLeft) {
+    QSignalSpy changed(m_edit, &DateEdit::editValueChanged);
+    QSignalSpy exited(m_edit, &DateEdit::exited);
+    QTest::keyClicks(m_edit, "17.2.2024");
+    EXPECT_EQ(m_edit->date(), std::nullopt); // not taken while typing
+    m_other->setFocus();
+    EXPECT_EQ(m_edit->date(), QDate(2024, 2, 17));
+    EXPECT_EQ(m_edit->text(), "17.02.2024");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(exited.count(), 1);
+
+    m_edit->setFocus();
+    m_other->setFocus(); // leaving without a change changes nothing
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(exited.count(), 2);
+}
+
+TEST_F(DateEditTyping, BadTextGivesWayToTheOldValueAndEmptyTextEmptiesTheEdit) {
+    m_edit->setDate(QDate(2024, 3, 5));
+    typeAndLeave("31.02.2024");
+    EXPECT_EQ(m_edit->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(m_edit->text(), "05.03.2024");
+    typeAndLeave("");
+    EXPECT_EQ(m_edit->date(), std::nullopt);
+    EXPECT_EQ(m_edit->text(), "");
+}
+
+TEST_F(DateEditTyping, EnterTakesTheTypedDay) {
+    QTest::keyClicks(m_edit, "2024-12-31");
+    QTest::keyClick(m_edit, Qt::Key_Return);
+    EXPECT_EQ(m_edit->date(), QDate(2024, 12, 31));
+}
+
+TEST_F(DateEditTyping, PickingInTheCalendarSetsTheDay) {
+    QSignalSpy changed(m_edit, &DateEdit::editValueChanged);
+    m_edit->showPopup();
+    ASSERT_TRUE(m_edit->calendar()->isVisible());
+    m_edit->calendar()->setSelectedDate(QDate(2024, 2, 17));
+    emit m_edit->calendar()->clicked(QDate(2024, 2, 17));
+    EXPECT_FALSE(m_edit->calendar()->isVisible());
+    EXPECT_EQ(m_edit->date(), QDate(2024, 2, 17));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(DateEdit, SetDateSignalsOnlyRealChanges) {
+    DateEdit edit;
+    QSignalSpy changed(&edit, &DateEdit::editValueChanged);
+    edit.setDate(QDate(2024, 1, 1));
+    edit.setDate(QDate(2024, 1, 1));
+    edit.setDate(QDate()); // an invalid date is no date
+    edit.clearDate();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(edit.date(), std::nullopt);
+}
+
+TEST(ButtonEdit, TheEllipsisAndCtrlEnterPressTheButton) {
+    toolkit::ButtonEdit edit;
+    QSignalSpy clicked(&edit, &toolkit::ButtonEdit::buttonClicked);
+    edit.button()->trigger();
+    QTest::keyClick(&edit, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 2);
+}
+
+} // namespace
