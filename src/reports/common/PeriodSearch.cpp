@@ -1,0 +1,87 @@
+#include "PeriodSearch.h"
+
+#include "Query.h"
+#include "WaitCursor.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace reports {
+
+using toolkit::ColumnType;
+using toolkit::db::Query;
+
+void writePeriodRow(Query &rowQuery, const Period &period, bool closeAfterwards)
+{
+    if (rowQuery.isOpen())
+        rowQuery.refresh();
+    else
+        rowQuery.open();
+    rowQuery.edit();
+    rowQuery.setFieldValue("data_incep", period.first);
+    rowQuery.setFieldValue("data_sf", period.last);
+    try {
+        rowQuery.post();
+    } catch (...) {
+        // A refused post must not leave a half-edited period row behind: the next search's
+        // refresh would post it.
+        rowQuery.cancel();
+        throw;
+    }
+    if (closeAfterwards)
+        rowQuery.close();
+}
+
+namespace {
+
+void runAnalysisQuery(const PeriodSearch &search)
+{
+    Query &query = *search.analysisQuery;
+    if (search.run == QueryRun::RefreshOrOpen) {
+        if (query.isOpen())
+            query.refresh();
+        else
+            query.open();
+        return;
+    }
+    query.close();
+    if (search.prepareQuery)
+        search.prepareQuery();
+    query.open();
+}
+
+} // namespace
+
+void runPeriodSearch(const PeriodSearch &search, const QString &accountText,
+                     const DateValue &first, const DateValue &second)
+{
+    if (!search.analysisQuery)
+        throw std::logic_error("a search needs its analysis query");
+    checkSearch(search.rules, accountText, first, second);
+    const Period period = periodToWrite(search.rules, *first, *second);
+
+    std::optional<WaitCursor> hourglass;
+    if (search.rules.hourglass == Hourglass::AroundWriteAndRun) {
+        hourglass.emplace();
+        search.analysisQuery->close();
+    }
+    switch (search.rules.variant) {
+    case PeriodVariant::SharedQuery:
+    case PeriodVariant::OwnQuery:
+        if (!search.periodRowQuery)
+            throw std::logic_error("this search needs its query over the reporting period row");
+        writePeriodRow(*search.periodRowQuery, period,
+                       search.rules.variant == PeriodVariant::OwnQuery);
+        break;
+    case PeriodVariant::QueryParameters:
+        search.analysisQuery->close();
+        search.analysisQuery->setParameter("pDataIncep", period.first, ColumnType::Date);
+        search.analysisQuery->setParameter("pDataSf", period.last, ColumnType::Date);
+        break;
+    }
+    if (search.rules.hourglass == Hourglass::AfterWrite)
+        hourglass.emplace(true);
+    runAnalysisQuery(search);
+}
+
+} // namespace reports
