@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ExportProgress.h"
+
+#include <QString>
+
+namespace toolkit {
+class DataSet;
+}
+
+namespace toolkit::grid {
+
+// Writes every row and field of `data`, in field order and whatever a grid over it shows, to
+// `fileName` exactly as given (no extension is added or replaced), replacing an existing file.
+// UTF-8 without a byte order mark, lines ending in CR LF. The first line holds the field names
+// between double quotes; text values stand between double quotes (inner ones doubled), other
+// values in plain, locale-free form (see ValueText.h), nulls as empty fields. Throws
+// ExportError when the file cannot be written.
+ExportOutcome exportAllRows(const DataSet &data, const QString &fileName, char separator,
+                            ExportProgress *progress = nullptr);
+
+} // namespace toolkit::grid

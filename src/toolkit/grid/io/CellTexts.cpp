@@ -1,0 +1,156 @@
+#include "CellTexts.h"
+
+#include <CalendarValues.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <span>
+
+namespace toolkit::grid {
+
+namespace {
+
+constexpr std::size_t maximumCachedNumbers = 1 << 16;
+
+void appendTwoDigits(std::string &out, int value) {
+    out.push_back(static_cast<char>('0' + value / 10));
+    out.push_back(static_cast<char>('0' + value % 10));
+}
+
+} // namespace
+
+CellTexts::CellTexts(const GridEngine &engine, int column)
+    : m_engine(engine) {
+    const int field = engine.fieldIndex(column);
+    if (field >= 0 && engine.dataSet()) {
+        m_field = &engine.dataSet()->column(field);
+        m_type = m_field->type();
+    }
+    m_format = NumberFormat(engine.column(column).format);
+    if (isNumeric(m_type) && m_format.isEmpty())
+        m_plainNumbers = checkPlainNumbers();
+}
+
+// The grid writes plain numbers with the locale's digits, minus sign and decimal point; where
+// those are ASCII digits and "-" (every European locale) std::to_chars gives the same text
+// faster. A handful of values where the two could part (exponents, long fractions, the
+// largest integers) decide it once per export.
+bool CellTexts::checkPlainNumbers() {
+    const QString point = m_engine.locale().decimalPoint();
+    m_decimalPoint = point.toStdString();
+    static constexpr double doubles[] = {1,
+                                         -1234567,
+                                         1234.5,
+                                         -0.125,
+                                         0.1,
+                                         1e15,
+                                         1e16,
+                                         1.5e-5,
+                                         1e-4,
+                                         1e21,
+                                         -3.14159265358979,
+                                         2147483647.0,
+                                         123456789012.345,
+                                         9.999999999999999e14};
+    static constexpr double integers[]
+        = {1, -1234567, 2147483647.0, -2147483648.0, 9007199254740992.0};
+    const bool isDouble = m_type == ColumnType::Double;
+    for (const double sample :
+         isDouble ? std::span<const double>(doubles) : std::span<const double>(integers)) {
+        const QString expected = m_engine.formatter().number(sample, m_type);
+        const std::string_view fast = isDouble ? plainDouble(sample) : plainInteger(sample);
+        if (expected.toStdString() != fast)
+            return false;
+    }
+    return true;
+}
+
+std::string_view CellTexts::plainDouble(double value) {
+    char digits[64];
+    const auto result
+        = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
+    m_scratch.clear();
+    for (const char *c = digits; c != result.ptr; ++c) {
+        if (*c == '.')
+            m_scratch.append(m_decimalPoint);
+        else
+            m_scratch.push_back(*c);
+    }
+    return m_scratch;
+}
+
+std::string_view CellTexts::plainInteger(double value) {
+    char digits[32];
+    const auto result
+        = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+    m_scratch.assign(digits, result.ptr);
+    return m_scratch;
+}
+
+std::string_view CellTexts::formatted(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto found = m_numbers.find(bits);
+    if (found != m_numbers.end())
+        return found->second;
+    std::string text = m_engine.formatter().number(value, m_type, m_format).toStdString();
+    if (m_numbers.size() >= maximumCachedNumbers) {
+        m_scratch = std::move(text);
+        return m_scratch;
+    }
+    return m_numbers.emplace(bits, std::move(text)).first->second;
+}
+
+std::string_view CellTexts::date(std::int32_t julianDay) {
+    const auto found = m_dates.find(julianDay);
+    if (found != m_dates.end())
+        return found->second;
+    return m_dates.emplace(julianDay, m_engine.formatter().date(julianDay).toStdString())
+        .first->second;
+}
+
+std::string_view CellTexts::timestamp(std::int64_t microseconds) {
+    std::int64_t days = microseconds / calendar::microsecondsPerDay;
+    std::int64_t rest = microseconds % calendar::microsecondsPerDay;
+    if (rest < 0) {
+        rest += calendar::microsecondsPerDay;
+        --days;
+    }
+    const std::string_view day
+        = date(static_cast<std::int32_t>(days + calendar::unixEpochJulianDay));
+    const auto seconds = static_cast<int>(rest / 1000000);
+    m_scratch.assign(day);
+    m_scratch.push_back(' ');
+    appendTwoDigits(m_scratch, seconds / 3600);
+    m_scratch.push_back(':');
+    appendTwoDigits(m_scratch, seconds / 60 % 60);
+    m_scratch.push_back(':');
+    appendTwoDigits(m_scratch, seconds % 60);
+    return m_scratch;
+}
+
+std::string_view CellTexts::text(std::size_t row) {
+    switch (m_type) {
+    case ColumnType::Text:
+        return m_field->text(row);
+    case ColumnType::Bytes:
+        return "(binary)";
+    case ColumnType::Boolean:
+        return m_field->boolean(row) ? "True" : "False";
+    case ColumnType::Date:
+        return date(m_field->integer(row));
+    case ColumnType::Timestamp:
+        return timestamp(m_field->bigint(row));
+    case ColumnType::Integer:
+    case ColumnType::BigInt:
+    case ColumnType::Double: {
+        const double value = m_field->number(row);
+        if (!m_plainNumbers || value == 0 || !std::isfinite(value))
+            return formatted(value);
+        return m_type == ColumnType::Double ? plainDouble(value) : plainInteger(value);
+    }
+    }
+    return {};
+}
+
+} // namespace toolkit::grid

@@ -1,0 +1,59 @@
+#include "DelimitedFormat.h"
+
+#include <cstring>
+
+namespace toolkit::grid {
+
+namespace {
+
+void appendDoubling(std::string &out, std::string_view value) {
+    std::size_t start = 0;
+    while (true) {
+        const void *found = value.size() > start
+                                ? std::memchr(value.data() + start, '"', value.size() - start)
+                                : nullptr;
+        if (!found) {
+            out.append(value.substr(start));
+            break;
+        }
+        const std::size_t quote
+            = static_cast<std::size_t>(static_cast<const char *>(found) - value.data());
+        out.append(value.substr(start, quote + 1 - start));
+        out.push_back('"');
+        start = quote + 1;
+    }
+}
+
+} // namespace
+
+void appendQuotedDoubling(std::string &out, std::string_view value) {
+    out.push_back('"');
+    appendDoubling(out, value);
+    out.push_back('"');
+}
+
+void DelimitedFormat::appendValue(std::string &out, std::string_view value, bool isText) const {
+    if (quoting == Quoting::Text) {
+        out.push_back('"');
+        out.append(value);
+        out.push_back('"');
+        return;
+    }
+    bool enclose = isText;
+    if (!enclose) {
+        for (const char byte : value) {
+            if (byte == separator || byte == '\r' || byte == '\n') {
+                enclose = true;
+                break;
+            }
+        }
+    }
+    // The displayed text of a number or date hardly ever holds a double quote; when it does, it
+    // is doubled as in a text value, though the value is not enclosed.
+    if (enclose)
+        appendQuotedDoubling(out, value);
+    else
+        appendDoubling(out, value);
+}
+
+} // namespace toolkit::grid

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ExportProgress.h"
+
+#include <QString>
+
+namespace toolkit::grid {
+
+class GridEngine;
+
+// What a grid export did: written (under `fileName`, which carries the variant's extension) or
+// cancelled by the user (nothing written, no partial file).
+struct GridExportResult {
+    ExportOutcome outcome = ExportOutcome::Written;
+    QString fileName;
+};
+
+// The grid exports write the view as the user sees it: the visible columns in on-screen order
+// under their headers, the rows that pass the filter in the grid's order and grouping, every
+// group expanded whatever the screen shows, each group's header line before its rows and its
+// footer line (when the view shows group footers) after them, and the footer line with the
+// view's summaries last. Values are the texts the grid displays. The file name gets the
+// variant's extension in place of any other (withExportExtension); the file is created anew.
+// Each throws ExportError when the file cannot be written.
+namespace grid_export {
+
+// CSV: `separator` between values, UTF-8 with a byte order mark, CR LF; text values always
+// between double quotes, others only when they hold the separator, CR or LF; inner double
+// quotes doubled. Extension "csv".
+GridExportResult toCsv(const GridEngine &engine, const QString &fileName, char separator,
+                       ExportProgress *progress = nullptr);
+
+// Text: every value between double quotes with its own quotes unchanged, values joined by a
+// tab, UTF-8 with a byte order mark, CR LF. Extension "csv".
+GridExportResult toText(const GridEngine &engine, const QString &fileName,
+                        ExportProgress *progress = nullptr);
+
+// XLSX, one worksheet in constant-memory mode: numbers as numbers, dates and timestamps as
+// dates with a date format, booleans as booleans, text as text; the header line bold; group
+// header and footer lines and the footer bold, with their summaries as numbers where a column
+// has one; each line's outline level is its group depth, so the sheet folds the groups.
+// Extension "xlsx". A grid of more lines than a worksheet holds throws ExportError before
+// anything is written.
+GridExportResult toXlsx(const GridEngine &engine, const QString &fileName,
+                        ExportProgress *progress = nullptr);
+
+} // namespace grid_export
+
+} // namespace toolkit::grid

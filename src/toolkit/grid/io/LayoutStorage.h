@@ -1,0 +1,55 @@
+#pragma once
+
+#include "LayoutStorageOptions.h"
+
+#include <GridLayoutState.h>
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace toolkit::grid {
+
+class GridEngine;
+
+// The layout of a grid view as INI text (IniDocument): a section named after the view with
+// the counts, then one section per column (display order), sort key, group level, and, when
+// the options say so, filter condition and summary item, each named after the view, a dot and
+// the part ("cxGrid1DBTableView1.Column0").
+namespace layout_storage {
+
+std::string write(const GridLayoutState &state, const QString &viewName,
+                  LayoutStorageOptions options);
+
+// What a stored layout gives back: the state, and whether it holds a filter and summaries.
+struct StoredLayout {
+    GridLayoutState state;
+    bool hasFilter = false;
+    bool hasSummary = false;
+};
+
+// Reads and checks the whole text. nullopt for an empty text (nothing stored); LayoutError
+// for anything that is not a layout of the view `viewName` written by write(). The parts the
+// options leave out are checked but not returned (hasFilter/hasSummary false).
+std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
+                                 LayoutStorageOptions options);
+
+// Stores the layout of `engine` into `fileName`, created anew. Throws ExportError.
+void storeToFile(const GridEngine &engine, const QString &fileName, const QString &viewName,
+                 LayoutStorageOptions options);
+
+// Restores the layout stored in `fileName` into `engine`: creates the columns the file has and
+// the view lacks, removes those the view has and the file lacks. An empty file leaves the view
+// as it is. Leaves the view untouched and throws LayoutError when the file is not a layout this
+// grid wrote, ExportError when it cannot be read.
+void restoreFromFile(GridEngine &engine, const QString &fileName, const QString &viewName,
+                     LayoutStorageOptions options);
+// The same from bytes already read.
+void restore(GridEngine &engine, std::string_view text, const QString &viewName,
+             LayoutStorageOptions options);
+
+} // namespace layout_storage
+
+} // namespace toolkit::grid
