@@ -1,1 +1,1433 @@
 #include "GridEngine.h"
+
+#include "TextFolding.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numeric>
+
+namespace toolkit::grid {
+
+// What the engine knows of one text column's dictionary: the collation rank of every distinct
+// value and its folded form, each computed once per distinct value.
+struct GridEngine::TextCache {
+    std::uint32_t rankedSize = 0;
+    std::uint32_t foldedSize = 0;
+    bool ranked = false;
+    std::vector<std::uint32_t> rank; // by code; unique, so equal rank means equal text
+    std::vector<std::string> folded; // by code
+};
+
+namespace {
+
+bool sameField(const QString &left, const QString &right) {
+    return left.compare(right, Qt::CaseInsensitive) == 0;
+}
+
+std::uint64_t orderedBits(double value) {
+    if (value == 0)
+        value = 0; // -0 and +0 are one value
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    return (bits & 0x8000000000000000ULL) ? ~bits : bits | 0x8000000000000000ULL;
+}
+
+// Stable LSD radix sort of `order` by `keys` (keys[i] belongs to order[i]), 11 bits a pass;
+// passes over digits that every key shares are skipped.
+void radixSort(std::vector<std::uint64_t> &keys, std::vector<std::uint32_t> &order) {
+    constexpr int bits = 11;
+    constexpr int buckets = 1 << bits;
+    constexpr int passes = (64 + bits - 1) / bits;
+    const std::size_t count = keys.size();
+    if (count < 2)
+        return;
+    std::vector<std::array<std::uint32_t, buckets>> histograms(passes);
+    for (auto &histogram : histograms)
+        histogram.fill(0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t key = keys[i];
+        for (int pass = 0; pass < passes; ++pass)
+            ++histograms[std::size_t(pass)][(key >> (pass * bits)) & (buckets - 1)];
+    }
+    std::vector<std::uint64_t> keysOut(count);
+    std::vector<std::uint32_t> orderOut(count);
+    for (int pass = 0; pass < passes; ++pass) {
+        auto &histogram = histograms[std::size_t(pass)];
+        const int shift = pass * bits;
+        if (histogram[(keys[0] >> shift) & (buckets - 1)] == count)
+            continue;
+        std::uint32_t offset = 0;
+        for (auto &slot : histogram) {
+            const std::uint32_t size = slot;
+            slot = offset;
+            offset += size;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t target = histogram[(keys[i] >> shift) & (buckets - 1)]++;
+            keysOut[target] = keys[i];
+            orderOut[target] = order[i];
+        }
+        keys.swap(keysOut);
+        order.swap(orderOut);
+    }
+}
+
+bool sameValue(const Column &column, std::size_t left, std::size_t right) {
+    const bool leftNull = column.isNull(left);
+    if (leftNull != column.isNull(right))
+        return false;
+    if (leftNull)
+        return true;
+    switch (column.type()) {
+    case ColumnType::Text:
+        return column.textCode(left) == column.textCode(right);
+    case ColumnType::Integer:
+    case ColumnType::Date:
+        return column.integer(left) == column.integer(right);
+    case ColumnType::BigInt:
+    case ColumnType::Timestamp:
+        return column.bigint(left) == column.bigint(right);
+    case ColumnType::Double:
+        return column.real(left) == column.real(right);
+    case ColumnType::Boolean:
+        return column.boolean(left) == column.boolean(right);
+    case ColumnType::Bytes:
+        return column.text(left) == column.text(right);
+    }
+    return false;
+}
+
+// The value of a cell for summaries and group identities, nullopt for null.
+double numericValue(const Column &column, std::size_t row) {
+    switch (column.type()) {
+    case ColumnType::Integer:
+    case ColumnType::Date:
+        return column.integer(row);
+    case ColumnType::BigInt:
+    case ColumnType::Timestamp:
+        return double(column.bigint(row));
+    case ColumnType::Double:
+        return column.real(row);
+    case ColumnType::Boolean:
+        return column.boolean(row) ? 1 : 0;
+    case ColumnType::Text:
+    case ColumnType::Bytes:
+        break;
+    }
+    return 0;
+}
+
+bool summable(ColumnType type) {
+    return type != ColumnType::Text && type != ColumnType::Bytes;
+}
+
+} // namespace
+
+void GridEngine::Accumulator::add(double value) {
+    const double next = sum + value;
+    compensation
+        += std::fabs(sum) >= std::fabs(value) ? (sum - next) + value : (value - next) + sum;
+    sum = next;
+    if (count == 0 || value < minimum)
+        minimum = value;
+    if (count == 0 || value > maximum)
+        maximum = value;
+    ++count;
+}
+
+void GridEngine::Accumulator::merge(const Accumulator &other) {
+    if (other.count > 0) {
+        if (count == 0 || other.minimum < minimum)
+            minimum = other.minimum;
+        if (count == 0 || other.maximum > maximum)
+            maximum = other.maximum;
+    }
+    const double next = sum + other.sum;
+    compensation += std::fabs(sum) >= std::fabs(other.sum) ? (sum - next) + other.sum
+                                                           : (other.sum - next) + sum;
+    sum = next;
+    compensation += other.compensation;
+    count += other.count;
+    rows += other.rows;
+}
+
+GridEngine::GridEngine(QObject *parent)
+    : GridEngine(QLocale(), parent) {}
+
+GridEngine::GridEngine(const QLocale &locale, QObject *parent)
+    : QObject(parent)
+    , m_formatter(locale) {}
+
+GridEngine::~GridEngine() = default;
+
+// --- data ----------------------------------------------------------------------------------
+
+void GridEngine::setDataSource(DataSource *source) {
+    for (const auto &connection : m_sourceConnections)
+        disconnect(connection);
+    m_sourceConnections.clear();
+    m_source = source;
+    m_data = source ? &source->data() : nullptr;
+    if (source)
+        followSource();
+    dataChanged();
+}
+
+void GridEngine::setDataSet(const DataSet *data) {
+    for (const auto &connection : m_sourceConnections)
+        disconnect(connection);
+    m_sourceConnections.clear();
+    m_source = nullptr;
+    m_data = data;
+    dataChanged();
+}
+
+void GridEngine::followSource() {
+    DataSource *source = m_source;
+    auto everything = [this] {
+        request(Order | Filter | Groups | Summaries | Lines);
+    };
+    m_sourceConnections.push_back(
+        connect(source, &DataSource::dataReset, this, [this] { dataChanged(); }));
+    m_sourceConnections.push_back(connect(source, &DataSource::rowsInserted, this, everything));
+    m_sourceConnections.push_back(connect(source, &DataSource::rowsRemoved, this, everything));
+    m_sourceConnections.push_back(
+        connect(source, &DataSource::rowChanged, this, [this](qsizetype row) {
+            // While a row is edited it keeps its place; where it belongs is decided on post.
+            if (m_source && m_source->isEditing() && m_source->state() != DataSource::State::Insert)
+                emit dataRowChanged(row);
+            else
+                request(Order | Filter | Groups | Summaries | Lines);
+        }));
+    m_sourceConnections.push_back(connect(source, &QObject::destroyed, this, [this] {
+        m_data = nullptr;
+        dataChanged();
+    }));
+}
+
+void GridEngine::dataChanged() {
+    emit columnsAboutToChange();
+    m_textCaches.clear();
+    bindFields();
+    recomputeWithinReset();
+    emit columnsChanged();
+}
+
+// The rows are recomputed before the model's reset ends, so that nobody sees new columns over
+// old rows.
+void GridEngine::recomputeWithinReset() {
+    m_pendingWork |= Order | Filter | Groups | Summaries | Lines;
+    if (m_batchDepth > 0)
+        return;
+    const unsigned pending = m_pendingWork;
+    m_pendingWork = 0;
+    recompute(pending);
+}
+
+void GridEngine::bindFields() {
+    m_fieldOfColumn.assign(m_columns.size(), -1);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_data)
+            m_fieldOfColumn[i] = m_data->columnIndex(m_columns[i].field.toStdString());
+    }
+    m_filters.resize(m_columns.size());
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        m_filters[i] = FilterCondition::parse(m_filters[i].text(), fieldType(int(i)), locale());
+    m_formats.clear();
+    for (const GridColumn &column : m_columns)
+        m_formats.emplace_back(column.format);
+    if (m_data)
+        m_textCaches.resize(std::size_t(m_data->columnCount()));
+}
+
+const GridEngine::TextCache &GridEngine::textCache(int fieldIndex) const {
+    if (m_textCaches.size() <= std::size_t(fieldIndex))
+        m_textCaches.resize(std::size_t(fieldIndex) + 1);
+    auto &slot = m_textCaches[std::size_t(fieldIndex)];
+    if (!slot)
+        slot = std::make_unique<TextCache>();
+    return *slot;
+}
+
+// --- columns -------------------------------------------------------------------------------
+
+int GridEngine::columnIndex(const QString &field) const {
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (sameField(m_columns[i].field, field))
+            return int(i);
+    }
+    return -1;
+}
+
+int GridEngine::fieldIndex(int column) const {
+    if (column < 0 || std::size_t(column) >= m_fieldOfColumn.size())
+        return -1;
+    return m_fieldOfColumn[std::size_t(column)];
+}
+
+ColumnType GridEngine::fieldType(int column) const {
+    const int field = fieldIndex(column);
+    return field < 0 ? ColumnType::Text : m_data->column(field).type();
+}
+
+void GridEngine::createDefaultColumns() {
+    std::vector<GridColumn> columns;
+    if (m_data) {
+        for (int i = 0; i < m_data->columnCount(); ++i) {
+            GridColumn column;
+            column.field = QString::fromStdString(m_data->column(i).name());
+            columns.push_back(column);
+        }
+    }
+    setColumns(std::move(columns));
+}
+
+void GridEngine::setColumns(std::vector<GridColumn> columns) {
+    emit columnsAboutToChange();
+    // Sort keys, groups and filters follow their fields into the new columns.
+    const std::vector<GridColumn> old = std::move(m_columns);
+    const std::vector<FilterCondition> oldFilters = std::move(m_filters);
+    m_columns = std::move(columns);
+    auto remap = [&](int oldColumn) {
+        return oldColumn >= 0 && std::size_t(oldColumn) < old.size()
+                   ? columnIndex(old[std::size_t(oldColumn)].field)
+                   : -1;
+    };
+    std::vector<SortKey> keys;
+    for (SortKey key : m_sortKeys) {
+        key.column = remap(key.column);
+        if (key.column >= 0)
+            keys.push_back(key);
+    }
+    m_sortKeys = keys;
+    std::vector<int> groups;
+    for (int column : m_groupColumns) {
+        const int mapped = remap(column);
+        if (mapped >= 0)
+            groups.push_back(mapped);
+    }
+    m_groupColumns = groups;
+    m_filters.assign(m_columns.size(), FilterCondition());
+    for (std::size_t i = 0; i < oldFilters.size() && i < old.size(); ++i) {
+        const int mapped = columnIndex(old[i].field);
+        if (mapped >= 0 && m_filters[std::size_t(mapped)].text().isEmpty())
+            m_filters[std::size_t(mapped)] = oldFilters[i];
+    }
+    m_order.resize(m_columns.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    bindFields();
+    rebuildVisible();
+    recomputeWithinReset();
+    emit columnsChanged();
+}
+
+int GridEngine::addColumn(const GridColumn &column) {
+    std::vector<GridColumn> columns = m_columns;
+    std::vector<int> order = m_order;
+    columns.push_back(column);
+    order.push_back(int(columns.size()) - 1);
+    UpdateBatch batch(*this);
+    setColumns(std::move(columns));
+    emit columnsAboutToChange();
+    m_order = std::move(order);
+    rebuildVisible();
+    emit columnsChanged();
+    return columnCount() - 1;
+}
+
+void GridEngine::removeColumn(int column) {
+    if (column < 0 || column >= columnCount())
+        return;
+    std::vector<GridColumn> columns = m_columns;
+    columns.erase(columns.begin() + column);
+    std::vector<int> order;
+    for (int index : m_order) {
+        if (index != column)
+            order.push_back(index > column ? index - 1 : index);
+    }
+    UpdateBatch batch(*this);
+    // The field might be bound twice: keep the state of the other column only.
+    std::vector<SortKey> keys;
+    for (const SortKey &key : m_sortKeys) {
+        if (key.column != column)
+            keys.push_back({key.column > column ? key.column - 1 : key.column, key.order});
+    }
+    std::vector<int> groups;
+    for (int group : m_groupColumns) {
+        if (group != column)
+            groups.push_back(group > column ? group - 1 : group);
+    }
+    std::vector<FilterCondition> filters = m_filters;
+    filters.erase(filters.begin() + column);
+    emit columnsAboutToChange();
+    m_columns = std::move(columns);
+    m_sortKeys = std::move(keys);
+    m_groupColumns = std::move(groups);
+    m_filters = std::move(filters);
+    m_order = std::move(order);
+    bindFields();
+    rebuildVisible();
+    recomputeWithinReset();
+    emit columnsChanged();
+}
+
+void GridEngine::setColumnCaption(int column, const QString &caption) {
+    m_columns.at(std::size_t(column)).caption = caption;
+    emit columnChanged(column);
+}
+
+void GridEngine::setColumnWidth(int column, int width) {
+    m_columns.at(std::size_t(column)).width = width;
+    emit columnChanged(column);
+}
+
+void GridEngine::setColumnVisible(int column, bool visible) {
+    if (m_columns.at(std::size_t(column)).visible == visible)
+        return;
+    emit columnsAboutToChange();
+    m_columns[std::size_t(column)].visible = visible;
+    rebuildVisible();
+    emit columnsChanged();
+}
+
+void GridEngine::setColumnEditable(int column, bool editable) {
+    m_columns.at(std::size_t(column)).editable = editable;
+    emit columnChanged(column);
+}
+
+void GridEngine::setColumnFormat(int column, const QString &format) {
+    m_columns.at(std::size_t(column)).format = format;
+    m_formats.at(std::size_t(column)) = NumberFormat(format);
+    emit columnChanged(column);
+}
+
+void GridEngine::moveColumn(int column, int position) {
+    const auto found = std::find(m_order.begin(), m_order.end(), column);
+    if (found == m_order.end())
+        return;
+    position = std::clamp(position, 0, int(m_order.size()) - 1);
+    emit columnsAboutToChange();
+    m_order.erase(found);
+    m_order.insert(m_order.begin() + position, column);
+    rebuildVisible();
+    emit columnsChanged();
+}
+
+void GridEngine::rebuildVisible() {
+    m_visible.clear();
+    for (int column : m_order) {
+        if (m_columns[std::size_t(column)].visible)
+            m_visible.push_back(column);
+    }
+}
+
+int GridEngine::visibleColumnOf(int column) const {
+    const auto found = std::find(m_visible.begin(), m_visible.end(), column);
+    return found == m_visible.end() ? -1 : int(found - m_visible.begin());
+}
+
+bool GridEngine::isEditable(int column) const {
+    if (column < 0 || column >= columnCount() || !m_columns[std::size_t(column)].editable)
+        return false;
+    if (!m_source || m_source->isReadOnly() || !m_source->isActive())
+        return false;
+    const int field = fieldIndex(column);
+    return field >= 0 && m_data->column(field).type() != ColumnType::Bytes;
+}
+
+// --- sorting -------------------------------------------------------------------------------
+
+void GridEngine::setSortKeys(std::vector<SortKey> keys) {
+    std::vector<SortKey> unique;
+    for (const SortKey &key : keys) {
+        if (key.column < 0 || key.column >= columnCount())
+            continue;
+        if (std::none_of(unique.begin(), unique.end(),
+                         [&](const SortKey &k) { return k.column == key.column; }))
+            unique.push_back(key);
+    }
+    m_sortKeys = std::move(unique);
+    request(Order | Filter | Groups | Summaries | Lines);
+}
+
+void GridEngine::sortBy(int column, Qt::SortOrder order, SortMode mode) {
+    std::vector<SortKey> keys;
+    if (mode == SortMode::Add)
+        keys = m_sortKeys;
+    const auto found = std::find_if(keys.begin(), keys.end(),
+                                    [&](const SortKey &k) { return k.column == column; });
+    if (found != keys.end())
+        found->order = order;
+    else
+        keys.push_back({column, order});
+    setSortKeys(std::move(keys));
+}
+
+void GridEngine::removeSortKey(int column) {
+    std::vector<SortKey> keys = m_sortKeys;
+    std::erase_if(keys, [&](const SortKey &k) { return k.column == column; });
+    setSortKeys(std::move(keys));
+}
+
+void GridEngine::clearSort() {
+    setSortKeys({});
+}
+
+std::optional<Qt::SortOrder> GridEngine::sortOrder(int column) const {
+    for (const SortKey &key : m_sortKeys) {
+        if (key.column == column)
+            return key.order;
+    }
+    return std::nullopt;
+}
+
+void GridEngine::computeOrder() {
+    const std::size_t count = m_data ? m_data->rowCount() : 0;
+    m_sorted.resize(count);
+    std::iota(m_sorted.begin(), m_sorted.end(), 0u);
+    if (count < 2)
+        return;
+
+    // Group columns lead, each in its sort key's direction; then the remaining sort keys.
+    std::vector<SortKey> keys;
+    for (int column : m_groupColumns)
+        keys.push_back({column, sortOrder(column).value_or(Qt::AscendingOrder)});
+    for (const SortKey &key : m_sortKeys) {
+        if (std::find(m_groupColumns.begin(), m_groupColumns.end(), key.column)
+            == m_groupColumns.end())
+            keys.push_back(key);
+    }
+
+    std::vector<std::uint64_t> values(count);
+    std::vector<std::uint32_t> scratch;
+    // Least significant key first: every pass is stable, so earlier keys decide ties last.
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        const int field = fieldIndex(key->column);
+        if (field < 0)
+            continue;
+        const Column &column = m_data->column(field);
+        const bool descending = key->order == Qt::DescendingOrder;
+        const std::uint32_t *rank = nullptr;
+        if (column.type() == ColumnType::Text) {
+            const TextCache &cache = textCache(field);
+            if (!cache.ranked || cache.rankedSize != column.dictionary().size()) {
+                auto &mutableCache = const_cast<TextCache &>(cache);
+                const StringDictionary &dictionary = column.dictionary();
+                const std::uint32_t size = dictionary.size();
+                std::vector<QString> texts(size);
+                for (std::uint32_t code = 0; code < size; ++code) {
+                    const std::string_view text = dictionary.at(code);
+                    texts[code] = QString::fromUtf8(text.data(), qsizetype(text.size()));
+                }
+                QCollator collator(locale());
+                std::vector<QCollatorSortKey> sortKeys;
+                sortKeys.reserve(size);
+                for (const QString &text : texts)
+                    sortKeys.push_back(collator.sortKey(text));
+                std::vector<std::uint32_t> byRank(size);
+                std::iota(byRank.begin(), byRank.end(), 0u);
+                std::sort(byRank.begin(), byRank.end(), [&](std::uint32_t a, std::uint32_t b) {
+                    const int order = sortKeys[a].compare(sortKeys[b]);
+                    if (order != 0)
+                        return order < 0;
+                    return dictionary.at(a) < dictionary.at(b);
+                });
+                mutableCache.rank.assign(size, 0);
+                for (std::uint32_t position = 0; position < size; ++position)
+                    mutableCache.rank[byRank[position]] = position;
+                mutableCache.rankedSize = size;
+                mutableCache.ranked = true;
+            }
+            rank = cache.rank.data();
+        }
+        bool hasNulls = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t row = m_sorted[i];
+            std::uint64_t value = 0;
+            if (column.isNull(row)) {
+                hasNulls = true;
+            } else {
+                switch (column.type()) {
+                case ColumnType::Text:
+                    value = rank[column.textCode(row)];
+                    break;
+                case ColumnType::Integer:
+                case ColumnType::Date:
+                    value = std::uint32_t(column.integer(row)) ^ 0x80000000u;
+                    break;
+                case ColumnType::BigInt:
+                case ColumnType::Timestamp:
+                    value = std::uint64_t(column.bigint(row)) ^ 0x8000000000000000ULL;
+                    break;
+                case ColumnType::Double:
+                    value = orderedBits(column.real(row));
+                    break;
+                case ColumnType::Boolean:
+                    value = column.boolean(row) ? 1 : 0;
+                    break;
+                case ColumnType::Bytes:
+                    value = 0; // not sortable: the order stays
+                    break;
+                }
+            }
+            values[i] = descending ? ~value : value;
+        }
+        radixSort(values, m_sorted);
+        if (hasNulls) {
+            // Nulls are smaller than any value: first going up, last going down.
+            scratch.clear();
+            scratch.reserve(count);
+            for (int pass = 0; pass < 2; ++pass) {
+                const bool wantNull = (pass == 0) != descending;
+                for (std::uint32_t row : m_sorted) {
+                    if (column.isNull(row) == wantNull)
+                        scratch.push_back(row);
+                }
+            }
+            m_sorted.swap(scratch);
+        }
+    }
+}
+
+// --- filter --------------------------------------------------------------------------------
+
+void GridEngine::setFilterText(int column, const QString &text) {
+    if (column < 0 || column >= columnCount())
+        return;
+    FilterCondition &slot = m_filters[std::size_t(column)];
+    if (slot.text() == text)
+        return;
+    const bool wasActive = slot.isActive();
+    slot = FilterCondition::parse(text, fieldType(column), locale());
+    // A text that does not parse filters nothing: the rows only change if one of the two
+    // conditions takes part.
+    if (wasActive || slot.isActive())
+        request(Filter | Groups | Summaries | Lines);
+}
+
+QString GridEngine::filterText(int column) const {
+    return filterCondition(column).text();
+}
+
+const FilterCondition &GridEngine::filterCondition(int column) const {
+    static const FilterCondition none;
+    if (column < 0 || std::size_t(column) >= m_filters.size())
+        return none;
+    return m_filters[std::size_t(column)];
+}
+
+bool GridEngine::hasFilter() const {
+    return std::any_of(m_filters.begin(), m_filters.end(),
+                       [](const FilterCondition &c) { return c.isActive(); });
+}
+
+void GridEngine::setFilterActive(bool active) {
+    if (m_filterActive == active)
+        return;
+    m_filterActive = active;
+    request(Filter | Groups | Summaries | Lines);
+}
+
+void GridEngine::clearFilter() {
+    const bool had = hasFilter();
+    for (FilterCondition &condition : m_filters)
+        condition = FilterCondition();
+    if (had)
+        request(Filter | Groups | Summaries | Lines);
+}
+
+QString GridEngine::filterDescription() const {
+    QStringList parts;
+    for (int column : m_order) {
+        const FilterCondition &condition = m_filters[std::size_t(column)];
+        if (condition.isActive())
+            parts << condition.description(m_columns[std::size_t(column)].headerText());
+    }
+    return parts.join(QStringLiteral(" si "));
+}
+
+void GridEngine::computeFilter() {
+    const std::size_t count = m_sorted.size();
+    bool any = false;
+    std::vector<std::uint8_t> pass;
+    for (std::size_t index = 0; m_filterActive && index < m_filters.size(); ++index) {
+        const FilterCondition &condition = m_filters[index];
+        const int field = fieldIndex(int(index));
+        if (!condition.isActive() || field < 0)
+            continue;
+        if (!any)
+            pass.assign(count, 1);
+        any = true;
+        const Column &column = m_data->column(field);
+        switch (column.type()) {
+        case ColumnType::Text: {
+            const TextCache &cache = textCache(field);
+            const std::uint32_t size = column.dictionary().size();
+            if (cache.foldedSize != size) {
+                auto &mutableCache = const_cast<TextCache &>(cache);
+                mutableCache.folded.resize(size);
+                for (std::uint32_t code = mutableCache.foldedSize; code < size; ++code)
+                    mutableCache.folded[code] = foldText(column.dictionary().at(code));
+                mutableCache.foldedSize = size;
+            }
+            std::vector<std::uint8_t> codeMatches(size);
+            const std::string &needle = condition.needle();
+            for (std::uint32_t code = 0; code < size; ++code)
+                codeMatches[code] = cache.folded[code].find(needle) != std::string::npos;
+            for (std::size_t row = 0; row < count; ++row)
+                pass[row] &= std::uint8_t((column.isNull(row) ? 0 : 1)
+                                          & codeMatches[column.textCode(row)]);
+            break;
+        }
+        case ColumnType::Integer:
+        case ColumnType::Date:
+            for (std::size_t row = 0; row < count; ++row)
+                pass[row]
+                    &= std::uint8_t(!column.isNull(row) && condition.matches(column.integer(row)));
+            break;
+        case ColumnType::BigInt:
+        case ColumnType::Timestamp:
+            for (std::size_t row = 0; row < count; ++row)
+                pass[row] &= std::uint8_t(!column.isNull(row)
+                                          && condition.matches(double(column.bigint(row))));
+            break;
+        case ColumnType::Double:
+            for (std::size_t row = 0; row < count; ++row)
+                pass[row]
+                    &= std::uint8_t(!column.isNull(row) && condition.matches(column.real(row)));
+            break;
+        case ColumnType::Boolean:
+            for (std::size_t row = 0; row < count; ++row)
+                pass[row] &= std::uint8_t(!column.isNull(row)
+                                          && condition.matches(column.boolean(row) ? 1 : 0));
+            break;
+        case ColumnType::Bytes:
+            break;
+        }
+    }
+    if (!any) {
+        m_rows = m_sorted;
+        return;
+    }
+    // A row being inserted stays in sight while the user fills it in.
+    if (m_source && m_source->state() == DataSource::State::Insert && m_source->currentRow() >= 0
+        && std::size_t(m_source->currentRow()) < count)
+        pass[std::size_t(m_source->currentRow())] = 1;
+    m_rows.clear();
+    m_rows.reserve(count);
+    for (std::uint32_t row : m_sorted) {
+        if (pass[row])
+            m_rows.push_back(row);
+    }
+}
+
+// --- grouping ------------------------------------------------------------------------------
+
+void GridEngine::setGroupColumns(std::vector<int> columns) {
+    std::vector<int> unique;
+    for (int column : columns) {
+        if (column >= 0 && column < columnCount()
+            && std::find(unique.begin(), unique.end(), column) == unique.end())
+            unique.push_back(column);
+    }
+    if (unique == m_groupColumns)
+        return;
+    m_groupColumns = std::move(unique);
+    m_toggledGroups.clear();
+    request(Order | Filter | Groups | Summaries | Lines);
+}
+
+void GridEngine::groupBy(int column, int level) {
+    std::vector<int> columns = m_groupColumns;
+    std::erase(columns, column);
+    if (level < 0 || level > int(columns.size()))
+        level = int(columns.size());
+    columns.insert(columns.begin() + level, column);
+    setGroupColumns(std::move(columns));
+}
+
+void GridEngine::ungroup(int column) {
+    std::vector<int> columns = m_groupColumns;
+    std::erase(columns, column);
+    setGroupColumns(std::move(columns));
+}
+
+int GridEngine::groupLevelOf(int column) const {
+    const auto found = std::find(m_groupColumns.begin(), m_groupColumns.end(), column);
+    return found == m_groupColumns.end() ? -1 : int(found - m_groupColumns.begin());
+}
+
+void GridEngine::setExpandedByDefault(bool expanded) {
+    if (m_expandedByDefault == expanded && m_toggledGroups.empty())
+        return;
+    m_expandedByDefault = expanded;
+    m_toggledGroups.clear();
+    for (Group &group : m_groups)
+        group.expanded = expanded;
+    request(Lines);
+}
+
+void GridEngine::setGroupExpanded(int group, bool expanded) {
+    Group &target = m_groups.at(std::size_t(group));
+    if (target.expanded == expanded)
+        return;
+    target.expanded = expanded;
+    const std::vector<std::uint64_t> key = groupKey(group);
+    const auto found = std::find(m_toggledGroups.begin(), m_toggledGroups.end(), key);
+    if (found != m_toggledGroups.end())
+        m_toggledGroups.erase(found);
+    else
+        m_toggledGroups.push_back(key);
+    request(Lines);
+}
+
+void GridEngine::expandAll() {
+    m_expandedByDefault = false; // forces the change below
+    setExpandedByDefault(true);
+}
+
+void GridEngine::collapseAll() {
+    m_expandedByDefault = true;
+    setExpandedByDefault(false);
+}
+
+void GridEngine::setGroupFooterMode(GroupFooterMode mode) {
+    if (m_groupFooterMode == mode)
+        return;
+    m_groupFooterMode = mode;
+    request(Lines);
+}
+
+std::vector<std::uint64_t> GridEngine::groupKey(int group) const {
+    std::vector<const Group *> chain;
+    for (int index = group; index >= 0; index = m_groups[std::size_t(index)].parent)
+        chain.push_back(&m_groups[std::size_t(index)]);
+    std::vector<std::uint64_t> key;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        const Group &level = **link;
+        const int field = fieldIndex(level.column);
+        if (field < 0) {
+            key.insert(key.end(), {1, 0});
+            continue;
+        }
+        const Column &column = m_data->column(field);
+        const auto row = std::size_t(level.sampleRow);
+        if (column.isNull(row)) {
+            key.insert(key.end(), {1, 0});
+        } else if (column.type() == ColumnType::Text) {
+            key.insert(key.end(), {0, column.textCode(row)});
+        } else if (column.type() == ColumnType::Bytes) {
+            key.insert(key.end(), {0, std::hash<std::string_view>()(column.text(row))});
+        } else if (column.type() == ColumnType::BigInt || column.type() == ColumnType::Timestamp) {
+            key.insert(key.end(), {0, std::uint64_t(column.bigint(row))});
+        } else {
+            key.insert(key.end(), {0, std::bit_cast<std::uint64_t>(numericValue(column, row))});
+        }
+    }
+    return key;
+}
+
+int GridEngine::findGroup(const std::vector<std::uint64_t> &key) const {
+    const int level = int(key.size() / 2) - 1;
+    for (std::size_t group = 0; group < m_groups.size(); ++group) {
+        if (m_groups[group].level == level && groupKey(int(group)) == key)
+            return int(group);
+    }
+    return -1;
+}
+
+int GridEngine::groupOfDataRow(qsizetype dataRow, int level) const {
+    if (m_groups.empty() || !m_data || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
+        return -1;
+    if (m_positionOfRow.size() != m_data->rowCount()) {
+        m_positionOfRow.assign(m_data->rowCount(), -1);
+        for (std::size_t position = 0; position < m_rows.size(); ++position)
+            m_positionOfRow[m_rows[position]] = std::int32_t(position);
+    }
+    const qsizetype position = m_positionOfRow[std::size_t(dataRow)];
+    if (position < 0)
+        return -1;
+    // In display order the last group starting at or before a position is the innermost
+    // group holding it.
+    const auto found
+        = std::upper_bound(m_groups.begin(), m_groups.end(), position,
+                           [](qsizetype value, const Group &group) { return value < group.first; });
+    int group = int(found - m_groups.begin()) - 1;
+    while (group >= 0 && m_groups[std::size_t(group)].level > level)
+        group = m_groups[std::size_t(group)].parent;
+    return group >= 0 && m_groups[std::size_t(group)].level == level ? group : -1;
+}
+
+void GridEngine::computeGroups() {
+    m_groups.clear();
+    m_groupEnd.clear();
+    const int levels = int(m_groupColumns.size());
+    if (levels == 0 || m_rows.empty())
+        return;
+    std::vector<const Column *> columns(std::size_t(levels), nullptr);
+    for (int level = 0; level < levels; ++level) {
+        const int field = fieldIndex(m_groupColumns[std::size_t(level)]);
+        if (field >= 0)
+            columns[std::size_t(level)] = &m_data->column(field);
+    }
+    std::vector<int> open(std::size_t(levels), -1);
+    auto close = [&](int fromLevel, qsizetype end) {
+        for (int level = levels - 1; level >= fromLevel; --level) {
+            const int index = open[std::size_t(level)];
+            if (index < 0)
+                continue;
+            Group &group = m_groups[std::size_t(index)];
+            group.rowCount = end - group.first;
+            m_groupEnd[std::size_t(index)] = int(m_groups.size());
+            open[std::size_t(level)] = -1;
+        }
+    };
+    for (std::size_t position = 0; position < m_rows.size(); ++position) {
+        const std::uint32_t row = m_rows[position];
+        int changed = 0;
+        if (position == 0) {
+            changed = 0;
+        } else {
+            const std::uint32_t previous = m_rows[position - 1];
+            changed = levels;
+            for (int level = 0; level < levels; ++level) {
+                const Column *column = columns[std::size_t(level)];
+                if (column && !sameValue(*column, previous, row)) {
+                    changed = level;
+                    break;
+                }
+            }
+        }
+        if (changed == levels)
+            continue;
+        close(changed, qsizetype(position));
+        for (int level = changed; level < levels; ++level) {
+            Group group;
+            group.level = level;
+            group.parent = level == 0 ? -1 : open[std::size_t(level - 1)];
+            group.column = m_groupColumns[std::size_t(level)];
+            group.first = qsizetype(position);
+            group.sampleRow = row;
+            group.expanded = m_expandedByDefault;
+            open[std::size_t(level)] = int(m_groups.size());
+            m_groups.push_back(group);
+            m_groupEnd.push_back(0);
+        }
+    }
+    close(0, qsizetype(m_rows.size()));
+    if (!m_toggledGroups.empty()) {
+        for (std::size_t group = 0; group < m_groups.size(); ++group) {
+            const std::vector<std::uint64_t> key = groupKey(int(group));
+            if (std::find(m_toggledGroups.begin(), m_toggledGroups.end(), key)
+                != m_toggledGroups.end())
+                m_groups[group].expanded = !m_expandedByDefault;
+        }
+    }
+}
+
+QString GridEngine::groupValueText(int group) const {
+    const Group &target = m_groups.at(std::size_t(group));
+    return cellText(target.sampleRow, target.column);
+}
+
+QString GridEngine::groupText(int group) const {
+    const Group &target = m_groups.at(std::size_t(group));
+    return m_columns[std::size_t(target.column)].headerText() + QStringLiteral(" : ")
+           + groupValueText(group) + QStringLiteral(" (") + QString::number(target.rowCount) + u')';
+}
+
+// --- summaries -----------------------------------------------------------------------------
+
+void GridEngine::setFooterSummaries(std::vector<SummaryItem> items) {
+    m_footerItems = std::move(items);
+    request(Summaries | Lines);
+}
+
+void GridEngine::setGroupSummaries(std::vector<SummaryItem> items) {
+    m_groupItems = std::move(items);
+    request(Summaries | Lines);
+}
+
+void GridEngine::setFooterSummaryKind(int column, SummaryKind kind) {
+    if (column < 0 || column >= columnCount())
+        return;
+    const QString &field = m_columns[std::size_t(column)].field;
+    std::vector<SummaryItem> items = m_footerItems;
+    const auto found = std::find_if(items.begin(), items.end(), [&](const SummaryItem &item) {
+        return sameField(item.column, field);
+    });
+    if (kind == SummaryKind::None) {
+        if (found != items.end())
+            items.erase(found);
+    } else if (found != items.end()) {
+        found->kind = kind;
+    } else {
+        items.push_back({kind, field, {}, {}});
+    }
+    setFooterSummaries(std::move(items));
+}
+
+void GridEngine::computeSummaries() {
+    auto sourceColumn = [&](const SummaryItem &item) -> const Column * {
+        if (!m_data)
+            return nullptr;
+        const int field = m_data->columnIndex(item.sourceField().toStdString());
+        return field < 0 ? nullptr : &m_data->column(field);
+    };
+    auto accumulate
+        = [&](const Column *column, qsizetype first, qsizetype length, Accumulator &into) {
+              into.rows += length;
+              if (!column || !summable(column->type()))
+                  return;
+              const std::uint32_t *rows = m_rows.data() + first;
+              if (column->type() == ColumnType::Double) {
+                  for (qsizetype i = 0; i < length; ++i) {
+                      if (!column->isNull(rows[i]))
+                          into.add(column->real(rows[i]));
+                  }
+                  return;
+              }
+              for (qsizetype i = 0; i < length; ++i) {
+                  if (!column->isNull(rows[i]))
+                      into.add(numericValue(*column, rows[i]));
+              }
+          };
+
+    m_footerValues.assign(m_footerItems.size(), Accumulator());
+    for (std::size_t item = 0; item < m_footerItems.size(); ++item) {
+        if (m_footerItems[item].kind != SummaryKind::None)
+            accumulate(sourceColumn(m_footerItems[item]), 0, qsizetype(m_rows.size()),
+                       m_footerValues[item]);
+    }
+
+    m_groupValues.assign(m_groups.size(), std::vector<Accumulator>(m_groupItems.size()));
+    if (m_groupItems.empty() || m_groups.empty())
+        return;
+    const int innermost = int(m_groupColumns.size()) - 1;
+    for (std::size_t item = 0; item < m_groupItems.size(); ++item) {
+        if (m_groupItems[item].kind == SummaryKind::None)
+            continue;
+        const Column *column = sourceColumn(m_groupItems[item]);
+        for (std::size_t group = 0; group < m_groups.size(); ++group) {
+            if (m_groups[group].level == innermost)
+                accumulate(column, m_groups[group].first, m_groups[group].rowCount,
+                           m_groupValues[group][item]);
+        }
+    }
+    // Children come after their parents: going backwards, a child is complete when merged.
+    for (std::size_t group = m_groups.size(); group-- > 0;) {
+        const int parent = m_groups[group].parent;
+        if (parent < 0)
+            continue;
+        for (std::size_t item = 0; item < m_groupItems.size(); ++item)
+            m_groupValues[std::size_t(parent)][item].merge(m_groupValues[group][item]);
+    }
+}
+
+std::optional<double> GridEngine::itemValue(const SummaryItem &item,
+                                            const Accumulator &values) const {
+    const bool bound = m_data && m_data->columnIndex(item.sourceField().toStdString()) >= 0;
+    switch (item.kind) {
+    case SummaryKind::None:
+        return std::nullopt;
+    case SummaryKind::Count:
+        return double(bound ? values.count : values.rows);
+    case SummaryKind::Sum:
+        if (!bound)
+            return std::nullopt;
+        return values.total();
+    case SummaryKind::Min:
+        return values.count > 0 ? std::optional<double>(values.minimum) : std::nullopt;
+    case SummaryKind::Max:
+        return values.count > 0 ? std::optional<double>(values.maximum) : std::nullopt;
+    case SummaryKind::Average:
+        return values.count > 0 ? std::optional<double>(values.total() / double(values.count))
+                                : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString GridEngine::itemText(const SummaryItem &item, std::optional<double> value) const {
+    if (!value)
+        return {};
+    if (!item.format.isEmpty())
+        return NumberFormat(item.format).format(*value, locale());
+    if (item.kind == SummaryKind::Count)
+        return QString::number(qlonglong(*value));
+    const int field = m_data ? m_data->columnIndex(item.sourceField().toStdString()) : -1;
+    const ColumnType type = field < 0 ? ColumnType::Double : m_data->column(field).type();
+    if (item.kind == SummaryKind::Min || item.kind == SummaryKind::Max) {
+        if (type == ColumnType::Date)
+            return m_formatter.date(std::int32_t(*value));
+        if (type == ColumnType::Timestamp)
+            return m_formatter.timestamp(std::int64_t(*value));
+    }
+    const bool integral
+        = (type == ColumnType::Integer || type == ColumnType::BigInt || type == ColumnType::Boolean)
+          && item.kind != SummaryKind::Average;
+    return m_formatter.number(*value, integral ? ColumnType::BigInt : ColumnType::Double);
+}
+
+std::optional<double> GridEngine::footerValue(int item) const {
+    if (item < 0 || std::size_t(item) >= m_footerItems.size())
+        return std::nullopt;
+    return itemValue(m_footerItems[std::size_t(item)], m_footerValues[std::size_t(item)]);
+}
+
+std::optional<double> GridEngine::groupValue(int group, int item) const {
+    if (group < 0 || std::size_t(group) >= m_groupValues.size() || item < 0
+        || std::size_t(item) >= m_groupItems.size())
+        return std::nullopt;
+    return itemValue(m_groupItems[std::size_t(item)],
+                     m_groupValues[std::size_t(group)][std::size_t(item)]);
+}
+
+QString GridEngine::footerText(int column) const {
+    if (column < 0 || column >= columnCount())
+        return {};
+    QStringList texts;
+    for (std::size_t item = 0; item < m_footerItems.size(); ++item) {
+        if (sameField(m_footerItems[item].column, m_columns[std::size_t(column)].field))
+            texts << itemText(m_footerItems[item], footerValue(int(item)));
+    }
+    return texts.join(u'\n');
+}
+
+QString GridEngine::groupFooterText(int group, int column) const {
+    if (column < 0 || column >= columnCount())
+        return {};
+    QStringList texts;
+    for (std::size_t item = 0; item < m_groupItems.size(); ++item) {
+        if (sameField(m_groupItems[item].column, m_columns[std::size_t(column)].field))
+            texts << itemText(m_groupItems[item], groupValue(group, int(item)));
+    }
+    return texts.join(u'\n');
+}
+
+bool GridEngine::hasFooterSummary(int column) const {
+    return column >= 0 && column < columnCount()
+           && std::any_of(m_footerItems.begin(), m_footerItems.end(), [&](const SummaryItem &i) {
+                  return i.kind != SummaryKind::None
+                         && sameField(i.column, m_columns[std::size_t(column)].field);
+              });
+}
+
+bool GridEngine::hasGroupSummary(int column) const {
+    return column >= 0 && column < columnCount()
+           && std::any_of(m_groupItems.begin(), m_groupItems.end(), [&](const SummaryItem &i) {
+                  return i.kind != SummaryKind::None
+                         && sameField(i.column, m_columns[std::size_t(column)].field);
+              });
+}
+
+// --- lines ---------------------------------------------------------------------------------
+
+void GridEngine::computeLines() {
+    m_positionOfRow.clear();
+    m_segments.clear();
+    m_lineOfRowValid = false;
+    m_lineOfGroup.clear();
+    qsizetype line = 0;
+    auto push = [&](Segment segment) {
+        segment.firstLine = line;
+        line += segment.length;
+        if (segment.length > 0)
+            m_segments.push_back(segment);
+    };
+    const int levels = int(m_groupColumns.size());
+    if (levels == 0) {
+        push({DisplayRow::Kind::Data, 0, qsizetype(m_rows.size()), 0, -1, 0});
+        m_displayCount = line;
+        return;
+    }
+    const bool footers
+        = m_groupFooterMode != GroupFooterMode::Hidden
+          && std::any_of(m_groupItems.begin(), m_groupItems.end(),
+                         [](const SummaryItem &i) { return i.kind != SummaryKind::None; });
+    // Walks the groups in display order; a collapsed group skips its descendants.
+    auto walk = [&](auto &self, int group) -> void {
+        const Group &current = m_groups[std::size_t(group)];
+        push({DisplayRow::Kind::GroupHeader, 0, 1, 0, group, current.level});
+        if (current.expanded) {
+            if (current.level == levels - 1) {
+                push({DisplayRow::Kind::Data, 0, current.rowCount, current.first, group, levels});
+            } else {
+                for (int child = group + 1; child < m_groupEnd[std::size_t(group)];
+                     child = m_groupEnd[std::size_t(child)])
+                    self(self, child);
+            }
+        }
+        if (footers && (current.expanded || m_groupFooterMode == GroupFooterMode::Always))
+            push({DisplayRow::Kind::GroupFooter, 0, 1, 0, group, current.level});
+    };
+    for (int group = 0; group < int(m_groups.size()); group = m_groupEnd[std::size_t(group)])
+        walk(walk, group);
+    m_displayCount = line;
+}
+
+DisplayRow GridEngine::displayRow(qsizetype line) const {
+    DisplayRow result;
+    if (line < 0 || line >= m_displayCount)
+        return result;
+    const auto found = std::upper_bound(
+        m_segments.begin(), m_segments.end(), line,
+        [](qsizetype value, const Segment &segment) { return value < segment.firstLine; });
+    const Segment &segment = *(found - 1);
+    result.kind = segment.kind;
+    result.group = segment.group;
+    result.level = segment.level;
+    if (segment.kind == DisplayRow::Kind::Data)
+        result.dataRow = m_rows[std::size_t(segment.firstRow + (line - segment.firstLine))];
+    return result;
+}
+
+qsizetype GridEngine::displayRowOfDataRow(qsizetype dataRow) const {
+    if (!m_data || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
+        return -1;
+    if (!m_lineOfRowValid) {
+        m_lineOfRow.assign(m_data->rowCount(), -1);
+        for (const Segment &segment : m_segments) {
+            if (segment.kind != DisplayRow::Kind::Data)
+                continue;
+            for (qsizetype i = 0; i < segment.length; ++i)
+                m_lineOfRow[m_rows[std::size_t(segment.firstRow + i)]]
+                    = std::int32_t(segment.firstLine + i);
+        }
+        m_lineOfRowValid = true;
+    }
+    return m_lineOfRow[std::size_t(dataRow)];
+}
+
+qsizetype GridEngine::displayRowOfGroup(int group) const {
+    if (group < 0 || std::size_t(group) >= m_groups.size())
+        return -1;
+    if (m_lineOfGroup.size() != m_groups.size()) {
+        m_lineOfGroup.assign(m_groups.size(), -1);
+        for (const Segment &segment : m_segments) {
+            if (segment.kind == DisplayRow::Kind::GroupHeader)
+                m_lineOfGroup[std::size_t(segment.group)] = segment.firstLine;
+        }
+    }
+    return m_lineOfGroup[std::size_t(group)];
+}
+
+qsizetype GridEngine::revealDataRow(qsizetype dataRow) {
+    const qsizetype shown = displayRowOfDataRow(dataRow);
+    if (shown >= 0 || m_groups.empty())
+        return shown;
+    const auto found = std::find(m_rows.begin(), m_rows.end(), std::uint32_t(dataRow));
+    if (found == m_rows.end())
+        return -1;
+    const qsizetype position = found - m_rows.begin();
+    // The innermost group holding the position, then its ancestors.
+    int holder = -1;
+    const int innermost = int(m_groupColumns.size()) - 1;
+    for (std::size_t group = 0; group < m_groups.size(); ++group) {
+        const Group &candidate = m_groups[group];
+        if (candidate.level == innermost && position >= candidate.first
+            && position < candidate.first + candidate.rowCount) {
+            holder = int(group);
+            break;
+        }
+    }
+    {
+        UpdateBatch batch(*this);
+        for (int group = holder; group >= 0; group = m_groups[std::size_t(group)].parent)
+            setGroupExpanded(group, true);
+    }
+    return displayRowOfDataRow(dataRow);
+}
+
+QString GridEngine::cellText(qsizetype dataRow, int column) const {
+    const int field = fieldIndex(column);
+    if (field < 0 || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
+        return {};
+    return m_formatter.text(m_data->column(field), std::size_t(dataRow),
+                            m_formats[std::size_t(column)]);
+}
+
+bool GridEngine::isNull(qsizetype dataRow, int column) const {
+    const int field = fieldIndex(column);
+    if (field < 0 || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
+        return true;
+    return m_data->column(field).isNull(std::size_t(dataRow));
+}
+
+// --- helpers for the widgets ---------------------------------------------------------------
+
+qsizetype GridEngine::findIncremental(int column, const QString &prefix, qsizetype fromLine,
+                                      int direction) const {
+    const int field = fieldIndex(column);
+    if (field < 0 || prefix.isEmpty() || m_displayCount == 0)
+        return -1;
+    const Column &data = m_data->column(field);
+    const std::string folded = foldText(prefix).toStdString();
+    std::vector<std::uint8_t> codeMatches;
+    if (data.type() == ColumnType::Text) {
+        const std::uint32_t size = data.dictionary().size();
+        codeMatches.resize(size);
+        for (std::uint32_t code = 0; code < size; ++code)
+            codeMatches[code] = foldText(data.dictionary().at(code)).starts_with(folded);
+    }
+    const qsizetype step = direction < 0 ? -1 : 1;
+    for (qsizetype line = std::clamp<qsizetype>(fromLine, 0, m_displayCount - 1);
+         line >= 0 && line < m_displayCount; line += step) {
+        const DisplayRow row = displayRow(line);
+        if (row.kind != DisplayRow::Kind::Data || data.isNull(std::size_t(row.dataRow)))
+            continue;
+        const bool matches
+            = data.type() == ColumnType::Text
+                  ? codeMatches[data.textCode(std::size_t(row.dataRow))] != 0
+                  : foldText(cellText(row.dataRow, column).toStdString()).starts_with(folded);
+        if (matches)
+            return line;
+    }
+    return -1;
+}
+
+GridEngine::SelectionTotals
+GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
+    SelectionTotals totals;
+    Accumulator sum;
+    for (const SelectionRange &range : ranges) {
+        const qsizetype firstLine = std::max<qsizetype>(range.firstLine, 0);
+        const qsizetype lastLine = std::min(range.lastLine, m_displayCount - 1);
+        if (firstLine > lastLine)
+            continue;
+        for (int modelColumn = std::max(range.firstColumn, 0);
+             modelColumn <= range.lastColumn && modelColumn < int(m_visible.size());
+             ++modelColumn) {
+            const int field = fieldIndex(m_visible[std::size_t(modelColumn)]);
+            if (field < 0 || !isNumeric(m_data->column(field).type()))
+                continue;
+            const Column &column = m_data->column(field);
+            for (const Segment &segment : m_segments) {
+                if (segment.kind != DisplayRow::Kind::Data)
+                    continue;
+                const qsizetype from = std::max(firstLine, segment.firstLine);
+                const qsizetype to = std::min(lastLine, segment.firstLine + segment.length - 1);
+                for (qsizetype line = from; line <= to; ++line) {
+                    const std::uint32_t row
+                        = m_rows[std::size_t(segment.firstRow + (line - segment.firstLine))];
+                    if (!column.isNull(row))
+                        sum.add(numericValue(column, row));
+                }
+            }
+        }
+    }
+    totals.count = sum.count;
+    totals.sum = sum.total();
+    return totals;
+}
+
+// --- layout --------------------------------------------------------------------------------
+
+GridLayoutState GridEngine::layoutState() const {
+    GridLayoutState state;
+    for (int index : m_order) {
+        const GridColumn &column = m_columns[std::size_t(index)];
+        state.columns.push_back({column.field, column.caption, column.width, column.visible});
+    }
+    for (const SortKey &key : m_sortKeys)
+        state.sortKeys.push_back(
+            {m_columns[std::size_t(key.column)].field, key.order == Qt::DescendingOrder});
+    for (int column : m_groupColumns)
+        state.groupFields.push_back(m_columns[std::size_t(column)].field);
+    for (int index : m_order) {
+        const FilterCondition &condition = m_filters[std::size_t(index)];
+        if (!condition.text().trimmed().isEmpty())
+            state.filters.push_back({m_columns[std::size_t(index)].field, condition.text()});
+    }
+    state.filterActive = m_filterActive;
+    state.footerSummaries = m_footerItems;
+    state.groupSummaries = m_groupItems;
+    return state;
+}
+
+void GridEngine::applyLayoutState(const GridLayoutState &state, bool useFilter, bool useSummaries) {
+    UpdateBatch batch(*this);
+    std::vector<GridColumn> columns;
+    for (const GridLayoutState::Column &saved : state.columns) {
+        GridColumn column;
+        const int existing = columnIndex(saved.field);
+        if (existing >= 0)
+            column = m_columns[std::size_t(existing)];
+        column.field = saved.field;
+        column.caption = saved.caption;
+        column.width = saved.width;
+        column.visible = saved.visible;
+        columns.push_back(column);
+    }
+    const std::vector<FilterCondition> previousFilters = m_filters;
+    setColumns(std::move(columns));
+    std::vector<SortKey> keys;
+    for (const GridLayoutState::SortKey &key : state.sortKeys)
+        keys.push_back(
+            {columnIndex(key.field), key.descending ? Qt::DescendingOrder : Qt::AscendingOrder});
+    setSortKeys(std::move(keys));
+    std::vector<int> groups;
+    for (const QString &field : state.groupFields)
+        groups.push_back(columnIndex(field));
+    setGroupColumns(std::move(groups));
+    if (useFilter) {
+        for (FilterCondition &condition : m_filters)
+            condition = FilterCondition();
+        for (const GridLayoutState::Filter &filter : state.filters) {
+            const int column = columnIndex(filter.field);
+            if (column >= 0)
+                m_filters[std::size_t(column)]
+                    = FilterCondition::parse(filter.text, fieldType(column), locale());
+        }
+        m_filterActive = state.filterActive;
+        request(Filter | Groups | Summaries | Lines);
+    }
+    if (useSummaries) {
+        setFooterSummaries(state.footerSummaries);
+        setGroupSummaries(state.groupSummaries);
+    }
+}
+
+// --- recomputation -------------------------------------------------------------------------
+
+GridEngine::UpdateBatch::UpdateBatch(GridEngine &engine)
+    : m_engine(engine) {
+    ++m_engine.m_batchDepth;
+}
+
+GridEngine::UpdateBatch::~UpdateBatch() {
+    if (--m_engine.m_batchDepth == 0 && m_engine.m_pendingWork != 0) {
+        const unsigned work = m_engine.m_pendingWork;
+        m_engine.m_pendingWork = 0;
+        m_engine.recompute(work);
+    }
+}
+
+void GridEngine::request(unsigned work) {
+    m_pendingWork |= work;
+    if (m_batchDepth > 0)
+        return;
+    const unsigned pending = m_pendingWork;
+    m_pendingWork = 0;
+    recompute(pending);
+}
+
+void GridEngine::recompute(unsigned work) {
+    emit aboutToRecompute();
+    if (work & Order)
+        computeOrder();
+    if (work & (Order | Filter))
+        computeFilter();
+    if (work & (Order | Filter | Groups))
+        computeGroups();
+    if (work & (Order | Filter | Groups | Summaries))
+        computeSummaries();
+    computeLines();
+    emit recomputed();
+}
+
+} // namespace toolkit::grid

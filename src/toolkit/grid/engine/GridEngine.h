@@ -169,6 +169,8 @@ public:
     // with that identity now, -1 when gone.
     std::vector<std::uint64_t> groupKey(int group) const;
     int findGroup(const std::vector<std::uint64_t> &key) const;
+    // The group at `level` holding `dataRow`, -1 when the row is filtered out.
+    int groupOfDataRow(qsizetype dataRow, int level) const;
 
     // --- summaries ------------------------------------------------------------------------
     const std::vector<SummaryItem> &footerSummaries() const { return m_footerItems; }
@@ -291,6 +293,7 @@ private:
     enum Work : unsigned { Summaries = 1, Lines = 2, Groups = 4, Filter = 8, Order = 16 };
 
     void request(unsigned work);
+    void recomputeWithinReset();
     void recompute(unsigned work);
     void bindFields();
     void rebuildVisible();
@@ -301,10 +304,8 @@ private:
     void computeGroups();
     void computeSummaries();
     void computeLines();
-    std::optional<double> itemValue(const SummaryItem &item, std::size_t slot) const;
+    std::optional<double> itemValue(const SummaryItem &item, const Accumulator &values) const;
     QString itemText(const SummaryItem &item, std::optional<double> value) const;
-    QString formatFieldValue(const Column &field, const NumberFormat &format,
-                             std::size_t row) const;
 
     QPointer<DataSource> m_source;
     const DataSet *m_data = nullptr;
@@ -332,12 +333,15 @@ private:
     std::vector<std::uint32_t> m_sorted;     // every data row, in display order
     std::vector<std::uint32_t> m_rows;       // m_sorted without the rows the filter drops
     std::vector<Group> m_groups;             // in display order, parents before children
+    std::vector<int> m_groupEnd;             // per group: the index after its last descendant
     std::vector<Accumulator> m_footerValues; // per footer item
     std::vector<std::vector<Accumulator>> m_groupValues; // per group, per group item
     std::vector<Segment> m_segments;
     qsizetype m_displayCount = 0;
     mutable std::vector<std::int32_t> m_lineOfRow; // inverse map, built when first asked
     mutable bool m_lineOfRowValid = false;
+    mutable std::vector<qsizetype> m_lineOfGroup;
+    mutable std::vector<std::int32_t> m_positionOfRow; // index in m_rows, built when first asked
     int m_batchDepth = 0;
     unsigned m_pendingWork = 0;
 };

@@ -77,11 +77,13 @@ private:
     void beginRecompute();
     void endRecompute();
 
+    // Where a persistent index pointed before a recomputation, in terms that survive it.
     struct PersistentTarget {
         DisplayRow::Kind kind;
-        qsizetype dataRow;
-        std::vector<std::uint64_t> groupKey;
-        int column;
+        qsizetype dataRow;   // Data lines
+        int level;           // group lines: the group's level
+        qsizetype sampleRow; // group lines: a data row of the group
+        int column;          // the engine's column
     };
 
     QPointer<GridEngine> m_engine;
