@@ -1,0 +1,112 @@
+#pragma once
+
+#include "ParameterValue.h"
+#include "Result.h"
+#include "RetryMode.h"
+#include "RowReceiver.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+
+namespace toolkit::db {
+
+struct ConnectionCloser {
+    void operator()(pg_conn *connection) const;
+};
+using ConnectionHandle = std::unique_ptr<pg_conn, ConnectionCloser>;
+
+// The one connection of the program to its PostgreSQL server. Every statement commits as it
+// runs. Text travels as UTF-8; dates and times as ISO text.
+//
+// Changing a setting to a value different from the current one closes an open connection; the
+// next open() uses the new settings. An empty password leaves libpq to consult the password
+// file (~/.pgpass or PGPASSFILE).
+//
+// A lost connection: before each statement the connection checks whether the server went away
+// while it was idle (a terminated backend, a restarted server). Such a loss, and a loss while a
+// statement runs, go to the connection-lost handler, whose answer decides. With
+// ReconnectExecute the statement runs on a new connection with the same settings: always when
+// the loss was found before it was sent; after it was sent, only a Read or an IdempotentWrite
+// runs again, a Write is reported (it may have been committed), and nothing inside a
+// transaction block is repeated. Without a handler a loss is raised.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(QObject *parent = nullptr);
+    ~Connection() override;
+
+    void setServer(const QString &server);
+    QString server() const { return m_server; }
+    void setPort(int port);
+    int port() const { return m_port; }
+    void setDatabase(const QString &database);
+    QString database() const { return m_database; }
+    void setUserName(const QString &userName);
+    QString userName() const { return m_userName; }
+    void setPassword(const QString &password);
+    QString password() const { return m_password; }
+    // Extra server settings sent when connecting, as libpq's "options" ("-c name=value").
+    void setOptions(const QString &options);
+    QString options() const { return m_options; }
+
+    // Connects with the settings; nothing when open. Throws DatabaseError with libpq's message.
+    void open();
+    void close();
+    bool isOpen() const { return m_connection != nullptr; }
+
+    using ConnectionLostHandler = std::function<RetryMode(const QString &cause)>;
+    void setConnectionLostHandler(ConnectionLostHandler handler);
+
+    // Runs one statement with $1..$n parameters and returns its whole result. Opens the
+    // connection first when it is closed. Throws DatabaseError.
+    Result execute(const QString &sql, const std::vector<QVariant> &parameters = {},
+                   Statement kind = Statement::Write);
+    // The same with parameter types chosen by the caller.
+    Result executeTyped(const QString &sql, const std::vector<ParameterValue> &parameters,
+                        Statement kind = Statement::Write);
+    // Runs a query and hands its rows to `receiver` one by one while they arrive, so that a
+    // large result never sits in memory whole. An exception of the receiver cancels the query
+    // and leaves the connection usable.
+    void fetch(const QString &sql, const std::vector<ParameterValue> &parameters,
+               RowReceiver &receiver, Statement kind = Statement::Read);
+
+    // The server process of the current connection (0 when closed).
+    int backendProcessId() const;
+
+signals:
+    void opened();
+    void closed();
+
+private:
+    template<typename Value>
+    void changeSetting(Value &setting, const Value &value);
+    ConnectionHandle connect() const;
+    void ensureAlive();
+    bool isAlive();
+    RetryMode askHandler(const QString &cause);
+    void dropConnection();
+    void abandonStatement();
+    // The common road of execute() and fetch(): `take` receives each result.
+    void run(const QString &sql, const std::vector<ParameterValue> &parameters, Statement kind,
+             bool singleRow, const std::function<void(ResultHandle)> &take,
+             const std::function<void()> &restart);
+
+    QString m_server;
+    int m_port = 5432;
+    QString m_database;
+    QString m_userName;
+    QString m_password;
+    QString m_options;
+    ConnectionLostHandler m_lostHandler;
+    ConnectionHandle m_connection;
+    QString m_lastFatalNotice;
+};
+
+} // namespace toolkit::db
