@@ -11,8 +11,7 @@ namespace reports {
 using toolkit::ColumnType;
 using toolkit::db::Query;
 
-void writePeriodRow(Query &rowQuery, const Period &period, bool closeAfterwards)
-{
+void writePeriodRow(Query &rowQuery, const Period &period, bool closeAfterwards) {
     if (rowQuery.isOpen())
         rowQuery.refresh();
     else
@@ -34,8 +33,7 @@ void writePeriodRow(Query &rowQuery, const Period &period, bool closeAfterwards)
 
 namespace {
 
-void runAnalysisQuery(const PeriodSearch &search)
-{
+void runAnalysisQuery(const PeriodSearch &search) {
     Query &query = *search.analysisQuery;
     if (search.run == QueryRun::RefreshOrOpen) {
         if (query.isOpen())
@@ -52,9 +50,8 @@ void runAnalysisQuery(const PeriodSearch &search)
 
 } // namespace
 
-void runPeriodSearch(const PeriodSearch &search, const QString &accountText,
-                     const DateValue &first, const DateValue &second)
-{
+void runPeriodSearch(const PeriodSearch &search, const QString &accountText, const DateValue &first,
+                     const DateValue &second) {
     if (!search.analysisQuery)
         throw std::logic_error("a search needs its analysis query");
     checkSearch(search.rules, accountText, first, second);

@@ -37,7 +37,7 @@ struct PeriodSearch {
 // A search, from the checks to the rows: checks the input in its order, hands the period to the
 // server by the window's variant and runs the analysis query so that it reads the period just
 // written. Throws with the window's message (nothing written) or a database error.
-void runPeriodSearch(const PeriodSearch &search, const QString &accountText,
-                     const DateValue &first, const DateValue &second);
+void runPeriodSearch(const PeriodSearch &search, const QString &accountText, const DateValue &first,
+                     const DateValue &second);
 
 } // namespace reports

@@ -6,8 +6,7 @@
 namespace reports {
 
 WaitCursor::WaitCursor(bool processEvents)
-    : m_active(qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr)
-{
+    : m_active(qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr) {
     if (!m_active)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -15,8 +14,7 @@ WaitCursor::WaitCursor(bool processEvents)
         QCoreApplication::processEvents();
 }
 
-WaitCursor::~WaitCursor()
-{
+WaitCursor::~WaitCursor() {
     if (m_active)
         QApplication::restoreOverrideCursor();
 }

@@ -1,0 +1,141 @@
+#include "PeriodSearch.h"
+
+#include "Connection.h"
+#include "Query.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+using testing_support::TestDatabase;
+using toolkit::db::Connection;
+using toolkit::db::Query;
+
+namespace {
+
+class PeriodSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto &server = database.server();
+        connection.setServer(QString::fromStdString(server.host));
+        connection.setPort(server.port);
+        connection.setDatabase(QString::fromStdString(database.name()));
+        connection.setUserName("jyr");
+        connection.setPassword(QString::fromStdString(server.servicePassword));
+        connection.setOptions("-c jyr.session_id=period-test");
+        periodRow.setSql({"select * ", "from data_list", ";"});
+        // The analysis reads the period back, as the server views do.
+        analysis.setSql({"select data_incep, data_sf from data_list"});
+        analysis.setReadOnly(true);
+    }
+
+    std::string storedPeriod(const std::string &session = "period-test") const {
+        return database.scalar("select data_incep || ' ' || coalesce(data_sf::text, '-') "
+                               "from data_list_sesiune where session_id = '"
+                               + session + "'");
+    }
+
+    QString shownPeriod() const {
+        return analysis.fieldValue("data_incep").toDate().toString(Qt::ISODate) + " "
+               + analysis.fieldValue("data_sf").toDate().toString(Qt::ISODate);
+    }
+
+    TestDatabase database{"jyr_tpl_schema"};
+    Connection connection;
+    Query periodRow{connection};
+    Query analysis{connection};
+};
+
+const PeriodRules shared{PeriodVariant::SharedQuery, false, SameMonthCheck::None,
+                         chooseDesiredPeriod};
+const PeriodRules own{PeriodVariant::OwnQuery, false, SameMonthCheck::Error, selectDesiredPeriod,
+                      DateSnapping::None,      true,  Hourglass::AfterWrite};
+
+} // namespace
+
+TEST_F(PeriodSearchTest, SharedQueryWritesWholeMonthsInsertsTheFirstRowAndStaysOpen) {
+    ASSERT_EQ(storedPeriod(), "");
+    const PeriodSearch search{shared, &analysis, &periodRow, QueryRun::CloseThenOpen, {}};
+    runPeriodSearch(search, {}, QDate(2024, 2, 17), QDate(2024, 3, 5));
+    EXPECT_EQ(storedPeriod(), "2024-02-01 2024-03-31");
+    EXPECT_TRUE(periodRow.isOpen());
+    EXPECT_EQ(shownPeriod(), "2024-02-01 2024-03-31");
+
+    // A second search for another period replaces the rows, also with the query already open.
+    runPeriodSearch(search, {}, QDate(2025, 7, 9), QDate(2025, 7, 9));
+    EXPECT_EQ(storedPeriod(), "2025-07-01 2025-07-31");
+    EXPECT_EQ(shownPeriod(), "2025-07-01 2025-07-31");
+    EXPECT_EQ(database.scalar("select count(*) from data_list_sesiune"), "1");
+}
+
+TEST_F(PeriodSearchTest, OwnQueryWritesTheDatesAsHeldAndClosesTheRowQuery) {
+    const PeriodSearch search{own, &analysis, &periodRow, QueryRun::RefreshOrOpen, {}};
+    runPeriodSearch(search, {}, QDate(2025, 3, 3), QDate(2025, 3, 17));
+    EXPECT_EQ(storedPeriod(), "2025-03-03 2025-03-17");
+    EXPECT_FALSE(periodRow.isOpen());
+    EXPECT_EQ(shownPeriod(), "2025-03-03 2025-03-17");
+    runPeriodSearch(search, {}, QDate(2025, 4, 30), QDate(2025, 4, 1));
+    EXPECT_EQ(storedPeriod(), "2025-04-30 2025-04-01"); // reversed dates are written unchanged
+    EXPECT_EQ(shownPeriod(), "2025-04-30 2025-04-01");
+}
+
+TEST_F(PeriodSearchTest, FailedChecksWriteNothingAndLeaveTheRowsAsTheyWere) {
+    const PeriodSearch search{own, &analysis, &periodRow, QueryRun::RefreshOrOpen, {}};
+    runPeriodSearch(search, {}, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    EXPECT_THROW(runPeriodSearch(search, {}, QDate(2025, 1, 31), QDate(2025, 2, 1)),
+                 std::runtime_error);
+    EXPECT_THROW(runPeriodSearch(search, {}, std::nullopt, std::nullopt), std::runtime_error);
+    EXPECT_EQ(storedPeriod(), "2025-03-01 2025-03-31");
+    EXPECT_TRUE(analysis.isOpen());
+    EXPECT_EQ(shownPeriod(), "2025-03-01 2025-03-31");
+}
+
+TEST_F(PeriodSearchTest, QueryParametersLeaveTheRowAlone) {
+    Query journal{connection};
+    journal.setSql({"select cast(:pDataIncep as date) as data_incep,",
+                    "       cast(:pDataSf as date) as data_sf"});
+    PeriodRules parameters = shared;
+    parameters.variant = PeriodVariant::QueryParameters;
+    const PeriodSearch search{parameters, &journal, nullptr, QueryRun::CloseThenOpen, {}};
+    runPeriodSearch(search, {}, QDate(2024, 2, 17), QDate(2024, 2, 5));
+    EXPECT_EQ(journal.fieldValue("data_incep").toDate(), QDate(2024, 2, 1));
+    EXPECT_EQ(journal.fieldValue("data_sf").toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(storedPeriod(), "");
+}
+
+TEST_F(PeriodSearchTest, SessionsKeepTheirOwnPeriodAndAPlainOneRowTableWorksToo) {
+    const PeriodSearch search{shared, &analysis, &periodRow, QueryRun::CloseThenOpen, {}};
+    runPeriodSearch(search, {}, QDate(2024, 1, 1), QDate(2024, 1, 1));
+
+    Connection other;
+    other.setServer(connection.server());
+    other.setPort(connection.port());
+    other.setDatabase(connection.database());
+    other.setUserName("jyr");
+    other.setPassword(connection.password());
+    other.setOptions("-c jyr.session_id=another-accountant");
+    Query otherRow{other}, otherAnalysis{other};
+    otherRow.setSql(periodRow.sql());
+    otherAnalysis.setSql(analysis.sql());
+    runPeriodSearch({shared, &otherAnalysis, &otherRow, QueryRun::CloseThenOpen, {}}, {},
+                    QDate(2026, 6, 1), QDate(2026, 6, 1));
+    EXPECT_EQ(storedPeriod(), "2024-01-01 2024-01-31");
+    EXPECT_EQ(storedPeriod("another-accountant"), "2026-06-01 2026-06-30");
+    analysis.refresh();
+    EXPECT_EQ(shownPeriod(), "2024-01-01 2024-01-31");
+
+    // A database whose data_list is a plain table with its one row.
+    database.execute("set client_min_messages = warning; drop view data_list cascade;"
+                     "create table data_list (data_incep date not null, data_sf date, "
+                     "data_incep_f date, data_sf_f date, data_incep_bal date, data_sf_bal date, "
+                     "moneda_raportare varchar(3), curs_raportare double precision);"
+                     "insert into data_list values ('2020-01-01', '2020-01-31', null, null, "
+                     "'2019-01-01', null, 'EUR', 4.97);"
+                     "grant select, insert, update, delete on data_list to jyr;");
+    periodRow.close();
+    runPeriodSearch(search, {}, QDate(2024, 5, 20), QDate(2024, 6, 2));
+    EXPECT_EQ(database.scalar("select data_incep || ' ' || data_sf || ' ' || data_incep_bal || ' "
+                              "' || moneda_raportare || ' ' || curs_raportare from data_list"),
+              "2024-05-01 2024-06-30 2019-01-01 EUR 4.97");
+    EXPECT_EQ(database.scalar("select count(*) from data_list"), "1");
+}
