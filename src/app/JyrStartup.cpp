@@ -1,0 +1,52 @@
+#include "JyrStartup.h"
+
+#include "JyrWindows.h"
+#include "u_dmJyr.h"
+#include "u_frmLogin.h"
+#include "u_frmMenuJyr.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+
+QString userDocumentsFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+template<typename Window>
+Window *JyrStartup::adopt(std::unique_ptr<Window> window) {
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    Window *created = window.get();
+    m_windows.push_back(std::move(window));
+    return created;
+}
+
+JyrStartup::JyrStartup() {
+    JyrWindows &windows = jyrWindows();
+    // The first window created is the main window.
+    m_frmMenuJYR = std::make_unique<TfrmMenuJYR>();
+    windows.frmMenuJYR = m_frmMenuJYR.get();
+    m_dmJyr = std::make_unique<TdmJyr>();
+    // Here come, in this order: frmCheltVenPeComenziFaraRegii, frmAnalizaContabilaDetaliata,
+    // frmGridStyle and frmVerifDecontTurism.
+    m_dmJyr->glUserDocsPath = userDocumentsFolder();
+    windows.frmLogin = adopt(std::make_unique<TfrmLogin>());
+    // Here come, in this order: frmFisaDeContAnalitica, frmConta_select,
+    // frmAnaliza_Profitabilitate, frmAnalizaRegistruJurnal, frmContareDocumente,
+    // frmConts_select and frmAnalizaPostcalcul.
+}
+
+JyrStartup::~JyrStartup() {
+    jyrWindows() = JyrWindows();
+    while (!m_windows.empty())
+        m_windows.pop_back();
+    m_dmJyr.reset();
+    m_frmMenuJYR.reset();
+}
+
+int JyrStartup::run() {
+    m_frmMenuJYR->show();
+    return QApplication::exec();
+}

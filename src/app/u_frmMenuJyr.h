@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TfrmMenuJYR;
+}
+
+// The main menu, the main window of the program: "LogIn" and, once an operator has logged in,
+// the eight buttons of the analyses.
+class TfrmMenuJYR : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmMenuJYR(QWidget *parent = nullptr);
+    ~TfrmMenuJYR() override;
+
+    Ui::TfrmMenuJYR &ui() const { return *m_ui; }
+
+private slots:
+    void btnLogClick();
+    void btnFisaContClick();
+    void btnAnalizaProfitabilitateClick();
+    void btnAnalizaRegJurnClick();
+    void btnContareDocClick();
+    void cxButton1Click();
+    void btnAnalizaContabilaDetaliataClick();
+    void cxButton2Click();
+    void cxButton3Click();
+
+private:
+    std::unique_ptr<Ui::TfrmMenuJYR> m_ui;
+};

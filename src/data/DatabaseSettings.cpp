@@ -1,0 +1,90 @@
+#include "DatabaseSettings.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <map>
+
+namespace {
+
+using Sections = std::map<QString, std::map<QString, QString>>;
+
+// A plain reader, so that a password is taken as written: no list splitting at commas, no
+// escapes, no comments after a value.
+Sections readIni(const QString &path) {
+    Sections sections;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return sections;
+    QString section;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))
+            || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed().toLower();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"'))
+            && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        sections[section][line.left(equals).trimmed().toLower()] = value;
+    }
+    return sections;
+}
+
+QString lookUp(const Sections &sections, const QString &section, const QString &key) {
+    const auto found = sections.find(section);
+    if (found == sections.end())
+        return {};
+    const auto value = found->second.find(key);
+    return value == found->second.end() ? QString() : value->second;
+}
+
+} // namespace
+
+QString DatabaseSettings::filePath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return folder + QStringLiteral("/jyr/jyr.conf");
+}
+
+DatabaseSettings DatabaseSettings::fromFile(const QString &file) {
+    const Sections sections = readIni(file);
+    DatabaseSettings settings;
+    const QString server = lookUp(sections, QStringLiteral("database"), QStringLiteral("server"));
+    if (!server.isEmpty())
+        settings.server = server;
+    settings.servicePassword
+        = lookUp(sections, QStringLiteral("database"), QStringLiteral("service_password"));
+    settings.ansiCodePage
+        = lookUp(sections, QStringLiteral("text"), QStringLiteral("ansi_code_page")).toLatin1();
+    return settings;
+}
+
+DatabaseSettings DatabaseSettings::load() {
+    DatabaseSettings settings = fromFile(filePath());
+    const QString server = qEnvironmentVariable("JYR_SERVER");
+    if (!server.isEmpty())
+        settings.server = server;
+    const QString password = qEnvironmentVariable("JYR_SERVICE_PASSWORD");
+    if (!password.isEmpty())
+        settings.servicePassword = password;
+    return settings;
+}
+
+const QString &clientSessionId() {
+    static const QString id = [] {
+        QString text;
+        for (int i = 0; i < 4; ++i)
+            text += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16,
+                                             QLatin1Char('0'));
+        return text;
+    }();
+    return id;
+}

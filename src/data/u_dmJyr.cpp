@@ -1,0 +1,80 @@
+#include "u_dmJyr.h"
+
+#include "CodePage.h"
+#include "JyrStyleSheets.h"
+
+#include <stdexcept>
+
+using toolkit::ColumnType;
+using toolkit::db::FieldDefinition;
+
+namespace {
+
+TdmJyr *instance = nullptr;
+
+} // namespace
+
+TdmJyr::TdmJyr(const DatabaseSettings &settings, QObject *parent)
+    : QObject(parent)
+    , dsEmitent(pgConn)
+    , dsDataList(pgConn)
+    , GridTableViewStyleSheetDevExpress(gridTableViewStyleSheetDevExpress())
+    , StandardJYR(standardJyrStyleSheet())
+    , m_servicePassword(settings.servicePassword) {
+    setObjectName(QStringLiteral("dmJyr"));
+    pgConn.setObjectName(QStringLiteral("pgConn"));
+    dsEmitent.setObjectName(QStringLiteral("dsEmitent"));
+    dsDataList.setObjectName(QStringLiteral("dsDataList"));
+
+    pgConn.setServer(settings.server);
+    pgConn.setPort(5432);
+    pgConn.setDatabase(QStringLiteral("jyr1"));
+    pgConn.setUserName(serviceAccountName());
+    pgConn.setPassword(m_servicePassword);
+    // The server keeps one reporting period row per client run; the key travels with every
+    // connection of the run, reconnects included.
+    pgConn.setOptions(QStringLiteral("-c jyr.session_id=") + clientSessionId());
+    pgConn.setConnectionLostHandler(
+        [this](const QString &cause) { return pgConnConnectionLost(cause); });
+
+    dsEmitent.setSql({QStringLiteral("select *"), QStringLiteral("from emitent"),
+                      QStringLiteral("where emitent = :pEmitent"),
+                      QStringLiteral("  and operator_parola  = :pParola"), QStringLiteral(";")});
+
+    dsDataList.setSql(
+        {QStringLiteral("select * "), QStringLiteral("from data_list"), QStringLiteral(";")});
+    dsDataList.setFieldDefinitions({
+        FieldDefinition{"data_incep", ColumnType::Date, 0, true},
+        FieldDefinition{"data_sf", ColumnType::Date, 0, false},
+        FieldDefinition{"data_incep_f", ColumnType::Date, 0, false},
+        FieldDefinition{"data_sf_f", ColumnType::Date, 0, false},
+        FieldDefinition{"data_incep_bal", ColumnType::Date, 0, false},
+        FieldDefinition{"data_sf_bal", ColumnType::Date, 0, false},
+        FieldDefinition{"moneda_raportare", ColumnType::Text, 3, false},
+        FieldDefinition{"curs_raportare", ColumnType::Double, 0, false},
+    });
+
+    if (!settings.ansiCodePage.isEmpty()) {
+        try {
+            toolkit::setAnsiCodePage(toolkit::CodePage(settings.ansiCodePage));
+        } catch (const std::invalid_argument &) {
+            // An unknown name leaves the locale's own character set in force.
+        }
+    }
+    instance = this;
+}
+
+TdmJyr::~TdmJyr() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+toolkit::db::RetryMode TdmJyr::pgConnConnectionLost(const QString &) {
+    return toolkit::db::RetryMode::ReconnectExecute;
+}
+
+TdmJyr &dmJyr() {
+    if (!instance)
+        throw std::logic_error("the data module has not been created");
+    return *instance;
+}
