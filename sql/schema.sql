@@ -79,30 +79,30 @@ comment on view data_list is 'The reporting period row of the current session.';
 -- Operator passwords are stored as bcrypt hashes. The login compares
 -- "operator_parola = :pParola" with the typed password; the operators below make that
 -- comparison check the typed text against the stored hash, whether the parameter arrives as
--- text, varchar or untyped.
-create domain parola_operator as text;
+-- text, varchar or untyped. The hash is kept as bytes (a domain over bytea) so that these
+-- operators never become candidates for comparisons of ordinary text columns.
+create domain parola_operator as bytea;
 
 create function parola_potrivita(stocata parola_operator, tastata text) returns boolean
     language sql stable strict parallel safe cost 1000
-    as $$ select crypt(tastata, stocata::text) = stocata::text $$;
+    as $$ select crypt(tastata, convert_from(stocata, 'UTF8')) = convert_from(stocata, 'UTF8') $$;
 
-create function parola_potrivita(stocata parola_operator, tastata varchar) returns boolean
-    language sql stable strict parallel safe cost 1000
-    as $$ select crypt(tastata::text, stocata::text) = stocata::text $$;
-
+-- An untyped parameter is read as the domain's input, so its bytes are the typed text.
 create function parola_potrivita(stocata parola_operator, tastata parola_operator)
     returns boolean
     language sql stable strict parallel safe cost 1000
-    as $$ select crypt(tastata::text, stocata::text) = stocata::text $$;
+    as $$
+    select crypt(convert_from(tastata, 'UTF8'), convert_from(stocata, 'UTF8'))
+           = convert_from(stocata, 'UTF8')
+    $$;
 
 create operator = (leftarg = parola_operator, rightarg = text, function = parola_potrivita);
-create operator = (leftarg = parola_operator, rightarg = varchar, function = parola_potrivita);
 create operator = (leftarg = parola_operator, rightarg = parola_operator,
                    function = parola_potrivita);
 
 create function parola_hash(parola text) returns parola_operator
     language sql volatile strict
-    as $$ select crypt(parola, gen_salt('bf', 8))::parola_operator $$;
+    as $$ select convert_to(crypt(parola, gen_salt('bf', 8)), 'UTF8')::parola_operator $$;
 
 comment on function parola_hash(text) is
     'Hash to store in emitent.operator_parola: update emitent set operator_parola = '
