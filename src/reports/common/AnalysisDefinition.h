@@ -1,0 +1,66 @@
+#pragma once
+
+#include "FieldDefinition.h"
+#include "GridColumn.h"
+#include "PeriodSearch.h"
+#include "SummaryItem.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace reports {
+
+// The ways an analysis writes its rows to a file.
+enum class ExportVariant {
+    GridCsv,  // the grid as shown, values separated by the list separator
+    GridText, // the grid as shown, tab-separated, every value between double quotes
+    GridXlsx, // the grid as shown, as a workbook
+    AllRows,  // every row and field of the analysis query
+};
+
+// What a window shows once an export has written its file.
+enum class AfterExport {
+    Nothing,
+    StatusBarPrefixed,  // the status bar: "fisier exportat: " and the path
+    StatusBarPathAndOk, // the status bar cleared when a file is chosen, then the path; "ok"
+};
+
+struct ExportButton {
+    QString button;  // the component's name, as "cxButton2"
+    QString caption; // as "Export csv"
+    ExportVariant variant = ExportVariant::GridCsv;
+    QString defaultFileName; // in the Documents folder
+    AfterExport after = AfterExport::Nothing;
+};
+
+// What the grid of an analysis shows besides its columns.
+struct GridDesign {
+    std::vector<toolkit::grid::GridColumn> columns;
+    std::vector<toolkit::grid::SummaryItem> footerSummaries;
+    std::vector<toolkit::grid::SummaryItem> groupSummaries;
+    bool filterRow = false;
+    bool footer = false;
+    bool groupFooters = false;
+    bool indicator = false;
+    bool groupByBox = true;
+};
+
+// One analysis, apart from the widgets that show it: its query, fields, period protocol, grid
+// design and exports. The window of the analysis and the command line run the same definition.
+struct AnalysisDefinition {
+    QString commandName; // the name on the command line, as "fisa-cont"
+    QString title;       // the window's title label
+    QString queryName;   // the analysis query's component name, as "dsFisaContAnalitic"
+    QStringList sql;
+    std::vector<toolkit::db::FieldDefinition> fields;
+    PeriodRules rules;
+    QueryRun run = QueryRun::CloseThenOpen;
+    QString accountParameter; // the parameter that takes the account edit's text, if any
+    GridDesign grid;
+    std::vector<ExportButton> exports;
+    QString layoutKey; // the grid layout key, empty when the window has no layout button
+};
+
+} // namespace reports

@@ -1,0 +1,109 @@
+#include "AnalizaContabilaDetaliataDefinition.h"
+
+namespace reports {
+
+using toolkit::ColumnType;
+
+namespace {
+
+AnalysisDefinition build() {
+    AnalysisDefinition definition;
+    definition.commandName = QStringLiteral("analiza-contabila-detaliata");
+    definition.title = QStringLiteral("Analiza Contabila Detaliata");
+    definition.queryName = QStringLiteral("dsViewContabDet");
+    // The statement stays line for line as written.
+    // clang-format off
+    definition.sql = {
+        QStringLiteral("select *"),
+        QStringLiteral("from view_contab_det"),
+        QStringLiteral("order by data_doc,"),
+        QStringLiteral("         tip_doc,"),
+        QStringLiteral("         nr_doc,"),
+        QStringLiteral("         scv,"),
+        QStringLiteral("         conts,"),
+        QStringLiteral("         conta,"),
+        QStringLiteral("         conts_coresp,"),
+        QStringLiteral("         conta_coresp"),
+    };
+    // clang-format on
+    definition.fields = {
+        {"aplicatie", ColumnType::Text},
+        {"jurnal", ColumnType::Text},
+        {"explicatie", ColumnType::Text},
+        {"conts", ColumnType::Text},
+        {"conta", ColumnType::Text},
+        {"conts_coresp", ColumnType::Text},
+        {"conta_coresp", ColumnType::Text},
+        {"moneda", ColumnType::Text},
+        {"moneda_coresp", ColumnType::Text},
+        {"data_doc", ColumnType::Date},
+        {"tip_doc", ColumnType::Text, 7},
+        {"nr_doc", ColumnType::Text},
+        {"scv", ColumnType::Integer},
+        {"articol", ColumnType::Text},
+        {"detaliu_articol", ColumnType::Text},
+        {"partener", ColumnType::Text},
+        {"valoare", ColumnType::Double},
+        {"valoare_lei", ColumnType::Double},
+        {"valoare_coresp", ColumnType::Double},
+        {"imp_taxa", ColumnType::Text, 50},
+        {"activitate", ColumnType::Text, 50},
+        {"lot", ColumnType::Text, 20},
+        {"magazie_sursa", ColumnType::Text, 5},
+        {"da_nu_contare", ColumnType::Boolean},
+        {"da_nu_in_postcalcul", ColumnType::Boolean},
+        {"com_int", ColumnType::Text},
+        {"loc", ColumnType::Text},
+        {"gr_chelt_ven_postc", ColumnType::Text},
+        {"nr_obiect", ColumnType::Text, 20},
+        {"casa", ColumnType::Text, 50},
+        {"banca_eu", ColumnType::Text},
+        {"cont_banca_eu", ColumnType::Text},
+        {"deb_cred", ColumnType::Text},
+        {"reprezentind", ColumnType::Text},
+        {"eu_punct_lucru", ColumnType::Text, 50},
+        {"eu_punct_lucru_coresp", ColumnType::Text, 50},
+        {"partener_punct_lucru", ColumnType::Text},
+        {"eroare1", ColumnType::Text},
+        {"eroare2", ColumnType::Text},
+        {"eroare3", ColumnType::Text},
+        {"data_contare", ColumnType::Date},
+        {"eu_punct_lucru_procesare", ColumnType::Text, 50},
+        {"data_incep", ColumnType::Date},
+        {"data_sf", ColumnType::Date},
+    };
+    definition.rules = {PeriodVariant::OwnQuery, false, SameMonthCheck::None, selectDesiredPeriod,
+                        DateSnapping::OnExit,    true,  Hourglass::AfterWrite};
+    definition.run = QueryRun::RefreshOrOpen;
+    for (const toolkit::db::FieldDefinition &field : definition.fields) {
+        toolkit::grid::GridColumn column;
+        column.field = QString::fromStdString(field.name);
+        definition.grid.columns.push_back(column);
+    }
+    const toolkit::grid::SummaryItem sumOfValueInLei{
+        toolkit::grid::SummaryKind::Sum, QStringLiteral("valoare_lei"), {}, {}};
+    definition.grid.footerSummaries = {sumOfValueInLei};
+    definition.grid.groupSummaries = {sumOfValueInLei};
+    definition.grid.filterRow = true;
+    definition.grid.footer = true;
+    definition.grid.groupFooters = true;
+    definition.grid.indicator = true;
+    definition.exports = {
+        {QStringLiteral("cxButton3"), QStringLiteral("Export csv (Grid)"), ExportVariant::GridCsv,
+         QStringLiteral("AnalizaContabilaDetaliata.csv"), AfterExport::StatusBarPathAndOk},
+        {QStringLiteral("cxButton2"), QStringLiteral("Export csv (Toate Datele)"),
+         ExportVariant::AllRows, QStringLiteral("AnalizaContabilaDetaliata.csv"),
+         AfterExport::StatusBarPathAndOk},
+    };
+    definition.layoutKey = QStringLiteral("JYR AnalizaContabilaDetaliata");
+    return definition;
+}
+
+} // namespace
+
+const AnalysisDefinition &analizaContabilaDetaliataDefinition() {
+    static const AnalysisDefinition definition = build();
+    return definition;
+}
+
+} // namespace reports

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "AnalysisDefinition.h"
+
+namespace reports {
+
+// The analytic account statement: the ledger card of every analytic account of one synthetic
+// account for whole months, its opening line and running balances.
+const AnalysisDefinition &fisaDeContAnaliticaDefinition();
+
+} // namespace reports
