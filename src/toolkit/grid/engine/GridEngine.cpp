@@ -198,11 +198,19 @@ void GridEngine::followSource() {
     m_sourceConnections.push_back(connect(source, &DataSource::rowsRemoved, this, everything));
     m_sourceConnections.push_back(
         connect(source, &DataSource::rowChanged, this, [this](qsizetype row) {
-            // While a row is edited it keeps its place; where it belongs is decided on post.
-            if (m_source && m_source->isEditing() && m_source->state() != DataSource::State::Insert)
+            // While a row is edited it keeps its line; where it belongs is decided on post.
+            if (m_source && m_source->isEditing())
                 emit dataRowChanged(row);
             else
                 request(Order | Filter | Groups | Summaries | Lines);
+        }));
+    m_sourceConnections.push_back(
+        connect(source, &DataSource::stateChanged, this, [this](DataSource::State state) {
+            // An inserted row passes the filter until it is posted.
+            const bool inserting = state == DataSource::State::Insert;
+            if ((inserting || m_sourceWasInserting) && hasFilter())
+                request(Filter | Groups | Summaries | Lines);
+            m_sourceWasInserting = inserting;
         }));
     m_sourceConnections.push_back(connect(source, &QObject::destroyed, this, [this] {
         m_data = nullptr;
@@ -982,9 +990,14 @@ void GridEngine::computeSummaries() {
     auto accumulate
         = [&](const Column *column, qsizetype first, qsizetype length, Accumulator &into) {
               into.rows += length;
-              if (!column || !summable(column->type()))
+              if (!column)
                   return;
               const std::uint32_t *rows = m_rows.data() + first;
+              if (!summable(column->type())) {
+                  for (qsizetype i = 0; i < length; ++i)
+                      into.count += column->isNull(rows[i]) ? 0 : 1;
+                  return;
+              }
               if (column->type() == ColumnType::Double) {
                   for (qsizetype i = 0; i < length; ++i) {
                       if (!column->isNull(rows[i]))
@@ -1031,15 +1044,17 @@ void GridEngine::computeSummaries() {
 
 std::optional<double> GridEngine::itemValue(const SummaryItem &item,
                                             const Accumulator &values) const {
-    const bool bound = m_data && m_data->columnIndex(item.sourceField().toStdString()) >= 0;
+    const int field = m_data ? m_data->columnIndex(item.sourceField().toStdString()) : -1;
+    if (item.kind == SummaryKind::Count)
+        return double(field >= 0 ? values.count : values.rows);
+    // Text has no sum, minimum or maximum here: only a count.
+    if (field < 0 || !summable(m_data->column(field).type()))
+        return std::nullopt;
     switch (item.kind) {
     case SummaryKind::None:
-        return std::nullopt;
     case SummaryKind::Count:
-        return double(bound ? values.count : values.rows);
+        return std::nullopt;
     case SummaryKind::Sum:
-        if (!bound)
-            return std::nullopt;
         return values.total();
     case SummaryKind::Min:
         return values.count > 0 ? std::optional<double>(values.minimum) : std::nullopt;

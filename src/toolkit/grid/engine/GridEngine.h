@@ -311,6 +311,7 @@ private:
     const DataSet *m_data = nullptr;
     CellFormatter m_formatter;
     std::vector<QMetaObject::Connection> m_sourceConnections;
+    bool m_sourceWasInserting = false;
 
     std::vector<GridColumn> m_columns;
     std::vector<int> m_fieldOfColumn;

@@ -69,6 +69,10 @@ NumberFormat::Section parseSection(const QString &text) {
 
 // The digits of `magnitude` (not negative) rounded to `decimals`, as "1234" and "50".
 void digitsOf(double magnitude, int decimals, QString &integer, QString &fraction) {
+    // Half away from zero, as accountants round (printf would round 2.5 to even).
+    const double scale = std::pow(10.0, decimals);
+    if (magnitude * scale < 1e15)
+        magnitude = std::round(magnitude * scale) / scale;
     std::vector<char> buffer(400);
     int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, magnitude);
     if (length >= int(buffer.size())) {

@@ -36,6 +36,12 @@ GridModel::GridModel(GridEngine *engine, QObject *parent)
     });
 }
 
+// checkIndex() would warn about the invalid indexes views pass on purpose: a plain test.
+bool GridModel::isCell(const QModelIndex &index) const {
+    return index.isValid() && index.model() == this && !index.parent().isValid()
+           && index.row() < rowCount() && index.column() < columnCount();
+}
+
 int GridModel::rowCount(const QModelIndex &parent) const {
     if (parent.isValid() || !m_engine)
         return 0;
@@ -55,7 +61,7 @@ int GridModel::engineColumn(int modelColumn) const {
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isCell(index))
         return {};
     const int column = engineColumn(index.column());
     const DisplayRow line = m_engine->displayRow(index.row());
@@ -148,7 +154,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isCell(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const int column = engineColumn(index.column());
@@ -162,7 +168,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const {
 }
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isCell(index))
         return false;
     if (role != Qt::EditRole && role != Qt::CheckStateRole)
         return false;

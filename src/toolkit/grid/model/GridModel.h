@@ -74,6 +74,7 @@ signals:
     void editFailed(const QString &message);
 
 private:
+    bool isCell(const QModelIndex &index) const;
     void beginRecompute();
     void endRecompute();
 

@@ -1,0 +1,93 @@
+#include "GridTestData.h"
+
+#include <CalendarValues.h>
+#include <CellFormatter.h>
+#include <NumberFormat.h>
+#include <TextFolding.h>
+
+#include <gtest/gtest.h>
+
+using namespace toolkit;
+using namespace toolkit::grid;
+using gridtest::english;
+using gridtest::romanian;
+
+TEST(NumberFormat, RendersWithTheLocaleSeparators) {
+    struct Case {
+        const char *pattern;
+        double value;
+        const char *romanianText;
+        const char *englishText;
+    };
+    const Case cases[] = {
+        {",0.00;-,0.00", 1234.5, "1.234,50", "1,234.50"},
+        {",0.00;-,0.00", -5, "-5,00", "-5.00"},
+        {",0.00;-,0.00", 0, "0,00", "0.00"},
+        {",0.00;-,0.00", -0.001, "0,00", "0.00"}, // rounds to zero: no minus sign
+        {",0.00;-,0.00", 1234567.891, "1.234.567,89", "1,234,567.89"},
+        {",0.00;-,0.00", -1234567.89, "-1.234.567,89", "-1,234,567.89"},
+        {"0.00", 0.125, "0,13", "0.13"},                   // halves round away from zero
+        {",0.00;-,0.00", 999.999, "1.000,00", "1,000.00"}, // the carry reaches the thousands
+        {",0.00;-,0.00", 0.5, "0,50", "0.50"},
+        {"#,##0.00", -1234.5, "-1.234,50", "-1,234.50"}, // no negative section: minus first
+        {"0.00", 1234.5, "1234,50", "1234.50"},          // no thousands separators
+        {"0.##", 2.5, "2,5", "2.5"},
+        {"0.##", 2, "2", "2"},
+        {"#.##", 0.25, ",25", ".25"},
+        {"0", 2.5, "3", "3"},
+        {"000", 7, "007", "007"},
+        {",0.00;(,0.00)", -5, "(5,00)", "(5.00)"},
+        {",0.00 'lei';-,0.00 'lei';'zero'", 0, "zero", "zero"},
+        {",0.00 'lei';-,0.00 'lei';'zero'", 12, "12,00 lei", "12.00 lei"},
+    };
+    for (const Case &c : cases) {
+        const NumberFormat format{QString::fromUtf8(c.pattern)};
+        EXPECT_EQ(format.format(c.value, romanian()), QString::fromUtf8(c.romanianText))
+            << c.pattern << " " << c.value;
+        EXPECT_EQ(format.format(c.value, english()), QString::fromUtf8(c.englishText))
+            << c.pattern << " " << c.value;
+    }
+}
+
+TEST(CellFormatter, DefaultTextsOfEachType) {
+    DataSet data
+        = gridtest::makeData({{"t", ColumnType::Text},
+                              {"i", ColumnType::Integer},
+                              {"d", ColumnType::Double},
+                              {"b", ColumnType::Boolean},
+                              {"day", ColumnType::Date},
+                              {"moment", ColumnType::Timestamp}},
+                             {{QStringLiteral("casă"), 123456, 1234.5, true, QDate(2025, 3, 5),
+                               QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9))},
+                              {{}, -7, -0.25, false, QDate(2024, 12, 31), {}}});
+    const CellFormatter ro(romanian());
+    const CellFormatter en(english());
+    EXPECT_EQ(ro.text(data.column(0), 0), QStringLiteral("casă"));
+    EXPECT_EQ(ro.text(data.column(0), 1), QString());
+    EXPECT_EQ(ro.text(data.column(1), 0), QStringLiteral("123456"));
+    EXPECT_EQ(ro.text(data.column(1), 1), QStringLiteral("-7"));
+    EXPECT_EQ(ro.text(data.column(2), 0), QStringLiteral("1234,5"));
+    EXPECT_EQ(en.text(data.column(2), 0), QStringLiteral("1234.5"));
+    EXPECT_EQ(ro.text(data.column(2), 1), QStringLiteral("-0,25"));
+    EXPECT_EQ(ro.text(data.column(2), 0, NumberFormat(QStringLiteral(",0.00;-,0.00"))),
+              QStringLiteral("1.234,50"));
+    EXPECT_EQ(ro.text(data.column(3), 0), QStringLiteral("True"));
+    EXPECT_EQ(ro.text(data.column(3), 1), QStringLiteral("False"));
+    EXPECT_EQ(ro.text(data.column(4), 0), QStringLiteral("05.03.2025"));
+    EXPECT_EQ(en.text(data.column(4), 0), QStringLiteral("3/5/2025"));
+    EXPECT_EQ(ro.text(data.column(5), 0), QStringLiteral("05.03.2025 14:07:09"));
+    EXPECT_EQ(ro.text(data.column(5), 1), QString());
+}
+
+TEST(TextFolding, LowerCaseWithoutDiacritics) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"Sold", "sold"},
+        {"casă", "casa"},
+        {"ÎNCASARE Țară Ștefan", "incasare tara stefan"},
+        {"şi ţ (cedilla forms)", "si t (cedilla forms)"},
+        {"Mâine", "maine"},
+        {"401.01", "401.01"},
+    };
+    for (const auto &[text, folded] : cases)
+        EXPECT_EQ(foldText(std::string_view(text)), folded) << text;
+}

@@ -1,0 +1,160 @@
+#include "GridTestData.h"
+
+#include <gtest/gtest.h>
+
+using namespace toolkit;
+using namespace toolkit::grid;
+using gridtest::lineKinds;
+using gridtest::shownRows;
+
+namespace {
+
+const QString money = QStringLiteral(",0.00;-,0.00");
+
+class GroupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_data = gridtest::makeData({{"conts", ColumnType::Text},
+                                     {"moneda", ColumnType::Text},
+                                     {"valoare_lei", ColumnType::Double}},
+                                    {{"401", "RON", 10.0},
+                                     {"411", "EUR", 20.0},
+                                     {"401", "EUR", 30.0},
+                                     {"5121", "RON", 1234.5},
+                                     {"411", "EUR", 50.0},
+                                     {"401", "RON", 60.0},
+                                     {{}, "RON", -5.0}});
+        m_engine.setDataSet(&m_data);
+        m_engine.createDefaultColumns();
+        m_engine.setFooterSummaries({{SummaryKind::Sum, "valoare_lei", {}, money}});
+        m_engine.setGroupSummaries({{SummaryKind::Sum, "valoare_lei", {}, money}});
+    }
+
+    int column(const char *field) const { return m_engine.columnIndex(field); }
+    // "value=sum" of every group at `level`, in display order.
+    std::vector<QString> groupSums(int level = 0) const {
+        std::vector<QString> sums;
+        for (int group = 0; group < m_engine.groupCount(); ++group) {
+            if (m_engine.group(group).level == level)
+                sums.push_back(m_engine.groupValueText(group) + u'='
+                               + m_engine.groupFooterText(group, column("valoare_lei")));
+        }
+        return sums;
+    }
+
+    DataSet m_data;
+    GridEngine m_engine{gridtest::romanian()};
+};
+
+} // namespace
+
+TEST_F(GroupTest, GroupFootersAndTheFooterSumTheRowsThatPassTheFilter) {
+    m_engine.setGroupColumns({column("conts")});
+    EXPECT_EQ(groupSums(),
+              (std::vector<QString>{"=-5,00", "401=100,00", "411=70,00", "5121=1.234,50"}));
+    EXPECT_EQ(m_engine.footerText(column("valoare_lei")), QStringLiteral("1.399,50"));
+
+    m_engine.setFilterText(column("valoare_lei"), ">15");
+    EXPECT_EQ(groupSums(), (std::vector<QString>{"401=90,00", "411=70,00", "5121=1.234,50"}));
+    EXPECT_EQ(m_engine.footerText(column("valoare_lei")), QStringLiteral("1.394,50"));
+    EXPECT_EQ(m_engine.groupText(0), QStringLiteral("conts : 401 (2)"));
+
+    // Collapsed groups (the default) still show their footers.
+    EXPECT_EQ(lineKinds(m_engine), "HFHFHF");
+    m_engine.setGroupExpanded(1, true);
+    EXPECT_EQ(lineKinds(m_engine), "HFHDDFHF");
+    EXPECT_EQ(shownRows(m_engine), (std::vector<qsizetype>{1, 4}));
+    m_engine.setGroupFooterMode(GridEngine::GroupFooterMode::WhenExpanded);
+    EXPECT_EQ(lineKinds(m_engine), "HHDDFH");
+    m_engine.setGroupFooterMode(GridEngine::GroupFooterMode::Always);
+
+    // A change of the filter keeps the groups the user opened open.
+    m_engine.setFilterText(column("valoare_lei"), ">25");
+    EXPECT_EQ(lineKinds(m_engine), "HFHDFHF");
+    EXPECT_EQ(m_engine.groupValueText(1), QStringLiteral("411"));
+
+    m_engine.expandAll();
+    EXPECT_EQ(lineKinds(m_engine), "HDDFHDFHDF");
+    m_engine.collapseAll();
+    EXPECT_EQ(lineKinds(m_engine), "HFHFHF");
+}
+
+TEST_F(GroupTest, NestedGroupsFollowTheSortOfTheirColumns) {
+    m_engine.sortBy(column("conts"), Qt::DescendingOrder);
+    m_engine.sortBy(column("valoare_lei"), Qt::DescendingOrder, GridEngine::SortMode::Add);
+    m_engine.setGroupColumns({column("conts"), column("moneda")});
+    m_engine.setExpandedByDefault(true);
+    EXPECT_EQ(groupSums(0),
+              (std::vector<QString>{"5121=1.234,50", "411=70,00", "401=100,00", "=-5,00"}));
+    EXPECT_EQ(groupSums(1), (std::vector<QString>{"RON=1.234,50", "EUR=70,00", "EUR=30,00",
+                                                  "RON=70,00", "RON=-5,00"}));
+    // Inside each group the remaining sort key orders the rows.
+    EXPECT_EQ(shownRows(m_engine), (std::vector<qsizetype>{3, 4, 1, 2, 5, 0, 6}));
+    EXPECT_EQ(lineKinds(m_engine), "HHDFFHHDDFFHHDFHDDFFHHDFF");
+
+    // Collapsing an outer group hides its inner groups, footers included, but not its own.
+    m_engine.setGroupExpanded(0, false);
+    EXPECT_EQ(lineKinds(m_engine).substr(0, 3), "HFH");
+    EXPECT_EQ(m_engine.displayRow(2).group, 2);
+
+    m_engine.ungroup(column("conts"));
+    EXPECT_EQ(groupSums(0), (std::vector<QString>{"EUR=100,00", "RON=1.299,50"}));
+}
+
+TEST_F(GroupTest, SummaryKinds) {
+    struct Case {
+        SummaryKind kind;
+        const char *field;
+        const char *format;
+        const char *text;
+    };
+    // The footer stands under valoare_lei; with a filter that drops the 1234.5 and the -5.
+    const Case cases[] = {
+        {SummaryKind::Sum, "valoare_lei", ",0.00;-,0.00", "170,00"},
+        {SummaryKind::Min, "valoare_lei", ",0.00;-,0.00", "10,00"},
+        {SummaryKind::Max, "valoare_lei", ",0.00;-,0.00", "60,00"},
+        {SummaryKind::Count, "valoare_lei", "", "5"},
+        {SummaryKind::Count, "conts", "", "5"},
+        {SummaryKind::Average, "valoare_lei", "", "34"},
+        {SummaryKind::Average, "valoare_lei", "0.000", "34,000"},
+        {SummaryKind::Sum, "valoare_lei", "", "170"},
+        {SummaryKind::None, "valoare_lei", ",0.00", ""},
+        {SummaryKind::Count, "no_such_field", "", "5"},
+        {SummaryKind::Sum, "no_such_field", "", ""},
+    };
+    m_engine.setFilterText(column("valoare_lei"), "<1000");
+    m_engine.setFilterText(column("conts"), "4");
+    for (const Case &c : cases) {
+        m_engine.setFooterSummaries(
+            {{c.kind, "valoare_lei", QString::fromUtf8(c.field), QString::fromUtf8(c.format)}});
+        EXPECT_EQ(m_engine.footerText(column("valoare_lei")), QString::fromUtf8(c.text))
+            << int(c.kind) << " " << c.field << " " << c.format;
+    }
+    // Over no rows: a sum is zero, a minimum is nothing.
+    m_engine.setFilterText(column("conts"), "999");
+    m_engine.setFooterSummaries({{SummaryKind::Sum, "valoare_lei", {}, money},
+                                 {SummaryKind::Min, "conts", "valoare_lei", money}});
+    EXPECT_EQ(m_engine.footerText(column("valoare_lei")), QStringLiteral("0,00"));
+    EXPECT_EQ(m_engine.footerText(column("conts")), QString());
+    EXPECT_FALSE(m_engine.footerValue(1).has_value());
+
+    // The footer's context menu changes the kind of the item under a column.
+    m_engine.clearFilter();
+    m_engine.setFooterSummaryKind(column("valoare_lei"), SummaryKind::Max);
+    EXPECT_EQ(m_engine.footerText(column("valoare_lei")), QStringLiteral("1.234,50"));
+    m_engine.setFooterSummaryKind(column("moneda"), SummaryKind::Count);
+    EXPECT_EQ(m_engine.footerText(column("moneda")), QStringLiteral("7"));
+    m_engine.setFooterSummaryKind(column("moneda"), SummaryKind::None);
+    EXPECT_FALSE(m_engine.hasFooterSummary(column("moneda")));
+}
+
+TEST(GroupSummary, ManyCentsAddUpExactly) {
+    DataSet data = gridtest::makeData({{"v", ColumnType::Double}}, {});
+    for (int i = 0; i < 100000; ++i)
+        data.setValue(data.appendRow(), 0, 0.01);
+    GridEngine engine(gridtest::english());
+    engine.setDataSet(&data);
+    engine.createDefaultColumns();
+    engine.setFooterSummaries({{SummaryKind::Sum, "v", {}, "0.0000000000"}});
+    EXPECT_EQ(engine.footerText(0), QStringLiteral("1000.0000000000"));
+}
