@@ -149,10 +149,11 @@ void Navigator::updateState() {
     const qsizetype current = position();
     const qsizetype records = count();
     const std::array<bool, buttonCount> enabled{
+        // Without a current record (all filtered away and back) the ends are still reachable.
+        active && records > 0 && current != 0,
         active && current > 0,
-        active && current > 0,
-        active && current >= 0 && current + 1 < records,
-        active && current >= 0 && current + 1 < records,
+        active && current + 1 < records,
+        active && records > 0 && current != records - 1,
         writable,
         writable && (records > 0 || editing),
         writable && !editing,

@@ -1,0 +1,45 @@
+#include "FilterPanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace toolkit::grid {
+
+FilterPanel::FilterPanel(QWidget *parent)
+    : QWidget(parent)
+    , m_clear(new QToolButton(this))
+    , m_text(new QLabel(this)) {
+    setAutoFillBackground(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 1, 4, 1);
+    m_clear->setObjectName(QStringLiteral("filterPanelClear"));
+    m_clear->setText(QStringLiteral("\u2715"));
+    m_clear->setToolTip(QStringLiteral("Sterge filtrul"));
+    m_clear->setAutoRaise(true);
+    m_text->setObjectName(QStringLiteral("filterPanelText"));
+    m_text->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_clear);
+    layout->addWidget(m_text, 1);
+    connect(m_clear, &QToolButton::clicked, this, &FilterPanel::clearRequested);
+}
+
+void FilterPanel::setText(const QString &text) {
+    m_text->setText(text);
+}
+
+QString FilterPanel::text() const {
+    return m_text->text();
+}
+
+void FilterPanel::setColors(const QColor &background, const QColor &text, const QFont &font) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    setPalette(palette);
+    m_text->setFont(font);
+}
+
+} // namespace toolkit::grid

@@ -1,0 +1,280 @@
+#include "GridHeader.h"
+
+#include "GridMime.h"
+#include "GridTableView.h"
+
+#include <QCheckBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace toolkit::grid {
+
+namespace {
+
+Qt::CheckState checkStateOf(const QString &text) {
+    if (text == QLatin1String("True"))
+        return Qt::Checked;
+    if (text == QLatin1String("False"))
+        return Qt::Unchecked;
+    return Qt::PartiallyChecked;
+}
+
+} // namespace
+
+GridHeader::GridHeader(GridTableView *owner, QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent)
+    , m_owner(owner) {
+    setSectionsClickable(true);
+    setSectionsMovable(true);
+    setHighlightSections(false);
+    setSortIndicatorShown(false);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setAcceptDrops(true);
+    setMinimumSectionSize(16);
+    connect(this, &QHeaderView::sectionResized, this, &GridHeader::placeFilterCells);
+    connect(this, &QHeaderView::sectionMoved, this, &GridHeader::placeFilterCells);
+}
+
+int GridHeader::sectionHeight() const {
+    return fontMetrics().height() + 8;
+}
+
+int GridHeader::filterRowHeight() const {
+    if (!m_filterRowVisible)
+        return 0;
+    return QFontMetrics(m_owner->appearance().font(GridElement::Content)).height() + 8;
+}
+
+QSize GridHeader::sizeHint() const {
+    QSize hint = QHeaderView::sizeHint();
+    hint.setHeight(sectionHeight() + filterRowHeight());
+    return hint;
+}
+
+void GridHeader::setFilterRowVisible(bool visible) {
+    m_filterRowVisible = visible;
+    for (QWidget *cell : m_cells)
+        cell->setVisible(visible);
+    updateGeometries();
+    updateGeometry();
+}
+
+void GridHeader::updateGeometries() {
+    setViewportMargins(0, 0, 0, filterRowHeight());
+    QHeaderView::updateGeometries();
+    placeFilterCells();
+}
+
+QWidget *GridHeader::filterCell(int section) const {
+    return section >= 0 && section < int(m_cells.size()) ? m_cells[std::size_t(section)] : nullptr;
+}
+
+void GridHeader::rebuildFilterRow() {
+    for (QWidget *cell : m_cells)
+        delete cell;
+    m_cells.clear();
+    const GridEngine &engine = m_owner->engine();
+    const QFont font = m_owner->appearance().font(GridElement::Content);
+    for (int section = 0; section < count(); ++section) {
+        const int column = m_owner->model().engineColumn(section);
+        const QString name = QStringLiteral("filterCell_") + engine.column(column).field;
+        if (engine.fieldType(column) == ColumnType::Boolean) {
+            auto *box = new QCheckBox(this);
+            box->setTristate(true);
+            box->setCheckState(checkStateOf(engine.filterText(column)));
+            connect(box, &QCheckBox::stateChanged, this, [this, section](int state) {
+                const QString text = state == Qt::Checked     ? QStringLiteral("True")
+                                     : state == Qt::Unchecked ? QStringLiteral("False")
+                                                              : QString();
+                emit filterEdited(section, text);
+            });
+            box->setObjectName(name);
+            m_cells.push_back(box);
+        } else {
+            auto *edit = new QLineEdit(this);
+            edit->setFrame(false);
+            edit->setFont(font);
+            edit->setText(engine.filterText(column));
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, section](const QString &text) { emit filterEdited(section, text); });
+            edit->setObjectName(name);
+            m_cells.push_back(edit);
+        }
+        m_cells.back()->setVisible(m_filterRowVisible);
+    }
+    refreshFilterRow();
+    placeFilterCells();
+}
+
+void GridHeader::refreshFilterRow() {
+    const GridEngine &engine = m_owner->engine();
+    for (int section = 0; section < int(m_cells.size()); ++section) {
+        const int column = m_owner->model().engineColumn(section);
+        if (column < 0)
+            continue;
+        const QString text = engine.filterText(column);
+        QWidget *cell = m_cells[std::size_t(section)];
+        if (auto *box = qobject_cast<QCheckBox *>(cell)) {
+            const QSignalBlocker blocker(box);
+            box->setCheckState(checkStateOf(text));
+        } else if (auto *edit = qobject_cast<QLineEdit *>(cell)) {
+            if (edit->text() != text)
+                edit->setText(text);
+            // A condition the grid cannot read is shown in red and ignored.
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Text,
+                             engine.filterCondition(column).isValid()
+                                 ? m_owner->appearance().textColor(GridElement::Content)
+                                 : QColor(Qt::red));
+            palette.setColor(QPalette::Base,
+                             m_owner->appearance().background(GridElement::Content));
+            palette.setColor(QPalette::PlaceholderText,
+                             m_owner->appearance().textColor(GridElement::FilterRowInfoText));
+            edit->setPalette(palette);
+        }
+    }
+}
+
+void GridHeader::placeFilterCells() {
+    const int top = sectionHeight();
+    const int height = filterRowHeight();
+    for (int section = 0; section < int(m_cells.size()); ++section) {
+        QWidget *cell = m_cells[std::size_t(section)];
+        if (section >= count() || isSectionHidden(section)) {
+            cell->hide();
+            continue;
+        }
+        const int x = sectionViewportPosition(section);
+        const int width = sectionSize(section);
+        if (qobject_cast<QCheckBox *>(cell) != nullptr) {
+            const QSize hint = cell->sizeHint();
+            cell->setGeometry(x + (width - hint.width()) / 2, top + (height - hint.height()) / 2,
+                              qMin(hint.width(), width), hint.height());
+        } else {
+            cell->setGeometry(x + 1, top + 1, width - 2, height - 2);
+        }
+        cell->setVisible(m_filterRowVisible);
+    }
+}
+
+void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const {
+    const GridAppearance &look = m_owner->appearance();
+    const QColor background = look.background(GridElement::Header);
+    painter->save();
+    painter->fillRect(rect, background);
+    painter->setPen(background.darker(140));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    const int column = m_owner->model().engineColumn(logicalIndex);
+    const GridEngine &engine = m_owner->engine();
+    QRect textRect = rect.adjusted(4, 0, -4, 0);
+    if (column >= 0) {
+        if (const std::optional<Qt::SortOrder> order = engine.sortOrder(column)) {
+            // A small triangle, and the key's place when several columns sort.
+            const int size = 7;
+            const QPoint centre(textRect.right() - size / 2, rect.center().y());
+            QPainterPath path;
+            if (*order == Qt::AscendingOrder) {
+                path.moveTo(centre.x() - size / 2, centre.y() + size / 4);
+                path.lineTo(centre.x() + size / 2 + 1, centre.y() + size / 4);
+                path.lineTo(centre.x(), centre.y() - size / 2);
+            } else {
+                path.moveTo(centre.x() - size / 2, centre.y() - size / 4);
+                path.lineTo(centre.x() + size / 2 + 1, centre.y() - size / 4);
+                path.lineTo(centre.x(), centre.y() + size / 2);
+            }
+            path.closeSubpath();
+            painter->fillPath(path, look.textColor(GridElement::Header));
+            textRect.setRight(textRect.right() - size - 3);
+            if (engine.sortKeys().size() > 1) {
+                const QVariant position = m_owner->model().headerData(logicalIndex, Qt::Horizontal,
+                                                                      GridModel::SortIndexRole);
+                QFont small = painter->font();
+                small.setPointSizeF(qMax(5.0, small.pointSizeF() * 0.75));
+                painter->setFont(small);
+                painter->setPen(look.textColor(GridElement::Header));
+                const QString label = QString::number(position.toInt() + 1);
+                const int width = QFontMetrics(small).horizontalAdvance(label);
+                painter->drawText(QRect(textRect.right() - width, rect.top(), width, rect.height()),
+                                  Qt::AlignVCenter | Qt::AlignRight, label);
+                textRect.setRight(textRect.right() - width - 2);
+                painter->setFont(font());
+            }
+        }
+    }
+    painter->setPen(look.textColor(GridElement::Header));
+    painter->setFont(font());
+    const QString text = model() != nullptr
+                             ? model()->headerData(logicalIndex, Qt::Horizontal).toString()
+                             : QString();
+    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                      painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+    painter->restore();
+}
+
+void GridHeader::mousePressEvent(QMouseEvent *event) {
+    m_pressModifiers = event->modifiers();
+    m_pressPosition = event->position().toPoint();
+    m_pressedSection = event->button() == Qt::LeftButton ? logicalIndexAt(m_pressPosition) : -1;
+    m_draggedOut = false;
+    QHeaderView::mousePressEvent(event);
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent *event) {
+    const QPoint position = event->position().toPoint();
+    if (m_pressedSection >= 0 && !m_draggedOut && (event->buttons() & Qt::LeftButton)
+        && m_owner->isGroupByBoxVisible() && position.y() < -sectionHeight() / 2) {
+        // Out of the header upwards: the column travels to the group-by box. The header's own
+        // move of the section ends where it started.
+        m_draggedOut = true;
+        const int column = m_owner->model().engineColumn(m_pressedSection);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_pressPosition),
+                            event->globalPosition(), Qt::LeftButton, Qt::NoButton,
+                            event->modifiers());
+        QHeaderView::mouseReleaseEvent(&release);
+        m_pressedSection = -1;
+        auto *drag = new QDrag(this);
+        auto *mime = new QMimeData;
+        mime->setData(columnMimeType, QByteArray::number(column));
+        drag->setMimeData(mime);
+        drag->exec(Qt::MoveAction);
+        return;
+    }
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent *event) {
+    const int pressed = m_pressedSection;
+    m_pressedSection = -1;
+    const bool moved = (event->position().toPoint() - m_pressPosition).manhattanLength() > 4;
+    const bool onHandle = cursor().shape() == Qt::SplitHCursor;
+    QHeaderView::mouseReleaseEvent(event);
+    if (pressed >= 0 && !moved && !onHandle && !m_draggedOut
+        && logicalIndexAt(event->position().toPoint()) == pressed)
+        emit sectionClickedWithModifiers(pressed, m_pressModifiers);
+}
+
+void GridHeader::dragEnterEvent(QDragEnterEvent *event) {
+    if (event->mimeData()->hasFormat(columnMimeType) && event->source() != this)
+        event->acceptProposedAction();
+}
+
+void GridHeader::dragMoveEvent(QDragMoveEvent *event) {
+    if (event->mimeData()->hasFormat(columnMimeType) && event->source() != this)
+        event->acceptProposedAction();
+}
+
+void GridHeader::dropEvent(QDropEvent *event) {
+    // A group dragged back from the group-by box: the column is no longer grouped.
+    const int column = event->mimeData()->data(columnMimeType).toInt();
+    if (column >= 0 && column < m_owner->engine().columnCount())
+        m_owner->engine().ungroup(column);
+    event->acceptProposedAction();
+}
+
+} // namespace toolkit::grid

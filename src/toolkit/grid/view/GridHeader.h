@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHeaderView>
+
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace toolkit::grid {
+
+class GridTableView;
+
+// The column headers of a grid table view, with the filter row under them: one cell per
+// column that only reports "the filter of column C is now T" (a three-state check box on
+// boolean columns). Clicks report their modifiers, so the view can add (Shift) or remove
+// (Ctrl) sort keys; a header dragged up out of the header starts a drag to the group-by box.
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit GridHeader(GridTableView *owner, QWidget *parent = nullptr);
+
+    void setFilterRowVisible(bool visible);
+    bool isFilterRowVisible() const { return m_filterRowVisible; }
+    // Recreates the filter row cells for the model's columns and fills them from the engine.
+    void rebuildFilterRow();
+    // Puts the engine's filter texts back into the cells (after a clear or a restore).
+    void refreshFilterRow();
+    // The filter cell of a model column: a QLineEdit or a QCheckBox.
+    QWidget *filterCell(int section) const;
+    int sectionHeight() const;
+    // Lines the filter row cells up with their sections (after a resize, a move, a scroll).
+    void placeFilterCells();
+
+    QSize sizeHint() const override;
+
+signals:
+    void sectionClickedWithModifiers(int section, Qt::KeyboardModifiers modifiers);
+    void filterEdited(int section, const QString &text);
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void updateGeometries() override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    int filterRowHeight() const;
+
+    GridTableView *m_owner;
+    bool m_filterRowVisible = false;
+    std::vector<QWidget *> m_cells;
+    int m_pressedSection = -1;
+    QPoint m_pressPosition;
+    Qt::KeyboardModifiers m_pressModifiers;
+    bool m_draggedOut = false;
+};
+
+} // namespace toolkit::grid

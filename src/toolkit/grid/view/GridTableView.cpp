@@ -1,0 +1,572 @@
+#include "GridTableView.h"
+
+#include "FilterPanel.h"
+#include "GridFooter.h"
+#include "GridHeader.h"
+#include "GridIndicator.h"
+#include "GridTable.h"
+#include "GroupByBox.h"
+
+#include <DataSource.h>
+#include <DialogService.h>
+#include <Navigator.h>
+#include <NumberFormat.h>
+#include <RecordCursor.h>
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace toolkit::grid {
+
+namespace {
+
+QString clipboardCell(QString text) {
+    // A tab or a line break inside a cell would split it in the pasted table.
+    for (QChar &character : text) {
+        if (character == QLatin1Char('\t') || character == QLatin1Char('\n')
+            || character == QLatin1Char('\r'))
+            character = QLatin1Char(' ');
+    }
+    return text;
+}
+
+struct SummaryChoice {
+    SummaryKind kind;
+    const char *caption;
+    const char *objectName;
+};
+
+constexpr SummaryChoice summaryChoices[] = {
+    {SummaryKind::Sum, "Suma", "summarySum"},
+    {SummaryKind::Min, "Minim", "summaryMin"},
+    {SummaryKind::Max, "Maxim", "summaryMax"},
+    {SummaryKind::Count, "Numar", "summaryCount"},
+    {SummaryKind::Average, "Medie", "summaryAverage"},
+    {SummaryKind::None, "Nimic", "summaryNone"},
+};
+
+} // namespace
+
+// The navigator walks the rows as the grid shows them: sorted, filtered, across the groups.
+class GridTableView::Cursor : public RecordCursor {
+public:
+    explicit Cursor(GridTableView &view)
+        : m_view(view) {}
+
+    qsizetype recordCount() const override { return m_view.engine().filteredRowCount(); }
+    qsizetype recordPosition() const override {
+        const QModelIndex current = m_view.table()->currentIndex();
+        if (!current.isValid())
+            return -1;
+        const GridEngine &engine = m_view.engine();
+        const qsizetype dataRow = current.data(GridModel::DataRowRole).toLongLong();
+        if (dataRow < 0) {
+            const int group = current.data(GridModel::GroupRole).toInt();
+            return group >= 0 ? engine.group(group).first : -1;
+        }
+        const std::vector<std::uint32_t> &rows = engine.filteredRows();
+        const auto found = std::find(rows.begin(), rows.end(), std::uint32_t(dataRow));
+        return found == rows.end() ? -1 : qsizetype(found - rows.begin());
+    }
+    void moveToRecord(qsizetype position) override {
+        const std::vector<std::uint32_t> &rows = m_view.engine().filteredRows();
+        if (position >= 0 && position < qsizetype(rows.size()))
+            m_view.focusDataRow(rows[std::size_t(position)]);
+    }
+
+private:
+    GridTableView &m_view;
+};
+
+GridTableView::GridTableView(QWidget *parent)
+    : QWidget(parent)
+    , m_engine(std::make_unique<GridEngine>())
+    , m_model(std::make_unique<GridModel>(m_engine.get()))
+    , m_cursor(std::make_unique<Cursor>(*this))
+    , m_appearance(palette(), font()) {
+    m_engine->setGroupFooterMode(GridEngine::GroupFooterMode::Hidden);
+    m_groupByBox = new GroupByBox(this, this);
+    m_groupByBox->setObjectName(QStringLiteral("groupByBox"));
+    m_table = new GridTable(this);
+    m_table->setObjectName(QStringLiteral("gridTable"));
+    m_table->setModel(m_model.get());
+    m_footer = new GridFooter(this, this);
+    m_footer->setObjectName(QStringLiteral("gridFooter"));
+    m_footer->hide();
+    m_filterPanel = new FilterPanel(this);
+    m_filterPanel->setObjectName(QStringLiteral("filterPanel"));
+    m_filterPanel->hide();
+    m_navigatorBar = new QWidget(this);
+    m_navigator = new Navigator(m_navigatorBar);
+    m_navigator->setObjectName(QStringLiteral("navigator"));
+    m_navigator->setRecordCursor(m_cursor.get());
+    m_selectionTotals = new QLabel(m_navigatorBar);
+    m_selectionTotals->setObjectName(QStringLiteral("selectionTotals"));
+    auto *barLayout = new QHBoxLayout(m_navigatorBar);
+    barLayout->setContentsMargins(2, 1, 2, 1);
+    barLayout->addWidget(m_navigator);
+    barLayout->addSpacing(12);
+    barLayout->addWidget(m_selectionTotals);
+    barLayout->addStretch(1);
+    m_navigatorBar->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_groupByBox);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_footer);
+    layout->addWidget(m_filterPanel);
+    layout->addWidget(m_navigatorBar);
+
+    GridHeader *header = m_table->gridHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, [this, header] {
+        {
+            const QSignalBlocker blocker(header);
+            for (int section = 0; section < header->count(); ++section)
+                header->resizeSection(section,
+                                      m_engine->column(m_model->engineColumn(section)).width);
+        }
+        header->rebuildFilterRow();
+        updateDecorations();
+    });
+    connect(m_engine.get(), &GridEngine::recomputed, this, &GridTableView::updateDecorations);
+    connect(m_engine.get(), &GridEngine::columnChanged, this, [this, header](int column) {
+        const int section = m_engine->visibleColumnOf(column);
+        if (section >= 0 && header->sectionSize(section) != m_engine->column(column).width) {
+            const QSignalBlocker blocker(header);
+            header->resizeSection(section, m_engine->column(column).width);
+            header->placeFilterCells();
+        }
+        m_footer->update();
+    });
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        const int column = m_model->engineColumn(section);
+        if (column >= 0 && m_engine->column(column).width != size)
+            m_engine->setColumnWidth(column, size);
+        m_footer->update();
+    });
+    connect(header, &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        // The header moved a section on its own; the engine's display order is the truth, so
+        // the move is handed over and the model's columns follow once the header is done.
+        const std::vector<int> visible = m_engine->visibleColumns();
+        if (from < 0 || to < 0 || from >= int(visible.size()) || to >= int(visible.size()))
+            return;
+        const int moved = visible[std::size_t(from)];
+        const int target = visible[std::size_t(to)];
+        QMetaObject::invokeMethod(
+            this,
+            [this, moved, target] {
+                const std::vector<int> &order = m_engine->columnOrder();
+                const auto position = std::find(order.begin(), order.end(), target);
+                if (position != order.end())
+                    m_engine->moveColumn(moved, int(position - order.begin()));
+            },
+            Qt::QueuedConnection);
+    });
+    connect(header, &GridHeader::sectionClickedWithModifiers, this,
+            [this](int section, Qt::KeyboardModifiers modifiers) {
+                const int column = m_model->engineColumn(section);
+                if (column < 0)
+                    return;
+                if (modifiers & Qt::ControlModifier) {
+                    m_engine->removeSortKey(column);
+                    return;
+                }
+                const std::optional<Qt::SortOrder> order = m_engine->sortOrder(column);
+                const Qt::SortOrder next
+                    = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+                m_engine->sortBy(column, next,
+                                 modifiers & Qt::ShiftModifier ? GridEngine::SortMode::Add
+                                                               : GridEngine::SortMode::Replace);
+            });
+    connect(header, &GridHeader::filterEdited, this,
+            [this, header](int section, const QString &text) {
+                const int column = m_model->engineColumn(section);
+                if (column < 0)
+                    return;
+                m_engine->setFilterText(column, text);
+                header->refreshFilterRow();
+            });
+    connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
+            [this](int section) { bestFit(m_model->engineColumn(section)); });
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint &at) {
+        const int column = m_model->engineColumn(header->logicalIndexAt(at));
+        if (column < 0)
+            return;
+        std::unique_ptr<QMenu> menu = createHeaderMenu(column);
+        menu->exec(header->mapToGlobal(at));
+    });
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, header] {
+        header->placeFilterCells();
+        m_footer->update();
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &GridTableView::updateSelectionTotals);
+    connect(m_table, &GridTable::currentLineChanged, this, [this](int) {
+        const qsizetype dataRow = focusedDataRow();
+        DataSource *source = dataSource();
+        if (!m_syncing && dataRow >= 0 && source != nullptr && source->isActive()
+            && source->currentRow() != dataRow) {
+            m_syncing = true;
+            try {
+                source->setCurrentRow(dataRow);
+            } catch (const std::exception &error) {
+                // The source refused to leave its row (a post vetoed): the focus goes back.
+                reportError(QString::fromUtf8(error.what()));
+                focusDataRow(source->currentRow());
+            }
+            m_syncing = false;
+        }
+        m_navigator->updateState();
+        emit focusedDataRowChanged(focusedDataRow());
+    });
+    connect(m_model.get(), &GridModel::editFailed, this, &GridTableView::reportError);
+    connect(m_filterPanel, &FilterPanel::clearRequested, this, [this] { m_engine->clearFilter(); });
+
+    applyAppearance();
+    updateDecorations();
+}
+
+GridTableView::~GridTableView() {
+    // The table's selection model and delegates refer to the model; they go first.
+    delete m_table;
+    m_table = nullptr;
+}
+
+void GridTableView::setDataSource(DataSource *source) {
+    for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
+        disconnect(connection);
+    m_sourceConnections.clear();
+    m_engine->setDataSource(source);
+    if (m_engine->columnCount() == 0)
+        m_engine->createDefaultColumns();
+    m_navigator->setDataSource(source);
+    if (source != nullptr) {
+        m_sourceConnections.append(
+            connect(source, &DataSource::currentRowChanged, this, [this](qsizetype row) {
+                if (m_syncing || row < 0 || row == focusedDataRow())
+                    return;
+                m_syncing = true;
+                focusDataRow(row);
+                m_syncing = false;
+            }));
+        m_sourceConnections.append(connect(source, &DataSource::stateChanged, this, [this] {
+            m_table->indicator()->viewport()->update();
+            m_navigator->updateState();
+        }));
+        if (source->currentRow() >= 0)
+            focusDataRow(source->currentRow());
+    }
+    updateDecorations();
+}
+
+DataSource *GridTableView::dataSource() const {
+    return m_engine->dataSource();
+}
+
+void GridTableView::setGridStyleSheet(const GridStyleSheet *sheet) {
+    m_sheet = sheet;
+    applyAppearance();
+}
+
+void GridTableView::applyAppearance() {
+    m_appearance = GridAppearance(palette(), font());
+    m_appearance.apply(m_sheet);
+    m_table->setFont(m_appearance.font(GridElement::Content));
+    QPalette tablePalette = m_table->palette();
+    tablePalette.setColor(QPalette::Base, m_appearance.background(GridElement::Background));
+    tablePalette.setColor(QPalette::Window, m_appearance.background(GridElement::Background));
+    tablePalette.setColor(QPalette::Text, m_appearance.textColor(GridElement::Content));
+    m_table->setPalette(tablePalette);
+    m_table->viewport()->setPalette(tablePalette);
+    GridHeader *header = m_table->gridHeader();
+    header->setFont(m_appearance.font(GridElement::Header));
+    QPalette headerPalette = header->palette();
+    headerPalette.setColor(QPalette::Button, m_appearance.background(GridElement::Header));
+    headerPalette.setColor(QPalette::Window, m_appearance.background(GridElement::Header));
+    headerPalette.setColor(QPalette::ButtonText, m_appearance.textColor(GridElement::Header));
+    header->setPalette(headerPalette);
+    m_table->indicator()->setFont(m_appearance.font(GridElement::Indicator));
+    m_table->updateRowHeight();
+    header->rebuildFilterRow();
+    header->updateGeometry();
+    m_filterPanel->setColors(m_appearance.background(GridElement::FilterBox),
+                             m_appearance.textColor(GridElement::FilterBox),
+                             m_appearance.font(GridElement::FilterBox));
+    m_groupByBox->updateGeometry();
+    m_groupByBox->update();
+    m_footer->updateGeometry();
+    m_footer->update();
+    m_table->viewport()->update();
+}
+
+void GridTableView::updateDecorations() {
+    m_groupByBox->setVisible(m_groupByBoxVisible);
+    m_groupByBox->updateGeometry();
+    m_groupByBox->update();
+    m_footer->setVisible(m_footerVisible);
+    m_footer->updateGeometry();
+    m_footer->update();
+    m_filterPanel->setText(m_engine->filterDescription());
+    m_filterPanel->setVisible(m_filterBoxAllowed && m_engine->hasFilter());
+    m_table->gridHeader()->refreshFilterRow();
+    m_table->gridHeader()->viewport()->update();
+    m_table->indicator()->viewport()->update();
+    m_table->viewport()->update();
+    m_navigator->updateState();
+    updateSelectionTotals();
+}
+
+void GridTableView::setGroupByBoxVisible(bool visible) {
+    m_groupByBoxVisible = visible;
+    m_groupByBox->setVisible(visible);
+}
+
+bool GridTableView::isGroupByBoxVisible() const {
+    return m_groupByBoxVisible;
+}
+
+void GridTableView::setFilterRowVisible(bool visible) {
+    m_table->gridHeader()->setFilterRowVisible(visible);
+}
+
+bool GridTableView::isFilterRowVisible() const {
+    return m_table->gridHeader()->isFilterRowVisible();
+}
+
+void GridTableView::setFooterVisible(bool visible) {
+    m_footerVisible = visible;
+    m_footer->setVisible(visible);
+}
+
+bool GridTableView::isFooterVisible() const {
+    return m_footerVisible;
+}
+
+void GridTableView::setGroupFootersVisible(bool visible) {
+    m_engine->setGroupFooterMode(visible ? GridEngine::GroupFooterMode::Always
+                                         : GridEngine::GroupFooterMode::Hidden);
+}
+
+void GridTableView::setIndicatorVisible(bool visible) {
+    m_table->indicator()->setVisible(visible);
+}
+
+void GridTableView::setNavigatorVisible(bool visible) {
+    m_navigatorBar->setVisible(visible);
+}
+
+void GridTableView::setFilterBoxVisible(bool visible) {
+    m_filterBoxAllowed = visible;
+    m_filterPanel->setVisible(visible && m_engine->hasFilter());
+}
+
+qsizetype GridTableView::focusedDataRow() const {
+    const QModelIndex current = m_table->currentIndex();
+    return current.isValid() ? current.data(GridModel::DataRowRole).toLongLong() : -1;
+}
+
+void GridTableView::focusDataRow(qsizetype dataRow) {
+    if (dataRow < 0)
+        return;
+    const qsizetype line = m_engine->revealDataRow(dataRow);
+    if (line < 0)
+        return;
+    const int column = qMax(0, m_table->currentIndex().column());
+    const QModelIndex index = m_model->index(int(line), column);
+    m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_table->scrollTo(index);
+}
+
+QString GridTableView::selectionText() const {
+    // Whole lines of the selection, from its ranges: a selection of every row stays cheap.
+    std::vector<std::pair<int, int>> lines;
+    for (const QItemSelectionRange &range : m_table->selectionModel()->selection())
+        lines.emplace_back(range.top(), range.bottom());
+    std::sort(lines.begin(), lines.end());
+    const std::vector<int> &columns = m_engine->visibleColumns();
+    QStringList headers;
+    for (int column : columns)
+        headers.append(clipboardCell(m_engine->column(column).headerText()));
+    QString text = headers.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    int next = 0;
+    for (const auto &[top, bottom] : lines) {
+        for (int line = qMax(top, next); line <= bottom; ++line) {
+            const DisplayRow row = m_engine->displayRow(line);
+            if (row.kind != DisplayRow::Kind::Data)
+                continue;
+            for (std::size_t index = 0; index < columns.size(); ++index) {
+                if (index > 0)
+                    text += QLatin1Char('\t');
+                text += clipboardCell(m_engine->cellText(row.dataRow, columns[index]));
+            }
+            text += QLatin1Char('\n');
+        }
+        next = qMax(next, bottom + 1);
+    }
+    return text;
+}
+
+void GridTableView::copySelection() const {
+    QApplication::clipboard()->setText(selectionText());
+}
+
+QString GridTableView::selectionTotalsText() const {
+    const GridEngine::SelectionTotals totals
+        = m_model->selectionTotals(m_table->selectionModel()->selection());
+    if (totals.count == 0)
+        return {};
+    return QStringLiteral("N = %1   \u03a3 = %2")
+        .arg(totals.count)
+        .arg(NumberFormat(QStringLiteral(",0.00;-,0.00")).format(totals.sum, m_engine->locale()));
+}
+
+void GridTableView::updateSelectionTotals() {
+    m_selectionTotals->setText(selectionTotalsText());
+}
+
+void GridTableView::reportError(const QString &message) {
+    dialogs().error(window(), message);
+}
+
+std::unique_ptr<QMenu> GridTableView::createHeaderMenu(int column) {
+    auto menu = std::make_unique<QMenu>(this);
+    auto add = [&menu](const QString &caption, const char *name, auto slot) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        QObject::connect(action, &QAction::triggered, menu.get(), slot);
+        return action;
+    };
+    add(QStringLiteral("Sortare crescatoare"), "sortAscending",
+        [this, column] { m_engine->sortBy(column, Qt::AscendingOrder); });
+    add(QStringLiteral("Sortare descrescatoare"), "sortDescending",
+        [this, column] { m_engine->sortBy(column, Qt::DescendingOrder); });
+    add(QStringLiteral("Fara sortare"), "clearSorting", [this] {
+        m_engine->clearSort();
+    })->setEnabled(!m_engine->sortKeys().empty());
+    menu->addSeparator();
+    if (m_engine->groupLevelOf(column) >= 0)
+        add(QStringLiteral("Anuleaza gruparea dupa aceasta coloana"), "ungroup",
+            [this, column] { m_engine->ungroup(column); });
+    else
+        add(QStringLiteral("Grupeaza dupa aceasta coloana"), "groupBy",
+            [this, column] { m_engine->groupBy(column); });
+    QAction *box = add(QStringLiteral("Caseta de grupare"), "groupByBox",
+                       [this](bool checked) { setGroupByBoxVisible(checked); });
+    box->setCheckable(true);
+    box->setChecked(isGroupByBoxVisible());
+    QAction *footer = add(QStringLiteral("Subsol"), "footer",
+                          [this](bool checked) { setFooterVisible(checked); });
+    footer->setCheckable(true);
+    footer->setChecked(isFooterVisible());
+    menu->addSeparator();
+    add(QStringLiteral("Elimina aceasta coloana"), "removeColumn", [this, column] {
+        m_engine->setColumnVisible(column, false);
+    })->setEnabled(m_engine->visibleColumns().size() > 1);
+    QMenu *chooser = menu->addMenu(QStringLiteral("Alegere coloane"));
+    chooser->menuAction()->setObjectName(QStringLiteral("columnChooser"));
+    for (int other : m_engine->columnOrder()) {
+        QAction *action = chooser->addAction(m_engine->column(other).headerText());
+        action->setObjectName(QStringLiteral("column_") + m_engine->column(other).field);
+        action->setCheckable(true);
+        action->setChecked(m_engine->column(other).visible);
+        connect(action, &QAction::triggered, menu.get(),
+                [this, other](bool checked) { m_engine->setColumnVisible(other, checked); });
+    }
+    menu->addSeparator();
+    add(QStringLiteral("Latime optima"), "bestFit", [this, column] { bestFit(column); });
+    add(QStringLiteral("Latime optima (toate coloanele)"), "bestFitAll", [this] { bestFitAll(); });
+    return menu;
+}
+
+std::unique_ptr<QMenu> GridTableView::createFooterMenu(int column) {
+    auto menu = std::make_unique<QMenu>(this);
+    const QString field = m_engine->column(column).field;
+    SummaryKind current = SummaryKind::None;
+    for (const SummaryItem &item : m_engine->footerSummaries()) {
+        if (item.column.compare(field, Qt::CaseInsensitive) == 0) {
+            current = item.kind;
+            break;
+        }
+    }
+    const ColumnType type = m_engine->fieldType(column);
+    const bool numeric = isNumeric(type);
+    const bool ordered = numeric || type == ColumnType::Date || type == ColumnType::Timestamp;
+    auto *group = new QActionGroup(menu.get());
+    for (const SummaryChoice &choice : summaryChoices) {
+        QAction *action = menu->addAction(QString::fromLatin1(choice.caption));
+        action->setObjectName(QString::fromLatin1(choice.objectName));
+        action->setCheckable(true);
+        action->setChecked(choice.kind == current);
+        action->setActionGroup(group);
+        const bool allowed
+            = choice.kind == SummaryKind::Count || choice.kind == SummaryKind::None
+              || ((choice.kind == SummaryKind::Min || choice.kind == SummaryKind::Max) ? ordered
+                                                                                       : numeric);
+        action->setEnabled(allowed);
+        const SummaryKind kind = choice.kind;
+        connect(action, &QAction::triggered, menu.get(),
+                [this, column, kind] { m_engine->setFooterSummaryKind(column, kind); });
+    }
+    return menu;
+}
+
+std::unique_ptr<QMenu> GridTableView::createGroupRowMenu() {
+    auto menu = std::make_unique<QMenu>(this);
+    QAction *expand = menu->addAction(QStringLiteral("Extinde tot"));
+    expand->setObjectName(QStringLiteral("expandAll"));
+    connect(expand, &QAction::triggered, menu.get(), [this] { m_engine->expandAll(); });
+    QAction *collapse = menu->addAction(QStringLiteral("Restrange tot"));
+    collapse->setObjectName(QStringLiteral("collapseAll"));
+    connect(collapse, &QAction::triggered, menu.get(), [this] { m_engine->collapseAll(); });
+    return menu;
+}
+
+void GridTableView::bestFit(int column) {
+    const int section = column >= 0 ? m_engine->visibleColumnOf(column) : -1;
+    if (section < 0)
+        return;
+    // The widest of the header, the lines on the screen and the footer: measuring every row of
+    // a million would stall the grid.
+    const QFontMetrics header(m_appearance.font(GridElement::Header));
+    int width = header.horizontalAdvance(m_engine->column(column).headerText()) + 24;
+    const QFontMetrics content(m_appearance.font(GridElement::Content));
+    const int first = qMax(0, m_table->rowAt(0));
+    int last = m_table->rowAt(m_table->viewport()->height() - 1);
+    if (last < 0)
+        last = m_model->rowCount() - 1;
+    for (int line = first; line <= last; ++line) {
+        const DisplayRow row = m_engine->displayRow(line);
+        if (row.kind == DisplayRow::Kind::Data)
+            width = qMax(width,
+                         content.horizontalAdvance(m_engine->cellText(row.dataRow, column)) + 12);
+        else if (row.kind == DisplayRow::Kind::GroupFooter)
+            width = qMax(width,
+                         QFontMetrics(m_appearance.font(GridElement::Footer))
+                                 .horizontalAdvance(m_engine->groupFooterText(row.group, column))
+                             + 12);
+    }
+    const QFontMetrics footer(m_appearance.font(GridElement::Footer));
+    for (const QString &line : m_engine->footerText(column).split(QLatin1Char('\n')))
+        width = qMax(width, footer.horizontalAdvance(line) + 14);
+    m_table->horizontalHeader()->resizeSection(section, width);
+}
+
+void GridTableView::bestFitAll() {
+    const std::vector<int> columns = m_engine->visibleColumns();
+    for (int column : columns)
+        bestFit(column);
+}
+
+} // namespace toolkit::grid

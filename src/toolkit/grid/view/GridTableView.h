@@ -1,0 +1,118 @@
+#pragma once
+
+#include "GridAppearance.h"
+
+#include <GridEngine.h>
+#include <GridModel.h>
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QMenu;
+
+namespace toolkit {
+class DataSource;
+class Navigator;
+} // namespace toolkit
+
+namespace toolkit::grid {
+
+class FilterPanel;
+class GridFooter;
+class GridTable;
+class GroupByBox;
+
+// A table view of the grid: the rows of a data source in columns, with the group-by box above
+// the headers, the filter row under them, the row indicator, group rows and group footers, the
+// footer, the filter panel and the navigator bar, each of which can be shown or hidden. The
+// engine holds what the view shows (columns, sort, filter, grouping, summaries); the widgets
+// only show it and turn the user's gestures into engine calls.
+class GridTableView : public QWidget {
+    Q_OBJECT
+public:
+    explicit GridTableView(QWidget *parent = nullptr);
+    ~GridTableView() override;
+
+    GridEngine &engine() { return *m_engine; }
+    const GridEngine &engine() const { return *m_engine; }
+    GridModel &model() { return *m_model; }
+    GridTable *table() const { return m_table; }
+    Navigator *navigator() const { return m_navigator; }
+    GroupByBox *groupByBox() const { return m_groupByBox; }
+    GridFooter *footer() const { return m_footer; }
+    FilterPanel *filterPanel() const { return m_filterPanel; }
+
+    // Binds the view to a data source (edits, the navigator and the current row follow it).
+    void setDataSource(DataSource *source);
+    DataSource *dataSource() const;
+
+    void setGridStyleSheet(const GridStyleSheet *sheet);
+    const GridAppearance &appearance() const { return m_appearance; }
+
+    void setGroupByBoxVisible(bool visible);
+    bool isGroupByBoxVisible() const;
+    void setFilterRowVisible(bool visible);
+    bool isFilterRowVisible() const;
+    void setFooterVisible(bool visible);
+    bool isFooterVisible() const;
+    void setGroupFootersVisible(bool visible);
+    void setIndicatorVisible(bool visible);
+    void setNavigatorVisible(bool visible);
+    // The filter panel shows while a filter is set, unless it is switched off for good.
+    void setFilterBoxVisible(bool visible);
+    bool isFilterBoxVisible() const { return m_filterBoxAllowed; }
+
+    // The data row of the focused line, -1 on a group line or with no rows.
+    qsizetype focusedDataRow() const;
+    // Focuses the line of `dataRow`, opening its groups.
+    void focusDataRow(qsizetype dataRow);
+
+    // The selected data lines as tab-separated text: a line of headers, then one line per row,
+    // visible columns in display order. What Ctrl+C copies.
+    QString selectionText() const;
+    void copySelection() const;
+    // "N = 3   Σ = 1.234,50": count and sum of the selected numeric cells, empty without any.
+    QString selectionTotalsText() const;
+
+    // The standard context menus; the caller owns and shows them. Engine columns.
+    std::unique_ptr<QMenu> createHeaderMenu(int column);
+    std::unique_ptr<QMenu> createFooterMenu(int column);
+    std::unique_ptr<QMenu> createGroupRowMenu();
+
+    void bestFit(int column);
+    void bestFitAll();
+
+signals:
+    // The focused data row changed (-1 on a group line).
+    void focusedDataRowChanged(qsizetype dataRow);
+
+private:
+    class Cursor;
+
+    void applyAppearance();
+    void updateDecorations();
+    void updateSelectionTotals();
+    void reportError(const QString &message);
+
+    std::unique_ptr<GridEngine> m_engine;
+    std::unique_ptr<GridModel> m_model;
+    std::unique_ptr<Cursor> m_cursor;
+    GridAppearance m_appearance;
+    GroupByBox *m_groupByBox = nullptr;
+    GridTable *m_table = nullptr;
+    GridFooter *m_footer = nullptr;
+    FilterPanel *m_filterPanel = nullptr;
+    QWidget *m_navigatorBar = nullptr;
+    Navigator *m_navigator = nullptr;
+    QLabel *m_selectionTotals = nullptr;
+    bool m_footerVisible = false;
+    bool m_filterBoxAllowed = true;
+    bool m_groupByBoxVisible = true;
+    bool m_syncing = false; // the grid's focus and the source's current row follow each other
+    const GridStyleSheet *m_sheet = nullptr;
+    QList<QMetaObject::Connection> m_sourceConnections;
+};
+
+} // namespace toolkit::grid

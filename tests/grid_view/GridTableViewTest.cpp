@@ -1,0 +1,387 @@
+#include <FilterPanel.h>
+#include <GridFooter.h>
+#include <GridHeader.h>
+#include <GridIndicator.h>
+#include <GridTable.h>
+#include <GridTableView.h>
+#include <GroupByBox.h>
+#include <MemoryTable.h>
+#include <Navigator.h>
+#include <ScriptedDialogService.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using toolkit::ColumnType;
+using toolkit::GridElement;
+using toolkit::GridStyle;
+using toolkit::GridStyleSheet;
+using toolkit::MemoryTable;
+using toolkit::Navigator;
+using namespace toolkit::grid;
+
+namespace {
+
+// Seven postings on three accounts, with diacritics, a tab inside a text and a null amount.
+class GridViewTest : public testing::Test {
+protected:
+    GridViewTest() {
+        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+        table.addField("conts", ColumnType::Text, 7);
+        table.addField("explicatie", ColumnType::Text);
+        table.addField("valoare", ColumnType::Double);
+        table.addField("validat", ColumnType::Boolean);
+        table.load({
+            {QString("411"), QString("Încasare casă"), 100.5, true},
+            {QString("401"), QString("Plată\tfurnizor"), 2000.0, false},
+            {QString("5311"), QString("Casa în lei"), QVariant(), true},
+            {QString("401"), QString("Plată parțială"), 300.25, true},
+            {QString("411"), QString("Sold inițial"), -50.0, false},
+            {QString("5311"), QString("Depunere numerar"), 1234.5, true},
+            {QString("401"), QString("Sold"), 10.0, true},
+        });
+        view = std::make_unique<GridTableView>();
+        tester = std::make_unique<QAbstractItemModelTester>(
+            &view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        view->setDataSource(&table);
+        view->resize(900, 500);
+        view->show();
+        view->table()->setFocus();
+        QApplication::processEvents();
+    }
+    ~GridViewTest() override { QLocale::setDefault(QLocale::c()); }
+
+    GridEngine &engine() { return view->engine(); }
+    GridTable &grid() { return *view->table(); }
+    int column(const char *field) { return engine().columnIndex(QString::fromLatin1(field)); }
+    int section(const char *field) { return engine().visibleColumnOf(column(field)); }
+    void clickHeader(const char *field, Qt::KeyboardModifiers modifiers = {}) {
+        QHeaderView *header = grid().horizontalHeader();
+        const int at = section(field);
+        const QPoint centre(header->sectionViewportPosition(at) + header->sectionSize(at) / 2,
+                            grid().gridHeader()->sectionHeight() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, centre);
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(&grid(), Qt::Key(key), modifiers);
+    }
+    QString lineText(int line, const char *field) {
+        return view->model().index(line, section(field)).data().toString();
+    }
+    std::vector<GridEngine::SortKey>
+    keys(std::initializer_list<std::pair<const char *, bool>> list) {
+        std::vector<GridEngine::SortKey> result;
+        for (const auto &[field, descending] : list)
+            result.push_back(
+                {column(field), descending ? Qt::DescendingOrder : Qt::AscendingOrder});
+        return result;
+    }
+
+    toolkit::ScopedScriptedDialogs dialogs;
+    MemoryTable table;
+    std::unique_ptr<GridTableView> view;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+} // namespace
+
+TEST_F(GridViewTest, HeaderClicksSortAddAndRemoveKeys) {
+    struct Step {
+        const char *field;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<GridEngine::SortKey> expected;
+    };
+    const std::vector<Step> steps{
+        {"conts", {}, keys({{"conts", false}})},
+        {"conts", {}, keys({{"conts", true}})},
+        {"valoare", Qt::ShiftModifier, keys({{"conts", true}, {"valoare", false}})},
+        {"valoare", Qt::ShiftModifier, keys({{"conts", true}, {"valoare", true}})},
+        {"conts", Qt::ControlModifier, keys({{"valoare", true}})},
+        {"explicatie", {}, keys({{"explicatie", false}})},
+    };
+    for (const Step &step : steps) {
+        clickHeader(step.field, step.modifiers);
+        EXPECT_EQ(engine().sortKeys(), step.expected) << step.field;
+    }
+    // The last click sorted by the explanation: folded order puts "Casa" first.
+    EXPECT_EQ(lineText(0, "explicatie"), "Casa în lei");
+}
+
+TEST_F(GridViewTest, TypingIntoTheFilterRowFiltersAtEveryKeyAndThePanelClearsIt) {
+    view->setFilterRowVisible(true);
+    auto *cell = grid().gridHeader()->findChild<QLineEdit *>("filterCell_explicatie");
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClicks(cell, "cas");
+    // "Încasare casă" and "Casa în lei": case and diacritics do not matter.
+    EXPECT_EQ(view->model().rowCount(), 2);
+    EXPECT_TRUE(view->filterPanel()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->filterPanel()->text().isEmpty());
+    QTest::keyClick(cell, Qt::Key_A);
+    EXPECT_EQ(view->model().rowCount(), 2);
+    QTest::keyClick(cell, Qt::Key_Space);
+    QTest::keyClicks(cell, "i");
+    EXPECT_EQ(view->model().rowCount(), 1);
+    EXPECT_EQ(lineText(0, "explicatie"), "Casa în lei");
+
+    QTest::mouseClick(view->filterPanel()->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(view->model().rowCount(), 7);
+    EXPECT_TRUE(cell->text().isEmpty());
+    EXPECT_FALSE(view->filterPanel()->isVisibleTo(view.get()));
+
+    // The boolean column has a three-state box: checked, unchecked, no condition.
+    auto *box = grid().gridHeader()->findChild<QCheckBox *>("filterCell_validat");
+    ASSERT_NE(box, nullptr);
+    const std::pair<Qt::CheckState, int> states[]
+        = {{Qt::Checked, 5}, {Qt::Unchecked, 2}, {Qt::PartiallyChecked, 7}};
+    for (const auto &[state, rows] : states) {
+        box->setCheckState(state);
+        EXPECT_EQ(view->model().rowCount(), rows) << state;
+    }
+
+    // A filter box switched off never shows, even with a filter.
+    view->setFilterBoxVisible(false);
+    QTest::keyClicks(cell, "sold");
+    EXPECT_EQ(view->model().rowCount(), 2);
+    EXPECT_FALSE(view->filterPanel()->isVisibleTo(view.get()));
+}
+
+TEST_F(GridViewTest, GroupRowsOpenAndCloseByKeyboardAndKeepTheirFooters) {
+    view->setGroupFootersVisible(true);
+    engine().setGroupSummaries({{SummaryKind::Sum, "valoare", {}, ",0.00;-,0.00"}});
+    engine().setSortKeys(keys({{"conts", false}}));
+    engine().groupBy(column("conts"));
+    // Collapsed: a header and a footer per account.
+    ASSERT_EQ(view->model().rowCount(), 6);
+    EXPECT_EQ(lineText(0, "conts"), engine().groupText(0));
+    EXPECT_EQ(view->model().index(1, section("valoare")).data().toString(), "2.310,25");
+
+    grid().setCurrentIndex(view->model().index(0, 0));
+    key(Qt::Key_Plus);
+    EXPECT_EQ(view->model().rowCount(), 9);
+    EXPECT_EQ(lineText(1, "conts"), "401");
+    key(Qt::Key_Minus);
+    EXPECT_EQ(view->model().rowCount(), 6);
+    key(Qt::Key_Right);
+    EXPECT_EQ(view->model().rowCount(), 9);
+    key(Qt::Key_Left);
+    EXPECT_EQ(view->model().rowCount(), 6);
+    key(Qt::Key_Return);
+    EXPECT_EQ(view->model().rowCount(), 9);
+    EXPECT_EQ(grid().currentIndex().row(), 0); // the focus stays on the group row
+
+    std::unique_ptr<QMenu> menu = view->createGroupRowMenu();
+    menu->findChild<QAction *>("expandAll")->trigger();
+    EXPECT_EQ(view->model().rowCount(), 13);
+    menu->findChild<QAction *>("collapseAll")->trigger();
+    EXPECT_EQ(view->model().rowCount(), 6);
+
+    // The header menu groups and ungroups too.
+    view->createHeaderMenu(column("conts"))->findChild<QAction *>("ungroup")->trigger();
+    EXPECT_TRUE(engine().groupColumns().empty());
+    EXPECT_EQ(view->model().rowCount(), 7);
+    view->createHeaderMenu(column("validat"))->findChild<QAction *>("groupBy")->trigger();
+    EXPECT_EQ(engine().groupColumns(), std::vector<int>{column("validat")});
+}
+
+TEST_F(GridViewTest, CtrlCCopiesTheSelectedRowsWithHeadersAsTabSeparatedText) {
+    engine().setSortKeys(keys({{"conts", false}}));
+    // Two cells in one column of rows 0 and 1, and one cell of row 3: whole rows are copied.
+    QItemSelection selection;
+    selection.select(view->model().index(0, 1), view->model().index(1, 1));
+    selection.select(view->model().index(3, 2), view->model().index(3, 2));
+    grid().selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    QApplication::clipboard()->clear();
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "conts\texplicatie\tvaloare\tvalidat\n"
+                                                 "401\tPlată furnizor\t2000\tFalse\n"
+                                                 "401\tPlată parțială\t300,25\tTrue\n"
+                                                 "411\tÎncasare casă\t100,5\tTrue\n");
+    // Beside the navigator: the count and the sum of the selected numbers.
+    EXPECT_EQ(view->selectionTotalsText(), "N = 1   \u03a3 = 100,50");
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->selectionTotalsText(), "N = 6   \u03a3 = 3.595,25");
+    EXPECT_EQ(view->findChild<QLabel *>("selectionTotals")->text(), view->selectionTotalsText());
+}
+
+TEST_F(GridViewTest, FooterMenuChangesTheSummaryKind) {
+    view->setFooterVisible(true);
+    const int amount = column("valoare");
+    struct Case {
+        const char *action;
+        SummaryKind kind;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"summarySum", SummaryKind::Sum, "3595,25"},
+        {"summaryMax", SummaryKind::Max, "2000"},
+        {"summaryCount", SummaryKind::Count, "6"},
+        {"summaryNone", SummaryKind::None, ""},
+    };
+    for (const Case &test : cases) {
+        std::unique_ptr<QMenu> menu = view->createFooterMenu(amount);
+        menu->findChild<QAction *>(test.action)->trigger();
+        EXPECT_EQ(view->engine().footerText(amount), test.text) << test.action;
+        // The menu shown next marks the kind in force.
+        EXPECT_TRUE(view->createFooterMenu(amount)->findChild<QAction *>(test.action)->isChecked())
+            << test.action;
+    }
+    // A text column can be counted, not summed.
+    std::unique_ptr<QMenu> text = view->createFooterMenu(column("explicatie"));
+    EXPECT_FALSE(text->findChild<QAction *>("summarySum")->isEnabled());
+    EXPECT_TRUE(text->findChild<QAction *>("summaryCount")->isEnabled());
+}
+
+TEST_F(GridViewTest, HeaderMenuHidesColumnsAndTheChooserBringsThemBack) {
+    std::unique_ptr<QMenu> menu = view->createHeaderMenu(column("explicatie"));
+    menu->findChild<QAction *>("removeColumn")->trigger();
+    EXPECT_EQ(view->model().columnCount(), 3);
+    EXPECT_EQ(section("explicatie"), -1);
+    menu = view->createHeaderMenu(column("conts"));
+    QAction *chooser = menu->findChild<QAction *>("column_explicatie");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->isChecked());
+    chooser->trigger();
+    EXPECT_EQ(view->model().columnCount(), 4);
+
+    menu->findChild<QAction *>("sortDescending")->trigger();
+    EXPECT_EQ(engine().sortKeys(), keys({{"conts", true}}));
+    view->createHeaderMenu(column("conts"))->findChild<QAction *>("clearSorting")->trigger();
+    EXPECT_TRUE(engine().sortKeys().empty());
+    view->createHeaderMenu(column("conts"))->findChild<QAction *>("footer")->trigger();
+    EXPECT_TRUE(view->isFooterVisible());
+
+    grid().horizontalHeader()->resizeSection(section("explicatie"), 20);
+    view->createHeaderMenu(column("conts"))->findChild<QAction *>("bestFit")->trigger();
+    view->bestFit(column("explicatie"));
+    EXPECT_GT(grid().horizontalHeader()->sectionSize(section("explicatie")), 60);
+    EXPECT_EQ(engine().column(column("explicatie")).width,
+              grid().horizontalHeader()->sectionSize(section("explicatie")));
+}
+
+TEST_F(GridViewTest, IncrementalSearchFindsTheTypedPrefixInTheFocusedColumn) {
+    grid().setCurrentIndex(view->model().index(0, section("conts")));
+    QTest::keyClicks(&grid(), "53");
+    EXPECT_EQ(grid().currentIndex().row(), 2);
+    EXPECT_EQ(grid().searchText(), "53");
+    key(Qt::Key_Down, Qt::ControlModifier); // the next match
+    EXPECT_EQ(grid().currentIndex().row(), 5);
+    QTest::keyClicks(&grid(), "9"); // "539" matches nothing: the search stays where it was
+    EXPECT_EQ(grid().searchText(), "53");
+    EXPECT_EQ(grid().currentIndex().row(), 5);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(grid().searchText().isEmpty());
+    EXPECT_EQ(table.currentRow(), 5); // the source follows the grid's focus
+}
+
+TEST_F(GridViewTest, NavigatorWalksTheRowsAsTheGridShowsThem) {
+    view->setNavigatorVisible(true);
+    engine().setSortKeys(keys({{"valoare", true}}));
+    engine().setFilterText(column("conts"), "40");
+    Navigator *navigator = view->navigator();
+    QTest::mouseClick(navigator->button(Navigator::Button::First), Qt::LeftButton);
+    EXPECT_EQ(navigator->infoText(), "1 / 3");
+    EXPECT_EQ(table.currentRow(), 1); // 2000, the largest amount of account 401
+    QTest::mouseClick(navigator->button(Navigator::Button::Next), Qt::LeftButton);
+    EXPECT_EQ(table.currentRow(), 3);
+    EXPECT_EQ(view->focusedDataRow(), 3);
+    EXPECT_EQ(navigator->infoText(), "2 / 3");
+    QTest::mouseClick(navigator->button(Navigator::Button::Last), Qt::LeftButton);
+    EXPECT_EQ(table.currentRow(), 6);
+    EXPECT_FALSE(navigator->button(Navigator::Button::Next)->isEnabled());
+    // The source moving on its own moves the grid's focus.
+    table.setCurrentRow(1);
+    EXPECT_EQ(view->focusedDataRow(), 1);
+    EXPECT_EQ(grid().indicator()->markOf(grid().currentIndex().row()),
+              GridIndicator::Mark::Focused);
+}
+
+TEST_F(GridViewTest, EditsGoThroughTheSourceWhichCanRefuseThem) {
+    engine().setColumnEditable(column("explicatie"), true);
+    engine().setColumnEditable(column("validat"), true);
+    table.beforePost = [this] {
+        if (table.fieldValue("conts").toString() == "401")
+            throw std::runtime_error("Nu puteti modifica o inregistare creata de alt emitent!");
+    };
+    // A check box cell toggles with Space on the row of 411: posted on leaving the row.
+    grid().setCurrentIndex(view->model().index(0, section("validat")));
+    key(Qt::Key_Space);
+    EXPECT_EQ(table.state(), MemoryTable::State::Edit);
+    EXPECT_EQ(grid().indicator()->markOf(0), GridIndicator::Mark::Edited);
+    key(Qt::Key_Down);
+    EXPECT_EQ(table.state(), MemoryTable::State::Browse);
+    EXPECT_FALSE(table.data().value(0, 3).toBool());
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+
+    // Row 1 belongs to 401: the edit shows, but leaving the row is refused and the focus stays.
+    ASSERT_EQ(grid().currentIndex().row(), 1);
+    ASSERT_TRUE(
+        view->model().setData(view->model().index(1, section("explicatie")), QString("alt text")));
+    key(Qt::Key_Down);
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_EQ(dialogs->errors.front(), "Nu puteti modifica o inregistare creata de alt emitent!");
+    EXPECT_EQ(table.currentRow(), 1);
+    EXPECT_EQ(view->focusedDataRow(), 1);
+    EXPECT_EQ(table.state(), MemoryTable::State::Edit);
+    table.cancel();
+    EXPECT_EQ(lineText(1, "explicatie"), "Plată\tfurnizor");
+}
+
+TEST_F(GridViewTest, TheStyleSheetPaintsEachElement) {
+    const QColor background("#102030"), even("#D9EAF7"), odd("#E7E7D1"), selection("#316AC5"),
+        group("#F1EFE2"), footer("#FFFFE1"), header("#FFFFFF"), box("#FED547"), filter("#999A85");
+    QFont headerFont(QStringLiteral("DejaVu Sans"));
+    headerFont.setPixelSize(11);
+    headerFont.setBold(true);
+    GridStyleSheet sheet{QStringLiteral("test"), {}};
+    auto set = [&sheet](GridElement element, QColor colour, std::optional<QFont> font = {}) {
+        sheet.styles[element] = GridStyle{QString(), colour, QColor(Qt::black), font};
+    };
+    set(GridElement::Background, background);
+    set(GridElement::ContentEven, even);
+    set(GridElement::ContentOdd, odd);
+    set(GridElement::Selection, selection);
+    set(GridElement::Group, group);
+    set(GridElement::Footer, footer);
+    set(GridElement::Header, header, headerFont);
+    set(GridElement::GroupByBox, box);
+    set(GridElement::FilterBox, filter);
+    view->setGridStyleSheet(&sheet);
+    view->setFooterVisible(true);
+    view->setGroupFootersVisible(true);
+    engine().setGroupSummaries({{SummaryKind::Sum, "valoare", {}, {}}});
+    engine().groupBy(column("conts"));
+    engine().expandAll(); // group 401, its three rows, its footer, ...
+    grid().setCurrentIndex(view->model().index(2, section("conts")));
+    QApplication::processEvents();
+
+    const QImage rows = grid().viewport()->grab().toImage();
+    // The focused cell is the only one selected: sample the column it is in.
+    const int x = grid().columnViewportPosition(section("conts")) + 3;
+    auto pixel = [&](int line) {
+        return rows.pixelColor(x, grid().rowViewportPosition(line) + 2);
+    };
+    EXPECT_EQ(pixel(0), group);
+    EXPECT_EQ(pixel(1), odd);       // line 1: the first posting of 401
+    EXPECT_EQ(pixel(2), selection); // the focused line, selected, in a focused grid
+    EXPECT_EQ(pixel(3), odd);
+    EXPECT_EQ(pixel(4), footer); // the group footer
+    EXPECT_EQ(rows.pixelColor(x, rows.height() - 2), background);
+
+    EXPECT_EQ(view->footer()->grab().toImage().pixelColor(2, 2), footer);
+    EXPECT_EQ(view->groupByBox()->grab().toImage().pixelColor(2, 2), box);
+    EXPECT_EQ(grid().horizontalHeader()->viewport()->grab().toImage().pixelColor(2, 2), header);
+    EXPECT_TRUE(grid().horizontalHeader()->font().bold());
+    EXPECT_EQ(grid().horizontalHeader()->font().pixelSize(), 11);
+    EXPECT_EQ(view->filterPanel()->palette().color(QPalette::Window), filter);
+}
