@@ -1,0 +1,49 @@
+#include "AnalysisOutput.h"
+
+#include "AllRowsExport.h"
+#include "GridEngine.h"
+#include "GridExport.h"
+#include "Query.h"
+
+#include <QLocale>
+
+namespace reports {
+
+using namespace toolkit::grid;
+
+void applyGridDesign(GridEngine &engine, const GridDesign &design) {
+    GridEngine::UpdateBatch batch(engine);
+    engine.setColumns(design.columns);
+    engine.setFooterSummaries(design.footerSummaries);
+    engine.setGroupSummaries(design.groupSummaries);
+    engine.setGroupFooterMode(design.groupFooters ? GridEngine::GroupFooterMode::Always
+                                                  : GridEngine::GroupFooterMode::Hidden);
+}
+
+char listSeparator() {
+    return QLocale().decimalPoint() == QStringLiteral(",") ? ';' : ',';
+}
+
+QString writeAnalysisFile(ExportVariant variant, const toolkit::db::Query &query,
+                          const GridEngine &engine, const QString &fileName, char separator,
+                          ExportProgress *progress) {
+    GridExportResult result;
+    switch (variant) {
+    case ExportVariant::GridCsv:
+        result = grid_export::toCsv(engine, fileName, separator, progress);
+        break;
+    case ExportVariant::GridText:
+        result = grid_export::toText(engine, fileName, progress);
+        break;
+    case ExportVariant::GridXlsx:
+        result = grid_export::toXlsx(engine, fileName, progress);
+        break;
+    case ExportVariant::AllRows:
+        result.outcome = exportAllRows(query.data(), fileName, separator, progress);
+        result.fileName = fileName;
+        break;
+    }
+    return result.outcome == ExportOutcome::Written ? result.fileName : QString();
+}
+
+} // namespace reports

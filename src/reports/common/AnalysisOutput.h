@@ -1,0 +1,31 @@
+#pragma once
+
+#include "AnalysisDefinition.h"
+
+#include <QString>
+
+namespace toolkit::db {
+class Query;
+}
+namespace toolkit::grid {
+class ExportProgress;
+class GridEngine;
+} // namespace toolkit::grid
+
+namespace reports {
+
+// Sets up `engine` as the analysis designs its grid: its columns, summaries and group footers.
+void applyGridDesign(toolkit::grid::GridEngine &engine, const GridDesign &design);
+
+// The list separator of the locale: ";" where the decimal separator is ",", else ",".
+char listSeparator();
+
+// Writes the analysis rows to `fileName` by `variant`: a grid variant writes `engine` as the
+// user sees it (the file gets the variant's extension), the all-rows variant every row and
+// field of `query` under the name exactly as given. Returns the name of the file written, or
+// an empty text when the user cancelled through `progress`. Throws ExportError.
+QString writeAnalysisFile(ExportVariant variant, const toolkit::db::Query &query,
+                          const toolkit::grid::GridEngine &engine, const QString &fileName,
+                          char separator, toolkit::grid::ExportProgress *progress = nullptr);
+
+} // namespace reports

@@ -1,0 +1,268 @@
+#include "CommandLineExport.h"
+
+#include "AnalysisOutput.h"
+#include "DatabaseError.h"
+#include "DialogService.h"
+#include "ExportError.h"
+#include "GridEngine.h"
+#include "LayoutError.h"
+#include "LayoutStorage.h"
+#include "PeriodSearch.h"
+#include "Query.h"
+#include "SilentAbort.h"
+
+#include <QIODevice>
+#include <QMap>
+#include <QTextStream>
+
+#include <memory>
+#include <stdexcept>
+
+namespace reports {
+
+namespace {
+
+// A bad command line or a check of the window: nothing is written.
+class BadInputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Without windows the message boxes of a search print to the error output.
+class ConsoleDialogs : public toolkit::DialogService {
+public:
+    explicit ConsoleDialogs(QTextStream &errors)
+        : m_errors(errors) {}
+    void message(QWidget *, const QString &text) override { m_errors << text << Qt::endl; }
+    void error(QWidget *, const QString &text) override { m_errors << text << Qt::endl; }
+    bool confirm(QWidget *, const QString &) override { return false; }
+    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &) override {
+        return std::nullopt;
+    }
+
+private:
+    QTextStream &m_errors;
+};
+
+class ScopedDialogs {
+public:
+    explicit ScopedDialogs(QTextStream &errors)
+        : m_previous(toolkit::setDialogService(std::make_unique<ConsoleDialogs>(errors))) {}
+    ~ScopedDialogs() { toolkit::setDialogService(std::move(m_previous)); }
+
+private:
+    std::unique_ptr<toolkit::DialogService> m_previous;
+};
+
+struct Options {
+    QString analysis;
+    QMap<QString, QString> values;
+};
+
+const QStringList valueOptions = {"from",     "to",   "conts", "format",   "layout", "separator",
+                                  "operator", "host", "port",  "database", "output"};
+
+Options parse(const QStringList &arguments) {
+    if (arguments.size() < 2 || arguments.at(0) != QStringLiteral("export"))
+        throw BadInputError(commandLineUsage().toStdString());
+    Options options;
+    options.analysis = arguments.at(1);
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!argument.startsWith(QStringLiteral("--")))
+            throw BadInputError(QString("unexpected argument \"%1\"").arg(argument).toStdString());
+        QString name = argument.mid(2);
+        QString value;
+        const qsizetype equals = name.indexOf('=');
+        if (equals >= 0) {
+            value = name.mid(equals + 1);
+            name = name.left(equals);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments.at(++i);
+        } else {
+            throw BadInputError(QString("--%1 needs a value").arg(name).toStdString());
+        }
+        if (!valueOptions.contains(name))
+            throw BadInputError(QString("unknown option --%1").arg(name).toStdString());
+        if (options.values.contains(name))
+            throw BadInputError(QString("--%1 given twice").arg(name).toStdString());
+        options.values.insert(name, value);
+    }
+    for (const char *required : {"operator", "output"}) {
+        if (options.values.value(required).isEmpty())
+            throw BadInputError(QString("--%1 is required").arg(required).toStdString());
+    }
+    return options;
+}
+
+// A date as the window's edit would hold it after the user typed it: empty text is an empty
+// edit; the window's snapping applies.
+DateValue typedDate(const QString &text, const char *option, bool first, DateSnapping snapping) {
+    if (text.isEmpty())
+        return std::nullopt;
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid() || text.size() != 10)
+        throw BadInputError(
+            QString("--%1 takes a date as YYYY-MM-DD, not \"%2\"").arg(option, text).toStdString());
+    if (snapping == DateSnapping::None)
+        return date;
+    return first ? snapFirst(date) : snapSecond(date);
+}
+
+ExportVariant formatVariant(const QString &format, const AnalysisDefinition &definition) {
+    if (format.isEmpty()) {
+        if (definition.exports.empty())
+            throw BadInputError("this analysis has no export");
+        return definition.exports.front().variant;
+    }
+    static const QMap<QString, ExportVariant> variants = {{"csv", ExportVariant::GridCsv},
+                                                          {"text", ExportVariant::GridText},
+                                                          {"xlsx", ExportVariant::GridXlsx},
+                                                          {"all-rows", ExportVariant::AllRows}};
+    if (!variants.contains(format))
+        throw BadInputError(QString("--format is one of csv, text, xlsx, all-rows, not \"%1\"")
+                                .arg(format)
+                                .toStdString());
+    return variants.value(format);
+}
+
+char separatorOf(const QString &text) {
+    if (text.isNull())
+        return listSeparator();
+    if (text.size() != 1 || text.at(0).unicode() > 0x7f || text.at(0) == '"' || text.at(0) == '\r'
+        || text.at(0) == '\n')
+        throw BadInputError("--separator takes one ASCII character other than a quote or a line "
+                            "break");
+    return text.at(0).toLatin1();
+}
+
+QString readPassword(QIODevice &input) {
+    const QByteArray fromEnvironment = qgetenv("JYR_OPERATOR_PASSWORD");
+    if (!fromEnvironment.isNull() && qEnvironmentVariableIsSet("JYR_OPERATOR_PASSWORD"))
+        return QString::fromUtf8(fromEnvironment);
+    QByteArray line = input.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+int run(const QStringList &arguments, const CommandLineSession &session,
+        const std::vector<CommandLineAnalysis> &analyses, QIODevice &input, QTextStream &errors) {
+    const Options options = parse(arguments);
+    const AnalysisDefinition *definition = nullptr;
+    bool known = false;
+    QStringList names;
+    for (const CommandLineAnalysis &analysis : analyses) {
+        names << analysis.commandName;
+        if (analysis.commandName == options.analysis) {
+            known = true;
+            definition = analysis.definition;
+        }
+    }
+    if (!known)
+        throw BadInputError(QString("unknown analysis \"%1\"; one of: %2")
+                                .arg(options.analysis, names.join(", "))
+                                .toStdString());
+    if (!definition)
+        throw BadInputError(
+            QString("the analysis %1 is not available yet").arg(options.analysis).toStdString());
+
+    const ExportVariant variant = formatVariant(options.values.value("format"), *definition);
+    const char separator = separatorOf(options.values.value("separator", QString()));
+    const DateValue first
+        = typedDate(options.values.value("from"), "from", true, definition->rules.snapping);
+    const DateValue second
+        = typedDate(options.values.value("to"), "to", false, definition->rules.snapping);
+    std::optional<int> port;
+    if (options.values.contains("port")) {
+        bool ok = false;
+        port = options.values.value("port").toInt(&ok);
+        if (!ok || *port <= 0 || *port > 65535)
+            throw BadInputError("--port takes a port number");
+    }
+    const QString layoutName = options.values.value("layout");
+    if (!layoutName.isEmpty() && (definition->layoutKey.isEmpty() || !session.savedLayout))
+        throw BadInputError("this analysis has no saved layouts");
+
+    const QString password = readPassword(input);
+    session.connect(options.values.value("host"), port, options.values.value("database"));
+    if (!session.operatorCheck(options.values.value("operator"), password)) {
+        errors << "Eroare la conectare" << Qt::endl;
+        return LoginRefused;
+    }
+
+    toolkit::db::Query query(*session.connection);
+    query.setSql(definition->sql);
+    query.setFieldDefinitions(definition->fields);
+    query.setReadOnly(true);
+    toolkit::db::Query ownPeriodRow(*session.connection);
+    ownPeriodRow.setSql({"select *", "from data_list", ";", "   "});
+    toolkit::grid::GridEngine engine;
+    engine.setDataSource(&query);
+    applyGridDesign(engine, definition->grid);
+    if (!layoutName.isEmpty()) {
+        const auto stored = session.savedLayout(definition->layoutKey, layoutName);
+        if (!stored)
+            throw BadInputError(QString("no saved layout \"%1\" for %2")
+                                    .arg(layoutName, definition->layoutKey)
+                                    .toStdString());
+        toolkit::grid::layout_storage::restore(
+            engine, std::string_view(stored->constData(), std::size_t(stored->size())),
+            QStringLiteral("cxGrid1DBTableView1"), toolkit::grid::LayoutStorageOptions::all());
+    }
+
+    PeriodSearch search{definition->rules,
+                        &query,
+                        definition->rules.variant == PeriodVariant::OwnQuery
+                            ? &ownPeriodRow
+                            : session.sharedPeriodRow,
+                        definition->run,
+                        {}};
+    const QString account = options.values.value("conts");
+    if (!definition->accountParameter.isEmpty())
+        search.prepareQuery = [&] {
+            query.setParameter(definition->accountParameter, account);
+        };
+    try {
+        runPeriodSearch(search, account, first, second);
+    } catch (const toolkit::db::DatabaseError &) {
+        throw;
+    } catch (const toolkit::SilentAbort &) {
+        return BadInput; // its message is printed already
+    } catch (const std::runtime_error &error) {
+        throw BadInputError(error.what());
+    }
+    writeAnalysisFile(variant, query, engine, options.values.value("output"), separator);
+    return Written;
+}
+
+} // namespace
+
+QString commandLineUsage() {
+    return QStringLiteral(
+        "usage: jyr export ANALYSIS --from YYYY-MM-DD --to YYYY-MM-DD [--conts ACCOUNT]\n"
+        "                  [--format csv|text|xlsx|all-rows] [--layout NAME] [--separator CHAR]\n"
+        "                  --operator CODE [--host H] [--port P] [--database D] --output FILE\n"
+        "The operator's password is read from JYR_OPERATOR_PASSWORD, else from the first line "
+        "of standard input.");
+}
+
+int runCommandLineExport(const QStringList &arguments, const CommandLineSession &session,
+                         const std::vector<CommandLineAnalysis> &analyses, QIODevice &input,
+                         QTextStream &errors) {
+    ScopedDialogs dialogs(errors);
+    try {
+        return run(arguments, session, analyses, input, errors);
+    } catch (const BadInputError &error) {
+        errors << QString::fromUtf8(error.what()) << Qt::endl;
+        return BadInput;
+    } catch (const toolkit::grid::LayoutError &error) {
+        errors << QString::fromUtf8(error.what()) << Qt::endl;
+        return Failed;
+    } catch (const std::exception &error) {
+        errors << QString::fromUtf8(error.what()) << Qt::endl;
+        return Failed;
+    }
+}
+
+} // namespace reports

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "AnalysisDefinition.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QIODevice;
+class QTextStream;
+
+namespace toolkit::db {
+class Connection;
+class Query;
+} // namespace toolkit::db
+
+namespace reports {
+
+// What the program's shared data module lends the command line: the connection, the login's
+// operator check and the shared query over the reporting period row.
+struct CommandLineSession {
+    // Points the connection at the server (empty values: the program's defaults) and opens it.
+    std::function<void(const QString &host, std::optional<int> port, const QString &database)>
+        connect;
+    // The login's operator check: true when exactly one operator matches.
+    std::function<bool(const QString &operatorCode, const QString &password)> operatorCheck;
+    toolkit::db::Connection *connection = nullptr;
+    toolkit::db::Query *sharedPeriodRow = nullptr;
+    // The stored bytes of the saved layout `name` of a grid layout key; nullopt when there is
+    // no such layout. Unset while the program has no layout store.
+    std::function<std::optional<QByteArray>(const QString &layoutKey, const QString &name)>
+        savedLayout;
+};
+
+// An analysis the command line knows; `definition` is null while its window is not built.
+struct CommandLineAnalysis {
+    QString commandName;
+    const AnalysisDefinition *definition = nullptr;
+};
+
+enum ExitCode { Written = 0, Failed = 1, BadInput = 2, LoginRefused = 3 };
+
+// Runs "export ANALYSIS --from ... --to ... --output FILE ..." (the arguments after the program's
+// name) as the analysis window would run a search and an export, and returns the exit code.
+// The operator's password comes from JYR_OPERATOR_PASSWORD, else from the first line of
+// `input`. Messages go to `errors`.
+int runCommandLineExport(const QStringList &arguments, const CommandLineSession &session,
+                         const std::vector<CommandLineAnalysis> &analyses, QIODevice &input,
+                         QTextStream &errors);
+
+// The usage text of the command.
+QString commandLineUsage();
+
+} // namespace reports

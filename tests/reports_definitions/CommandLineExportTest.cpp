@@ -1,0 +1,179 @@
+#include "CommandLineExport.h"
+#include "AnalizaContabilaDetaliataDefinition.h"
+#include "FisaDeContAnaliticaDefinition.h"
+
+#include "Connection.h"
+#include "Query.h"
+#include "TestDatabase.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+using testing_support::TestDatabase;
+using toolkit::db::Connection;
+using toolkit::db::Query;
+
+namespace {
+
+class CommandLineExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("JYR_OPERATOR_PASSWORD", "demo123");
+        const auto &server = database.server();
+        connection.setUserName("jyr");
+        connection.setPassword(QString::fromStdString(server.servicePassword));
+        connection.setOptions("-c jyr.session_id=command-line-test");
+        sharedPeriodRow.setSql({"select * ", "from data_list", ";"});
+        session.connection = &connection;
+        session.sharedPeriodRow = &sharedPeriodRow;
+        session.connect = [this](const QString &host, std::optional<int> port,
+                                 const QString &name) {
+            connection.setServer(host.isEmpty() ? "127.0.0.1" : host);
+            connection.setPort(port.value_or(database.server().port));
+            connection.setDatabase(name.isEmpty() ? QString::fromStdString(database.name()) : name);
+            connection.open();
+        };
+        session.operatorCheck = [this](const QString &code, const QString &password) {
+            Query check(connection);
+            check.setSql({"select *", "from emitent", "where emitent = :pEmitent",
+                          "  and operator_parola  = :pParola", ";"});
+            check.setParameter("pEmitent", code);
+            check.setParameter("pParola", password);
+            check.open();
+            return check.rowCount() == 1;
+        };
+        analyses = {{"fisa-cont", &fisaDeContAnaliticaDefinition()},
+                    {"analiza-contabila-detaliata", &analizaContabilaDetaliataDefinition()},
+                    {"registru-jurnal", nullptr}};
+    }
+    void TearDown() override { qunsetenv("JYR_OPERATOR_PASSWORD"); }
+
+    int run(const QStringList &arguments, const QByteArray &input = {}) {
+        QByteArray inputBytes = input;
+        QBuffer inputDevice(&inputBytes);
+        inputDevice.open(QIODevice::ReadOnly);
+        errorText.clear();
+        QTextStream errors(&errorText);
+        return runCommandLineExport(arguments, session, analyses, inputDevice, errors);
+    }
+
+    std::string storedPeriod() const {
+        return database.scalar("select data_incep || ' ' || data_sf from data_list_sesiune "
+                               "where session_id = 'command-line-test'");
+    }
+
+    TestDatabase database{"jyr_tpl_demo"};
+    Connection connection;
+    Query sharedPeriodRow{connection};
+    CommandLineSession session;
+    std::vector<CommandLineAnalysis> analyses;
+    QString errorText;
+    QTemporaryDir folder;
+};
+
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(CommandLineExportTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten) {
+    const QString output = folder.filePath("out.csv");
+    const QStringList base
+        = {"--from", "2025-02-17", "--to", "2025-03-05", "--operator", "demo", "--output", output};
+    struct Case {
+        QStringList arguments;
+        int code;
+        QString message;
+    } cases[] = {
+        {{}, BadInput, "usage: jyr export"},
+        {QStringList{"export", "fisa-cont", "--bogus", "1"} + base, BadInput, "unknown option"},
+        {{"export", "fisa-cont", "--operator", "demo"}, BadInput, "--output is required"},
+        {QStringList{"export", "balanta"} + base, BadInput, "unknown analysis"},
+        {QStringList{"export", "registru-jurnal"} + base, BadInput, "not available yet"},
+        {QStringList{"export", "fisa-cont", "--conts", "401"} + base + QStringList{"--from", "x"},
+         BadInput, "given twice"},
+        {{"export", "fisa-cont", "--conts", "401", "--from", "2025-02-30", "--to", "2025-03-01",
+          "--operator", "demo", "--output", output},
+         BadInput,
+         "YYYY-MM-DD"},
+        {QStringList{"export", "fisa-cont"} + base, BadInput, "Alegeti Conts!"},
+        {{"export", "fisa-cont", "--conts", "401", "--from", "", "--to", "2025-03-01", "--operator",
+          "demo", "--output", output},
+         BadInput,
+         "Alegeti Perioada Dorita!"},
+        {QStringList{"export", "fisa-cont", "--conts", "401", "--format", "pdf"} + base, BadInput,
+         "--format"},
+        {QStringList{"export", "fisa-cont", "--conts", "401", "--separator", ";;"} + base, BadInput,
+         "--separator"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(run(c.arguments), c.code) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(errorText.contains(c.message))
+            << errorText.toStdString() << " for " << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(output));
+    }
+    EXPECT_EQ(storedPeriod(), "");
+}
+
+TEST_F(CommandLineExportTest, AWrongPasswordIsALoginRefusal) {
+    qunsetenv("JYR_OPERATOR_PASSWORD");
+    const QString output = folder.filePath("out.csv");
+    const QStringList arguments
+        = {"export", "fisa-cont",  "--conts",    "401",  "--from",   "2025-03-01",
+           "--to",   "2025-03-31", "--operator", "demo", "--output", output};
+    EXPECT_EQ(run(arguments, "demo124\n"), LoginRefused);
+    EXPECT_EQ(errorText.trimmed(), "Eroare la conectare");
+    EXPECT_FALSE(QFile::exists(output));
+    // The first line of standard input is the password.
+    EXPECT_EQ(run(arguments, "demo123\r\nsomething else\n"), Written) << errorText.toStdString();
+}
+
+TEST_F(CommandLineExportTest, WritesTheAccountStatementAsTheWindowsGridExport) {
+    const std::string account = database.scalar(
+        "select conts from doc_contare group by conts order by count(*) desc limit 1");
+    const QString output = folder.filePath("fisa.txt");
+    ASSERT_EQ(run({"export", "fisa-cont", "--conts", QString::fromStdString(account), "--from",
+                   "2025-02-17", "--to", "2025-03-05", "--separator", ";", "--operator", "demo",
+                   "--output", output}),
+              Written)
+        << errorText.toStdString();
+    // The snapping of the window's edits and the shared period row: whole months.
+    EXPECT_EQ(storedPeriod(), "2025-02-01 2025-03-31");
+    EXPECT_FALSE(QFile::exists(output));
+    const QByteArray bytes = readFile(folder.filePath("fisa.csv"));
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF\"conts\";\"conta\";\"data_doc\""))
+        << bytes.left(80).toStdString();
+    EXPECT_TRUE(bytes.contains(";\"user\"\r\n"));
+    EXPECT_TRUE(bytes.contains("\"Sold Initial\""));
+}
+
+TEST_F(CommandLineExportTest, AllRowsExportHasEveryFieldAndAFolderIsAFileError) {
+    const QString output = folder.filePath("toate");
+    ASSERT_EQ(run({"export", "analiza-contabila-detaliata", "--format", "all-rows", "--from",
+                   "2025-03-01", "--to", "2025-03-31", "--separator", ",", "--operator", "demo",
+                   "--output", output}),
+              Written)
+        << errorText.toStdString();
+    const QByteArray bytes = readFile(output);
+    const QByteArray header = bytes.left(bytes.indexOf("\r\n"));
+    EXPECT_TRUE(header.startsWith("\"aplicatie\",\"jurnal\",\"explicatie\""));
+    EXPECT_TRUE(header.endsWith("\"data_incep\",\"data_sf\""));
+    EXPECT_EQ(header.count(','), 43);
+    EXPECT_EQ(std::to_string(bytes.count("\r\n") - 1),
+              database.scalar("select count(*) from doc_contare where data_doc between "
+                              "'2025-03-01' and '2025-03-31'"));
+
+    EXPECT_EQ(
+        run({"export", "analiza-contabila-detaliata", "--format", "all-rows", "--from",
+             "2025-03-01", "--to", "2025-03-31", "--operator", "demo", "--output", folder.path()}),
+        Failed);
+    EXPECT_FALSE(errorText.isEmpty());
+}
