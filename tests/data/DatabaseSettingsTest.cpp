@@ -1,0 +1,87 @@
+#include "DatabaseSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Points the configuration folder at a folder of the test and clears the two variables.
+class DatabaseSettingsTest : public testing::Test {
+protected:
+    DatabaseSettingsTest() {
+        qputenv("XDG_CONFIG_HOME", m_folder.path().toUtf8());
+        qunsetenv("JYR_SERVER");
+        qunsetenv("JYR_SERVICE_PASSWORD");
+    }
+    ~DatabaseSettingsTest() override {
+        qunsetenv("JYR_SERVER");
+        qunsetenv("JYR_SERVICE_PASSWORD");
+    }
+    void writeConf(const QByteArray &content) const {
+        QDir(m_folder.path()).mkpath("jyr");
+        QFile file(m_folder.filePath("jyr/jyr.conf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QTemporaryDir m_folder;
+};
+
+TEST_F(DatabaseSettingsTest, FileLiesInTheUsersConfigurationFolder) {
+    EXPECT_EQ(DatabaseSettings::filePath(), m_folder.filePath("jyr/jyr.conf"));
+}
+
+TEST_F(DatabaseSettingsTest, WithoutFileOrVariablesThereIsNoPassword) {
+    const DatabaseSettings settings = DatabaseSettings::load();
+    EXPECT_EQ(settings.server, "localhost");
+    EXPECT_TRUE(settings.servicePassword.isEmpty());
+    EXPECT_TRUE(settings.ansiCodePage.isEmpty());
+}
+
+TEST_F(DatabaseSettingsTest, ReadsTheDatabaseSectionAndTakesValuesAsWritten) {
+    writeConf("# settings of the client\n"
+              "[other]\nserver = not-this-one\n"
+              "[Database]\n"
+              "  server =  db.firma.ro  \n"
+              "service_password = a,b;c#d=e\\f%g\n"
+              "[text]\nansi_code_page=CP1250\n");
+    const DatabaseSettings settings = DatabaseSettings::load();
+    EXPECT_EQ(settings.server, "db.firma.ro");
+    EXPECT_EQ(settings.servicePassword, "a,b;c#d=e\\f%g");
+    EXPECT_EQ(settings.ansiCodePage, "CP1250");
+}
+
+TEST_F(DatabaseSettingsTest, QuotesKeepBlanksAndAnEmptyServerKeepsTheDefault) {
+    writeConf("[database]\nserver=\nservice_password=\" pass word \"\n");
+    const DatabaseSettings settings = DatabaseSettings::load();
+    EXPECT_EQ(settings.server, "localhost");
+    EXPECT_EQ(settings.servicePassword, " pass word ");
+}
+
+TEST_F(DatabaseSettingsTest, EnvironmentOverridesTheFile) {
+    writeConf("[database]\nserver=from-file\nservice_password=from-file\n");
+    qputenv("JYR_SERVER", "from-env");
+    qputenv("JYR_SERVICE_PASSWORD", "env-secret");
+    DatabaseSettings settings = DatabaseSettings::load();
+    EXPECT_EQ(settings.server, "from-env");
+    EXPECT_EQ(settings.servicePassword, "env-secret");
+
+    // An empty variable overrides nothing.
+    qputenv("JYR_SERVER", "");
+    qputenv("JYR_SERVICE_PASSWORD", "");
+    settings = DatabaseSettings::load();
+    EXPECT_EQ(settings.server, "from-file");
+    EXPECT_EQ(settings.servicePassword, "from-file");
+}
+
+TEST(ClientSession, OneRandomIdPerRun) {
+    const QString id = clientSessionId();
+    EXPECT_EQ(id.size(), 32);
+    for (const QChar c : id)
+        EXPECT_TRUE(c.isDigit() || (c >= 'a' && c <= 'f')) << id.toStdString();
+    EXPECT_EQ(clientSessionId(), id);
+}
+
+} // namespace
