@@ -3,6 +3,7 @@
 #include "CalendarValues.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace toolkit::grid::value_text {
@@ -50,7 +51,14 @@ void appendInteger(std::string &out, std::int64_t value) {
 }
 
 void appendDouble(std::string &out, double value) {
-    appendNumber(out, value);
+    // Amounts read better without an exponent ("1000000", not "1e+06"); the shortest fixed
+    // text reads back as the same double too. Far from 1 the exponent keeps the text short.
+    const double magnitude = std::fabs(value);
+    char digits[400];
+    const auto format = magnitude >= 1e-5 && magnitude < 1e16 ? std::chars_format::fixed
+                                                              : std::chars_format::general;
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, format);
+    out.append(digits, result.ptr);
 }
 
 void appendDate(std::string &out, std::int32_t julianDay) {

@@ -6,7 +6,8 @@
 namespace toolkit::grid::value_text {
 
 // Plain, locale-free texts of cell values for files that programs read back: the shortest text
-// that reads back as the same double, "." as the decimal mark and no thousands separator;
+// that reads back as the same double, "." as the decimal mark, no thousands separator and no
+// exponent from 1e-5 to 1e16;
 // dates as YYYY-MM-DD; timestamps as YYYY-MM-DD HH:MM:SS (with the fraction only when there is
 // one); booleans as true and false.
 void appendInteger(std::string &out, std::int64_t value);

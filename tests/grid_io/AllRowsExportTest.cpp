@@ -1,0 +1,117 @@
+#include "ExportFiles.h"
+#include "GridFixture.h"
+
+#include <AllRowsExport.h>
+#include <ValueText.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace grid_io_testing;
+using toolkit::grid::exportAllRows;
+using toolkit::grid::ExportOutcome;
+
+TEST(AllRowsExport, WritesEveryRowAndFieldWhateverTheGridShows) {
+    const auto data = postings();
+    // The grid over the data is filtered, grouped and hides a column: none of it matters.
+    GridEngine engine(romanian());
+    engine.setDataSet(data.get());
+    arrangeGoldenGrid(engine);
+
+    QTemporaryDir directory;
+    const QString name = directory.filePath("toate.txt");
+    EXPECT_EQ(exportAllRows(*data, name, ';'), ExportOutcome::Written);
+    EXPECT_EQ(filesIn(directory.path()), QStringList{"toate.txt"});
+    const std::string written = readBytes(name);
+    updateGoldenWhenAsked("all-rows-semicolon.csv", written);
+    EXPECT_EQ(written, expectedBytes("all-rows-semicolon.csv"));
+
+    // No extension is added: the name is used as given.
+    const QString bare = directory.filePath("toate");
+    exportAllRows(*data, bare, ',');
+    const std::string comma = readBytes(bare);
+    updateGoldenWhenAsked("all-rows-comma.csv", comma);
+    EXPECT_EQ(comma, expectedBytes("all-rows-comma.csv"));
+}
+
+TEST(AllRowsExport, ValuesAreWrittenPlainAndReadBackTheSame) {
+    using namespace toolkit::grid::value_text;
+    using toolkit::calendar::julianDay;
+    struct Case {
+        std::string written;
+        const char *expected;
+    };
+    const auto text = [](auto append, auto value) {
+        std::string out;
+        append(out, value);
+        return out;
+    };
+    const Case cases[] = {
+        {text(appendDouble, 0.1 + 0.2), "0.30000000000000004"},
+        {text(appendDouble, 1234.5), "1234.5"},
+        {text(appendDouble, -1e21), "-1e+21"},
+        {text(appendDouble, 1e6), "1000000"},
+        {text(appendDouble, 5e-324), "5e-324"},
+        {text(appendDouble, 0.00001), "0.00001"},
+        {text(appendDouble, -123456789012345.6), "-123456789012345.6"},
+        {text(appendDouble, 1e16), "1e+16"},
+        {text(appendInteger, std::int64_t(-9223372036854775807LL - 1)), "-9223372036854775808"},
+        {text(appendDate, julianDay(2025, 3, 5)), "2025-03-05"},
+        {text(appendDate, julianDay(1, 1, 1)), "0001-01-01"},
+        {text(appendDate, julianDay(2024, 2, 29)), "2024-02-29"},
+        {text(appendTimestamp, std::int64_t(0)), "1970-01-01 00:00:00"},
+        {text(appendTimestamp, std::int64_t(-1)), "1969-12-31 23:59:59.999999"},
+        {text(appendTimestamp, std::int64_t(1741132800) * 1000000 + 45296000000LL + 120000),
+         "2025-03-05 12:34:56.12"},
+        {text(appendBoolean, true), "true"},
+        {text(appendBoolean, false), "false"},
+        {text(appendHexBytes, std::string_view("\x00\xFFz", 3)), "\\x00ff7a"},
+    };
+    for (const Case &test : cases)
+        EXPECT_EQ(test.written, test.expected);
+    // The shortest text is still the same double.
+    for (const double value :
+         {0.1, 1.0 / 3, 2.0 / 3 * 1e300, 123456.789e-10, std::numeric_limits<double>::max()}) {
+        std::string out;
+        appendDouble(out, value);
+        EXPECT_EQ(std::stod(out), value) << out;
+    }
+}
+
+TEST(AllRowsExport, ASeparatorThatNumbersHoldEnclosesThem) {
+    DataSet data;
+    data.addColumn("suma", ColumnType::Double);
+    data.addColumn("zi", ColumnType::Date);
+    data.column(0).appendDouble(1.5);
+    data.column(1).appendInteger(toolkit::calendar::julianDay(2025, 3, 5));
+    data.finishRow();
+    QTemporaryDir directory;
+    exportAllRows(data, directory.filePath("a"), '.');
+    EXPECT_EQ(readBytes(directory.filePath("a")), "\"suma\".\"zi\"\r\n\"1.5\".2025-03-05\r\n");
+    exportAllRows(data, directory.filePath("b"), '-');
+    EXPECT_EQ(readBytes(directory.filePath("b")), "\"suma\"-\"zi\"\r\n1.5-\"2025-03-05\"\r\n");
+}
+
+TEST(AllRowsExport, CancellingRemovesThePartialFile) {
+    DataSet data;
+    data.addColumn("text", ColumnType::Text);
+    for (int row = 0; row < 40000; ++row) {
+        data.column(0).appendText(std::to_string(row) + std::string(60, 'y'));
+        data.finishRow();
+    }
+    QTemporaryDir directory;
+    CancelAt progress(40000);
+    EXPECT_EQ(exportAllRows(data, directory.filePath("toate.csv"), ',', &progress),
+              ExportOutcome::Cancelled);
+    EXPECT_GE(progress.calls(), 2);
+    EXPECT_TRUE(filesIn(directory.path()).isEmpty())
+        << filesIn(directory.path()).join(' ').toStdString();
+}
+
+} // namespace

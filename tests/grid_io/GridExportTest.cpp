@@ -1,0 +1,185 @@
+#include "ExportFiles.h"
+#include "GridFixture.h"
+
+#include <CellTexts.h>
+#include <ExportError.h>
+#include <GridExport.h>
+
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace grid_io_testing;
+namespace grid_export = toolkit::grid::grid_export;
+using toolkit::grid::ExportOutcome;
+
+class GridExport : public ::testing::Test {
+protected:
+    GridExport()
+        : m_data(postings())
+        , m_engine(romanian()) {
+        m_engine.setDataSet(m_data.get());
+        arrangeGoldenGrid(m_engine);
+    }
+
+    QString file(const char *name) const { return m_directory.filePath(name); }
+
+    std::unique_ptr<DataSet> m_data;
+    GridEngine m_engine;
+    QTemporaryDir m_directory;
+};
+
+// The golden grid: quotes, separators, a line break, nulls, groups (all collapsed on the
+// screen), a filter and a hidden column. The expected files were checked by hand.
+TEST_F(GridExport, CsvWritesTheViewAsTheUserSeesItEveryGroupExpanded) {
+    const auto result = grid_export::toCsv(m_engine, file("grid.txt"), ',');
+    EXPECT_EQ(result.outcome, ExportOutcome::Written);
+    EXPECT_EQ(result.fileName, file("grid.csv"));
+    const std::string written = readBytes(result.fileName);
+    updateGoldenWhenAsked("grid-comma.csv", written);
+    EXPECT_EQ(written, expectedBytes("grid-comma.csv"));
+    EXPECT_EQ(filesIn(m_directory.path()), QStringList{"grid.csv"});
+}
+
+TEST_F(GridExport, CsvWithASemicolonEnclosesOnlyWhatHoldsIt) {
+    const auto result = grid_export::toCsv(m_engine, file("grid"), ';');
+    EXPECT_EQ(result.fileName, file("grid.csv"));
+    const std::string written = readBytes(result.fileName);
+    updateGoldenWhenAsked("grid-semicolon.csv", written);
+    EXPECT_EQ(written, expectedBytes("grid-semicolon.csv"));
+}
+
+TEST_F(GridExport, TextEnclosesEveryValueAndLeavesItsQuotes) {
+    const auto result = grid_export::toText(m_engine, file("grid.xlsx"));
+    EXPECT_EQ(result.fileName, file("grid.csv"));
+    const std::string written = readBytes(result.fileName);
+    updateGoldenWhenAsked("grid-text.csv", written);
+    EXPECT_EQ(written, expectedBytes("grid-text.csv"));
+}
+
+TEST_F(GridExport, AnUngroupedUnfilteredGridWritesEveryRowInItsOrder) {
+    m_engine.setGroupColumns({});
+    m_engine.clearFilter();
+    m_engine.setFooterSummaries({});
+    const auto result = grid_export::toCsv(m_engine, file("plain"), ';');
+    const std::string written = readBytes(result.fileName);
+    updateGoldenWhenAsked("grid-plain.csv", written);
+    EXPECT_EQ(written, expectedBytes("grid-plain.csv"));
+}
+
+TEST_F(GridExport, AnExistingFileIsReplaced) {
+    {
+        QFile old(file("grid.csv"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(std::string(5000, 'x').c_str());
+    }
+    grid_export::toCsv(m_engine, file("grid.csv"), ',');
+    EXPECT_EQ(readBytes(file("grid.csv")), expectedBytes("grid-comma.csv"));
+}
+
+// The exports' own texts must be the grid's: every cell of every type, in two locales, with
+// and without number formats.
+TEST_F(GridExport, CellTextsAreTheTextsTheGridShows) {
+    auto data = std::make_unique<DataSet>();
+    data->addColumn("d", ColumnType::Double);
+    data->addColumn("i", ColumnType::Integer);
+    data->addColumn("b", ColumnType::BigInt);
+    data->addColumn("t", ColumnType::Timestamp);
+    data->addColumn("z", ColumnType::Date);
+    data->addColumn("o", ColumnType::Boolean);
+    data->addColumn("y", ColumnType::Bytes);
+    const double doubles[]
+        = {0.0,       -0.0, 1.0 / 3,           -1234567.891, 1e21, 1.5e-7, 123456789012345.6,
+           0.1 + 0.2, -5,   99999999999999.99, 1e15,         1e16};
+    for (std::size_t i = 0; i < std::size(doubles); ++i) {
+        data->column(0).appendDouble(doubles[i]);
+        data->column(1).appendInteger(std::int32_t(i * 1000003 % 2147483647) - 1000000);
+        data->column(2).appendBigInt(std::int64_t(i) * 123456789012LL - 5);
+        data->column(3).appendBigInt(std::int64_t(i) * 86399999999LL - 86400000000LL * 3);
+        data->column(4).appendInteger(toolkit::calendar::julianDay(1999 + int(i), 12, 31));
+        data->column(5).appendBoolean(i % 2 == 0);
+        data->column(6).appendText("\x01\x02");
+        data->finishRow();
+    }
+    for (const QLocale &locale : {romanian(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        for (const QString &format : {QString(), QStringLiteral(",0.00;-,0.00")}) {
+            GridEngine engine(locale);
+            engine.setDataSet(data.get());
+            engine.createDefaultColumns();
+            for (int column = 0; column < engine.columnCount(); ++column) {
+                engine.setColumnFormat(column, format);
+                toolkit::grid::CellTexts texts(engine, column);
+                for (std::size_t row = 0; row < data->rowCount(); ++row)
+                    EXPECT_EQ(QString::fromStdString(std::string(texts.text(row))),
+                              engine.cellText(qsizetype(row), column))
+                        << locale.name().toStdString() << " column " << column << " row " << row
+                        << " format " << format.toStdString();
+            }
+        }
+    }
+}
+
+// A grid large enough that the writer has flushed parts of the file when the user cancels.
+TEST_F(GridExport, CancellingRemovesThePartialFileAndKeepsTheOldOne) {
+    auto data = std::make_unique<DataSet>();
+    data->addColumn("text", ColumnType::Text);
+    for (int row = 0; row < 40000; ++row) {
+        data->column(0).appendText(std::to_string(row) + std::string(60, 'x'));
+        data->finishRow();
+    }
+    GridEngine engine(romanian());
+    engine.setDataSet(data.get());
+    engine.createDefaultColumns();
+    {
+        QFile old(file("old.csv"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous");
+    }
+    struct Variant {
+        const char *name;
+        std::function<toolkit::grid::GridExportResult(const QString &, CancelAt &)> run;
+    };
+    const Variant variants[] = {
+        {"csv",
+         [&](const QString &name, CancelAt &p) {
+             return grid_export::toCsv(engine, name, ',', &p);
+         }},
+        {"text",
+         [&](const QString &name, CancelAt &p) {
+             return grid_export::toText(engine, name, &p);
+         }},
+        {"xlsx",
+         [&](const QString &name, CancelAt &p) {
+             return grid_export::toXlsx(engine, name, &p);
+         }},
+    };
+    for (const Variant &variant : variants) {
+        for (const char *target : {"new", "old"}) {
+            CancelAt progress(40000); // once every row is written (and parts flushed)
+            const auto result = variant.run(file(target), progress);
+            EXPECT_EQ(result.outcome, ExportOutcome::Cancelled) << variant.name;
+            EXPECT_EQ(progress.total(), 40000u) << variant.name;
+            EXPECT_EQ(progress.lastWritten(), 40000u) << variant.name;
+            EXPECT_EQ(filesIn(m_directory.path()), QStringList{"old.csv"}) << variant.name;
+            EXPECT_EQ(readBytes(file("old.csv")), "previous") << variant.name;
+        }
+    }
+}
+
+TEST_F(GridExport, AFolderThatCannotBeWrittenIsAClearError) {
+    try {
+        grid_export::toCsv(m_engine, file("absent/folder/grid"), ',');
+        ADD_FAILURE() << "no error";
+    } catch (const toolkit::grid::ExportError &error) {
+        EXPECT_NE(std::string(error.what())
+                      .find("Cannot create file \"" + file("absent/folder/grid.csv").toStdString()),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+} // namespace
