@@ -807,9 +807,9 @@ create temp table g_plata (
     reprezentind text, loc text, cheie text
 );
 
--- Companies pay each invoice some weeks later, mostly in full, some in part, some more
--- (an advance); two customers pay a monthly advance instead, so their balances swing
--- between credit and debit within the month.
+-- Companies pay each invoice some weeks later, mostly in full, some in two parts, some more
+-- (an advance); two customers pay each month's invoices in advance on its first working day
+-- instead, so their balances swing from credit back to debit within every month.
 insert into g_plata
 with tot as (
     select d.data_doc, d.tip_doc, d.nr_doc, d.cod, d.partener, d.loc, d.moneda, d.cheie,
@@ -819,15 +819,30 @@ with tot as (
     group by d.data_doc, d.tip_doc, d.nr_doc, d.cod, d.partener, d.loc, d.moneda, d.cheie
 ), plan as (
     select t.*,
-           pg_temp.zi_lucru(t.data_doc + case when t.tip_doc like 'FactC%' then 5 else 10 end
-                            + (pg_temp.h(t.cheie || 'pz') % 40)::int) as data_plata,
            case
+               -- private individuals pay at the desk within a few days
+               when t.cod like 'P%' then t.data_doc + (pg_temp.h(t.cheie || 'pc') % 5)::int
+               else pg_temp.zi_lucru(t.data_doc + case when t.tip_doc like 'FactC%' then 5 else 10 end
+                                     + (pg_temp.h(t.cheie || 'pz') % 40)::int)
+           end as data_plata,
+           case
+               when t.cod like 'P%' then 1
                when pg_temp.h(t.cheie || 'pf') % 20 = 0 and t.tip_doc = 'FactCI' then 1.25
                when pg_temp.h(t.cheie || 'pf') % 20 in (1, 2) then 0.5
                else 1
            end as factor
     from tot t
     where t.cod not in ('C08', 'C12')
+), rate as (
+    -- A part payment is followed by the rest a month later.
+    select pl.data_doc, pl.tip_doc, pl.nr_doc, pl.cod, pl.partener, pl.loc, pl.moneda, pl.lei,
+           pl.mon, r.cheie, r.data_plata, r.factor
+    from plan pl
+    cross join lateral (
+        values (pl.cheie, pl.data_plata, pl.factor),
+               (pl.cheie || 'rest', pg_temp.zi_lucru(pl.data_plata + 30), 1 - pl.factor)
+    ) r(cheie, data_plata, factor)
+    where r.factor > 0
 )
 select pl.data_plata,
        case when pl.cod like 'P%' then 'casa' else 'banca' end,
@@ -847,13 +862,9 @@ select pl.data_plata,
        case when pl.factor > 1 then 'Încasare factură și avans'
             when pl.tip_doc like 'FactC%' then 'Încasare factură' else 'Plată factură' end,
        pl.loc, pl.cheie
-from plan pl
+from rate pl
 join curs_valutar cv on cv.moneda = 'EUR' and cv.data_curs = pl.data_plata
 where pl.data_plata <= '2026-12-31';
-
--- Private individuals pay at the desk within a few days, not some weeks later.
-update g_plata set data = data - 5 - (pg_temp.h(cheie || 'pz') % 40)::int + (pg_temp.h(cheie || 'pc') % 5)::int
-where fel = 'casa';
 
 insert into g_plata
 select pg_temp.zi_lucru(l.m), 'banca', '5121', 'BT.RON', '4111', c.cod, true,
@@ -890,7 +901,7 @@ select pg_temp.zi_lucru(('2025-01-05'::date + (pg_temp.h('sp' || s.conta) % 25):
        'BUC', 'sp' || s.conta
 from g_sold s
 join g_partener g on g.cod = s.conta
-where s.conts in ('4111', '401') and s.sold_mon is null;
+where s.conts in ('4111', '401') and s.sold_mon is null and s.conta not in ('C08', 'C12');
 
 -- Salaries of a month are paid on the 10th of the next one; those of December 2024 are
 -- among the opening balances.
@@ -982,7 +993,7 @@ where d.valoare_lei <> 0;
 insert into g_post
 select pl.data + 15, 'NotaCt', 'NC' || to_char(pl.data, 'YYMM') || '473', row_number() over (partition by date_trunc('month', pl.data) order by pl.cheie),
        'Clarificare încasare neidentificată din ' || to_char(pl.data, 'DD.MM.YYYY'),
-       '473', '00', '4111', 'C' || lpad((1 + pg_temp.h(pl.cheie || 'cl') % 13)::text, 2, '0'),
+       '473', '00', '4111', (array['C01', 'C02', 'C03', 'C05', 'C07'])[1 + pg_temp.h(pl.cheie || 'cl') % 5],
        pl.valoare_lei, null, 'D', 'Clarificare', null, null, null, null, 'BUC', null, pl.cheie || 'cl'
 from g_plata pl
 where pl.conts_p = '473';
@@ -1038,6 +1049,55 @@ from g_tva_plata t;
 -- ---------------------------------------------------------------------------------------------
 -- Documents, lines, postings and the journal register
 -- ---------------------------------------------------------------------------------------------
+
+-- The lines, postings, register and ledger are loaded without their foreign keys and
+-- secondary indexes, which are put back (and so checked) once, set-based, at the end.
+create temp table g_restaurare (ordine serial, ddl text);
+
+insert into g_restaurare (ddl)
+select pg_get_indexdef(i.indexrelid)
+from pg_index i
+where i.indrelid in ('doc_poz'::regclass, 'doc_poz_turism'::regclass, 'doc_contare'::regclass,
+                     'reg_jurnal'::regclass, 'postc_rulaj'::regclass)
+  and not i.indisprimary
+order by i.indexrelid;
+
+insert into g_restaurare (ddl)
+select format('alter table %s add constraint %I %s', c.conrelid::regclass, c.conname,
+              pg_get_constraintdef(c.oid))
+from pg_constraint c
+where c.contype = 'f'
+  and c.conrelid in ('doc_poz'::regclass, 'doc_poz_turism'::regclass, 'doc_contare'::regclass,
+                     'reg_jurnal'::regclass, 'postc_rulaj'::regclass)
+order by c.oid;
+
+do $$
+declare
+    r record;
+begin
+    for r in
+        select c.conrelid::regclass as tabel, c.conname
+        from pg_constraint c
+        where c.contype = 'f'
+          and c.conrelid in ('doc_poz'::regclass, 'doc_poz_turism'::regclass,
+                             'doc_contare'::regclass, 'reg_jurnal'::regclass,
+                             'postc_rulaj'::regclass)
+        order by c.conrelid = 'doc_poz'::regclass, c.oid
+    loop
+        execute format('alter table %s drop constraint %I', r.tabel, r.conname);
+    end loop;
+    for r in
+        select i.indexrelid::regclass as idx
+        from pg_index i
+        where i.indrelid in ('doc_poz'::regclass, 'doc_poz_turism'::regclass,
+                             'doc_contare'::regclass, 'reg_jurnal'::regclass,
+                             'postc_rulaj'::regclass)
+          and not i.indisprimary
+    loop
+        execute format('drop index %s', r.idx);
+    end loop;
+end
+$$;
 
 insert into doc (data_doc, tip_doc, nr_doc, partener, partener_punct_lucru, emitent, magazie_sursa,
                  jurnal, da_nu_validat_contabil, companie_emitenta, doc_id_ext, data_ins)
@@ -1311,6 +1371,16 @@ insert into grid_style (grid_name, style_name, data_creare, emitent, grid_style_
                         discontinued, grid_style_bytea)
 values ('JYR AnalizaRegJurnal', 'Implicit', '2025-01-06', 'demo', ' ', false, null),
        ('JYR AnalizaRegJurnal', 'Vechi (nefolosit)', '2025-01-06', 'ana', ' ', true, null);
+
+do $$
+declare
+    r record;
+begin
+    for r in select ddl from g_restaurare order by ordine loop
+        execute r.ddl;
+    end loop;
+end
+$$;
 
 commit;
 

@@ -1,0 +1,4 @@
+select *
+from
+view_postc_rulaj_det
+;

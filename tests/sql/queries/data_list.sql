@@ -1,0 +1,3 @@
+select *
+from data_list
+;
