@@ -2,6 +2,7 @@
 #include <GridFooter.h>
 #include <GridHeader.h>
 #include <GridIndicator.h>
+#include <GridMime.h>
 #include <GridTable.h>
 #include <GridTableView.h>
 #include <GroupByBox.h>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
 
@@ -384,4 +386,66 @@ TEST_F(GridViewTest, TheStyleSheetPaintsEachElement) {
     EXPECT_TRUE(grid().horizontalHeader()->font().bold());
     EXPECT_EQ(grid().horizontalHeader()->font().pixelSize(), 11);
     EXPECT_EQ(view->filterPanel()->palette().color(QPalette::Window), filter);
+}
+
+TEST_F(GridViewTest, ColumnsDroppedOnTheGroupByBoxGroupAtTheirPlace) {
+    auto drop = [this](QWidget *target, const char *field, QPoint at) {
+        QMimeData mime;
+        mime.setData(columnMimeType, QByteArray::number(column(field)));
+        QDropEvent event(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        // Qt delivers a drop only to the target of a running drag; the handler is called alone.
+        static_cast<QObject *>(target)->event(&event);
+    };
+    GroupByBox *box = view->groupByBox();
+    drop(box, "conts", {box->width() - 5, 5});
+    EXPECT_EQ(engine().groupColumns(), std::vector<int>{column("conts")});
+    drop(box, "validat", {1, 5}); // before the first level
+    EXPECT_EQ(engine().groupColumns(), (std::vector<int>{column("validat"), column("conts")}));
+    drop(box, "validat", {box->width() - 5, 5}); // moved to the end
+    EXPECT_EQ(engine().groupColumns(), (std::vector<int>{column("conts"), column("validat")}));
+}
+
+TEST_F(GridViewTest, DraggedHeadersMoveColumnsAndClicksOnTheBoxOpenGroups) {
+    QHeaderView *header = grid().horizontalHeader();
+    header->moveSection(section("conts"), 2); // what dragging the header does
+    QApplication::processEvents();
+    const std::vector<int> expected{column("explicatie"), column("valoare"), column("conts"),
+                                    column("validat")};
+    EXPECT_EQ(engine().visibleColumns(), expected);
+    EXPECT_EQ(view->model().headerData(2, Qt::Horizontal).toString(), "conts");
+    EXPECT_EQ(header->visualIndex(2), 2); // the header shows the model's order again
+    EXPECT_EQ(lineText(0, "conts"), "411");
+
+    engine().groupBy(column("conts"));
+    const int lines = view->model().rowCount();
+    const QRect box = grid().expandBoxRect(view->model().index(0, 0));
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(view->model().rowCount(), lines + engine().group(0).rowCount);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(view->model().rowCount(), lines);
+}
+
+TEST_F(GridViewTest, TheGridsNavigatorInsertsAndDeletesWithConfirmation) {
+    view->setNavigatorVisible(true);
+    view->setIndicatorVisible(true);
+    Navigator *navigator = view->navigator();
+    grid().setCurrentIndex(view->model().index(3, 0));
+    QTest::mouseClick(navigator->button(Navigator::Button::Insert), Qt::LeftButton);
+    EXPECT_EQ(table.state(), MemoryTable::State::Insert);
+    EXPECT_EQ(table.rowCount(), 8);
+    EXPECT_EQ(view->focusedDataRow(), table.currentRow());
+    EXPECT_EQ(grid().indicator()->markOf(grid().currentIndex().row()),
+              GridIndicator::Mark::Inserted);
+    QTest::mouseClick(navigator->button(Navigator::Button::Cancel), Qt::LeftButton);
+    EXPECT_EQ(table.rowCount(), 7);
+
+    grid().setCurrentIndex(view->model().index(1, 0));
+    dialogs->confirmAnswers = {false, true};
+    QTest::mouseClick(navigator->button(Navigator::Button::Delete), Qt::LeftButton);
+    EXPECT_EQ(table.rowCount(), 7);
+    QTest::mouseClick(navigator->button(Navigator::Button::Delete), Qt::LeftButton);
+    EXPECT_EQ(table.rowCount(), 6);
+    EXPECT_EQ(view->model().rowCount(), 6);
+    EXPECT_EQ(dialogs->questions.size(), 2);
+    EXPECT_EQ(lineText(1, "explicatie"), "Casa în lei");
 }

@@ -81,8 +81,13 @@ void fillPostings(MemoryTable &table, int rows) {
     table.load(values);
 }
 
-GridControl *makeGrid(MemoryTable &table, const GridStyleSheet &sheet, const QString &filter,
-                      QWidget *parent) {
+struct GalleryFilter {
+    QString field;
+    QString text;
+};
+
+GridControl *makeGrid(MemoryTable &table, const GridStyleSheet &sheet,
+                      const std::vector<GalleryFilter> &filters, QWidget *parent) {
     auto *grid = new GridControl(parent);
     GridTableView *view = grid->tableView();
     view->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
@@ -103,17 +108,18 @@ GridControl *makeGrid(MemoryTable &table, const GridStyleSheet &sheet, const QSt
                                    {SummaryKind::Count, "nr_doc", {}, {}}});
         engine.setGroupSummaries({{SummaryKind::Sum, "valoare_lei", {}, amountFormat}});
         engine.groupBy(engine.columnIndex("conts"));
-        engine.setFilterText(engine.columnIndex("explicatie"), filter);
+        for (const GalleryFilter &filter : filters)
+            engine.setFilterText(engine.columnIndex(filter.field), filter.text);
         engine.sortBy(engine.columnIndex("data_doc"), Qt::AscendingOrder);
     }
-    view->bestFitAll();
-    // Open the first two groups so that rows, group rows and group footers all show.
-    for (int group = 0, opened = 0; group < engine.groupCount() && opened < 2; ++group) {
+    // Open the first groups so that rows, group rows and group footers all show.
+    for (int group = 0, opened = 0; group < engine.groupCount() && opened < 3; ++group) {
         if (engine.group(group).level == 0) {
             engine.setGroupExpanded(group, true);
             ++opened;
         }
     }
+    view->bestFitAll();
     view->table()->setFocus();
     view->table()->setCurrentIndex(view->model().index(2, 3));
     return grid;
@@ -137,16 +143,18 @@ int main(int argc, char **argv) {
     auto *layout = new QVBoxLayout(&window);
     auto *splitter = new QSplitter(Qt::Vertical, &window);
     layout->addWidget(splitter);
-    auto addPane = [&](MemoryTable &table, const GridStyleSheet &sheet, const QString &filter) {
+    auto addPane = [&](MemoryTable &table, const GridStyleSheet &sheet,
+                       const std::vector<GalleryFilter> &filters) {
         auto *pane = new QWidget(splitter);
         auto *paneLayout = new QVBoxLayout(pane);
         paneLayout->setContentsMargins(0, 0, 0, 0);
         paneLayout->addWidget(new QLabel(sheet.name, pane));
-        paneLayout->addWidget(makeGrid(table, sheet, filter, pane), 1);
+        paneLayout->addWidget(makeGrid(table, sheet, filters, pane), 1);
         splitter->addWidget(pane);
     };
-    addPane(first, devExpress, QStringLiteral("plata"));
-    addPane(second, standard, QStringLiteral("marfuri"));
+    addPane(first, devExpress, {{"explicatie", "plata"}, {"tip_doc", "OP"}});
+    addPane(second, standard,
+            {{"explicatie", "marfuri"}, {"valoare_lei", ">0"}, {"validat", "False"}});
     window.resize(1380, 880);
     window.move(10, 10);
     window.show();

@@ -35,6 +35,7 @@ GridHeader::GridHeader(GridTableView *owner, QWidget *parent)
     setSortIndicatorShown(false);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true); // drops arrive at the viewport, under the cursor
     setMinimumSectionSize(16);
     connect(this, &QHeaderView::sectionResized, this, &GridHeader::placeFilterCells);
     connect(this, &QHeaderView::sectionMoved, this, &GridHeader::placeFilterCells);
@@ -125,16 +126,15 @@ void GridHeader::refreshFilterRow() {
         } else if (auto *edit = qobject_cast<QLineEdit *>(cell)) {
             if (edit->text() != text)
                 edit->setText(text);
-            // A condition the grid cannot read is shown in red and ignored.
+            // A condition the grid cannot read is ignored; its cell says so by its colour.
+            const GridAppearance &look = m_owner->appearance();
             QPalette palette = edit->palette();
-            palette.setColor(QPalette::Text,
-                             engine.filterCondition(column).isValid()
-                                 ? m_owner->appearance().textColor(GridElement::Content)
-                                 : QColor(Qt::red));
-            palette.setColor(QPalette::Base,
-                             m_owner->appearance().background(GridElement::Content));
+            palette.setColor(QPalette::Text, look.textColor(GridElement::ContentEven));
+            palette.setColor(QPalette::Base, engine.filterCondition(column).isValid()
+                                                 ? look.background(GridElement::ContentEven)
+                                                 : QColor(0xff, 0xc8, 0xc8));
             palette.setColor(QPalette::PlaceholderText,
-                             m_owner->appearance().textColor(GridElement::FilterRowInfoText));
+                             look.textColor(GridElement::FilterRowInfoText));
             edit->setPalette(palette);
         }
     }

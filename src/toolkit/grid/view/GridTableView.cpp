@@ -137,6 +137,7 @@ GridTableView::GridTableView(QWidget *parent)
                 header->resizeSection(section,
                                       m_engine->column(m_model->engineColumn(section)).width);
         }
+        restoreHeaderOrder();
         header->rebuildFilterRow();
         updateDecorations();
     });
@@ -171,6 +172,7 @@ GridTableView::GridTableView(QWidget *parent)
                 const auto position = std::find(order.begin(), order.end(), target);
                 if (position != order.end())
                     m_engine->moveColumn(moved, int(position - order.begin()));
+                restoreHeaderOrder();
             },
             Qt::QueuedConnection);
     });
@@ -242,6 +244,19 @@ GridTableView::~GridTableView() {
     // The table's selection model and delegates refer to the model; they go first.
     delete m_table;
     m_table = nullptr;
+}
+
+void GridTableView::restoreHeaderOrder() {
+    // The model's columns are already in display order; the header must not move them again.
+    QHeaderView *header = m_table->horizontalHeader();
+    if (!header->sectionsMoved())
+        return;
+    const QSignalBlocker blocker(header);
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->visualIndex(section) != section)
+            header->moveSection(header->visualIndex(section), section);
+    }
+    m_table->gridHeader()->placeFilterCells();
 }
 
 void GridTableView::setDataSource(DataSource *source) {
@@ -546,16 +561,26 @@ void GridTableView::bestFit(int column) {
     int last = m_table->rowAt(m_table->viewport()->height() - 1);
     if (last < 0)
         last = m_model->rowCount() - 1;
+    int measured = 0;
     for (int line = first; line <= last; ++line) {
         const DisplayRow row = m_engine->displayRow(line);
-        if (row.kind == DisplayRow::Kind::Data)
+        if (row.kind == DisplayRow::Kind::Data) {
             width = qMax(width,
                          content.horizontalAdvance(m_engine->cellText(row.dataRow, column)) + 12);
-        else if (row.kind == DisplayRow::Kind::GroupFooter)
+            ++measured;
+        } else if (row.kind == DisplayRow::Kind::GroupFooter) {
             width = qMax(width,
                          QFontMetrics(m_appearance.font(GridElement::Footer))
                                  .horizontalAdvance(m_engine->groupFooterText(row.group, column))
                              + 12);
+        }
+    }
+    if (measured == 0) {
+        // Every group collapsed: the first rows behind them stand for the column.
+        const std::vector<std::uint32_t> &rows = m_engine->filteredRows();
+        for (std::size_t index = 0; index < std::min<std::size_t>(rows.size(), 200); ++index)
+            width = qMax(width,
+                         content.horizontalAdvance(m_engine->cellText(rows[index], column)) + 12);
     }
     const QFontMetrics footer(m_appearance.font(GridElement::Footer));
     for (const QString &line : m_engine->footerText(column).split(QLatin1Char('\n')))

@@ -92,6 +92,7 @@ private:
     class Cursor;
 
     void applyAppearance();
+    void restoreHeaderOrder();
     void updateDecorations();
     void updateSelectionTotals();
     void reportError(const QString &message);
