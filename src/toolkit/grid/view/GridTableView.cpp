@@ -39,6 +39,8 @@ QString clipboardCell(QString text) {
     return text;
 }
 
+// The captions of the grid's menus are Romanian written without diacritics, as the program's own
+// messages are ("Salveaza", "Cauta").
 struct SummaryChoice {
     SummaryKind kind;
     const char *caption;

@@ -1,0 +1,91 @@
+// Painting one screen of the grid widget over a million postings, at the top and at the
+// bottom of the rows, plain and grouped: the cost of a screen must not depend on where it is.
+// JYR_BENCH_ROWS changes the row count (default 1,000,000) for a quick look.
+
+#include "PostingsGenerator.h"
+
+#include <GridTable.h>
+#include <GridTableView.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace toolkit::grid;
+
+namespace {
+
+std::size_t rowCount() {
+    const QByteArray rows = qgetenv("JYR_BENCH_ROWS");
+    return rows.isEmpty() ? 1'000'000 : rows.toULongLong();
+}
+
+struct Screen {
+    Screen()
+        : data(benchdata::PostingsGenerator().dataSet(rowCount())) {
+        view.engine().setDataSet(&data);
+        view.engine().createDefaultColumns();
+        view.setFilterRowVisible(true);
+        view.setFooterVisible(true);
+        view.setIndicatorVisible(true);
+        view.engine().setFooterSummaries({{SummaryKind::Sum, "valoare_lei", {}, ",0.00;-,0.00"}});
+        view.resize(1400, 900);
+        view.show();
+        QApplication::processEvents();
+    }
+    toolkit::DataSet data;
+    GridTableView view;
+};
+
+Screen &screen() {
+    static Screen instance;
+    return instance;
+}
+
+// The screen starting at line 10, and the last screen of the lines (which holds line 999,990).
+void paintAt(benchmark::State &state, bool grouped, bool bottom) {
+    Screen &shared = screen();
+    GridEngine &engine = shared.view.engine();
+    engine.setGroupColumns(grouped ? std::vector<int>{engine.columnIndex("conts")}
+                                   : std::vector<int>{});
+    if (grouped)
+        engine.expandAll();
+    GridTable *table = shared.view.table();
+    const int lines = table->model()->rowCount();
+    table->verticalScrollBar()->setValue(bottom ? lines - 10 - 40 : 10);
+    QApplication::processEvents();
+    QImage image(table->viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        table->viewport()->render(&painter);
+    }
+    state.counters["first_line"] = table->rowAt(0);
+    state.counters["lines_on_screen"]
+        = table->rowAt(table->viewport()->height() - 1) - table->rowAt(0) + 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    using benchmark::kMicrosecond;
+    benchmark::RegisterBenchmark("BM_PaintScreen/grid_top", paintAt, false, false)
+        ->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PaintScreen/grid_bottom", paintAt, false, true)
+        ->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PaintScreen/grid_grouped_top", paintAt, true, false)
+        ->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PaintScreen/grid_grouped_bottom", paintAt, true, true)
+        ->Unit(kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
