@@ -90,4 +90,8 @@ TEST(TextFolding, LowerCaseWithoutDiacritics) {
     };
     for (const auto &[text, folded] : cases)
         EXPECT_EQ(foldText(std::string_view(text)), folded) << text;
+    // The table of Latin letters and the full Unicode way agree, whichever a text takes.
+    for (const char *text : {"Straße ÆØÅ ÿ ĳ", "Ωmega Ärger", "e\xcc\x81", "Ǆ ǅ ǆ"})
+        EXPECT_EQ(foldText(std::string_view(text)), foldText(QString::fromUtf8(text)).toStdString())
+            << text;
 }

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <thread>
 
 namespace toolkit::grid {
 
@@ -37,38 +39,45 @@ std::uint64_t orderedBits(double value) {
     return (bits & 0x8000000000000000ULL) ? ~bits : bits | 0x8000000000000000ULL;
 }
 
-// Stable LSD radix sort of `order` by `keys` (keys[i] belongs to order[i]), 11 bits a pass;
-// passes over digits that every key shares are skipped.
+// Stable LSD radix sort of `order` by `keys` (keys[i] belongs to order[i]). Only the bits in
+// which the keys differ are sorted on: one pass of up to 16 bits for the ranks of a text
+// column, passes of 11 bits (a histogram that stays in the first-level cache) for wider keys.
 void radixSort(std::vector<std::uint64_t> &keys, std::vector<std::uint32_t> &order) {
-    constexpr int bits = 11;
-    constexpr int buckets = 1 << bits;
-    constexpr int passes = (64 + bits - 1) / bits;
     const std::size_t count = keys.size();
     if (count < 2)
         return;
-    std::vector<std::array<std::uint32_t, buckets>> histograms(passes);
-    for (auto &histogram : histograms)
-        histogram.fill(0);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t key = keys[i];
+    std::uint64_t varying = 0;
+    const std::uint64_t first = keys[0];
+    for (std::uint64_t key : keys)
+        varying |= key ^ first;
+    if (varying == 0)
+        return;
+    const int low = std::countr_zero(varying);
+    const int width = 64 - std::countl_zero(varying) - low;
+    const int passes = width <= 16 ? 1 : (width + 10) / 11;
+    const int digit = (width + passes - 1) / passes;
+    const std::size_t buckets = std::size_t(1) << digit;
+    const std::uint64_t mask = buckets - 1;
+    std::vector<std::uint32_t> histograms(buckets * std::size_t(passes), 0);
+    for (std::uint64_t key : keys) {
         for (int pass = 0; pass < passes; ++pass)
-            ++histograms[std::size_t(pass)][(key >> (pass * bits)) & (buckets - 1)];
+            ++histograms[std::size_t(pass) * buckets + ((key >> (low + pass * digit)) & mask)];
     }
     std::vector<std::uint64_t> keysOut(count);
     std::vector<std::uint32_t> orderOut(count);
     for (int pass = 0; pass < passes; ++pass) {
-        auto &histogram = histograms[std::size_t(pass)];
-        const int shift = pass * bits;
-        if (histogram[(keys[0] >> shift) & (buckets - 1)] == count)
+        std::uint32_t *histogram = histograms.data() + std::size_t(pass) * buckets;
+        const int shift = low + pass * digit;
+        if (histogram[(keys[0] >> shift) & mask] == count)
             continue;
         std::uint32_t offset = 0;
-        for (auto &slot : histogram) {
-            const std::uint32_t size = slot;
-            slot = offset;
+        for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+            const std::uint32_t size = histogram[bucket];
+            histogram[bucket] = offset;
             offset += size;
         }
         for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t target = histogram[(keys[i] >> shift) & (buckets - 1)]++;
+            const std::uint32_t target = histogram[(keys[i] >> shift) & mask]++;
             keysOut[target] = keys[i];
             orderOut[target] = order[i];
         }
@@ -126,19 +135,60 @@ bool summable(ColumnType type) {
     return type != ColumnType::Text && type != ColumnType::Bytes;
 }
 
-} // namespace
-
-void GridEngine::Accumulator::add(double value) {
-    const double next = sum + value;
-    compensation
-        += std::fabs(sum) >= std::fabs(value) ? (sum - next) + value : (value - next) + sum;
-    sum = next;
-    if (count == 0 || value < minimum)
-        minimum = value;
-    if (count == 0 || value > maximum)
-        maximum = value;
-    ++count;
+// Runs work(from, to) over [0, size) in slices on several threads when `size` is large
+// enough to pay for them, and returns when every slice is done: the caller sees one
+// synchronous step.
+template<typename Work>
+void inParallel(std::uint32_t size, Work work) {
+    const unsigned threads
+        = size < 20000 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    if (threads == 1) {
+        work(std::uint32_t(0), size);
+        return;
+    }
+    std::vector<std::thread> workers;
+    const std::uint32_t slice = (size + threads - 1) / threads;
+    for (unsigned t = 0; t < threads; ++t) {
+        const std::uint32_t from = std::min<std::uint32_t>(size, t * slice);
+        const std::uint32_t to = std::min<std::uint32_t>(size, from + slice);
+        workers.emplace_back(work, from, to);
+    }
+    for (std::thread &worker : workers)
+        worker.join();
 }
+
+// The rank of every distinct value of a dictionary in the locale's collation, ties (texts the
+// collation holds equal) broken by their bytes so that equal ranks mean equal texts. The
+// collation keys of a large dictionary are made on several threads, each with its own
+// collator.
+std::vector<std::uint32_t> collationRanks(const StringDictionary &dictionary,
+                                          const QLocale &locale) {
+    const std::uint32_t size = dictionary.size();
+    std::vector<std::optional<QCollatorSortKey>> keys(size);
+    auto makeKeys = [&](std::uint32_t from, std::uint32_t to) {
+        QCollator collator(locale);
+        for (std::uint32_t code = from; code < to; ++code) {
+            const std::string_view text = dictionary.at(code);
+            keys[code].emplace(
+                collator.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+        }
+    };
+    inParallel(size, makeKeys);
+    std::vector<std::uint32_t> byRank(size);
+    std::iota(byRank.begin(), byRank.end(), 0u);
+    std::sort(byRank.begin(), byRank.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int order = keys[a]->compare(*keys[b]);
+        if (order != 0)
+            return order < 0;
+        return dictionary.at(a) < dictionary.at(b);
+    });
+    std::vector<std::uint32_t> rank(size);
+    for (std::uint32_t position = 0; position < size; ++position)
+        rank[byRank[position]] = position;
+    return rank;
+}
+
+} // namespace
 
 void GridEngine::Accumulator::merge(const Accumulator &other) {
     if (other.count > 0) {
@@ -525,65 +575,54 @@ void GridEngine::computeOrder() {
             const TextCache &cache = textCache(field);
             if (!cache.ranked || cache.rankedSize != column.dictionary().size()) {
                 auto &mutableCache = const_cast<TextCache &>(cache);
-                const StringDictionary &dictionary = column.dictionary();
-                const std::uint32_t size = dictionary.size();
-                std::vector<QString> texts(size);
-                for (std::uint32_t code = 0; code < size; ++code) {
-                    const std::string_view text = dictionary.at(code);
-                    texts[code] = QString::fromUtf8(text.data(), qsizetype(text.size()));
-                }
-                QCollator collator(locale());
-                std::vector<QCollatorSortKey> sortKeys;
-                sortKeys.reserve(size);
-                for (const QString &text : texts)
-                    sortKeys.push_back(collator.sortKey(text));
-                std::vector<std::uint32_t> byRank(size);
-                std::iota(byRank.begin(), byRank.end(), 0u);
-                std::sort(byRank.begin(), byRank.end(), [&](std::uint32_t a, std::uint32_t b) {
-                    const int order = sortKeys[a].compare(sortKeys[b]);
-                    if (order != 0)
-                        return order < 0;
-                    return dictionary.at(a) < dictionary.at(b);
-                });
-                mutableCache.rank.assign(size, 0);
-                for (std::uint32_t position = 0; position < size; ++position)
-                    mutableCache.rank[byRank[position]] = position;
+                const std::uint32_t size = column.dictionary().size();
+                mutableCache.rank = collationRanks(column.dictionary(), locale());
                 mutableCache.rankedSize = size;
                 mutableCache.ranked = true;
             }
             rank = cache.rank.data();
         }
+        // Keys of up to 32 bits leave room for the null below every value (0); 64-bit keys
+        // have none, and their nulls are moved by a stable partition afterwards.
         bool hasNulls = false;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t row = m_sorted[i];
-            std::uint64_t value = 0;
-            if (column.isNull(row)) {
-                hasNulls = true;
-            } else {
-                switch (column.type()) {
-                case ColumnType::Text:
-                    value = rank[column.textCode(row)];
-                    break;
-                case ColumnType::Integer:
-                case ColumnType::Date:
-                    value = std::uint32_t(column.integer(row)) ^ 0x80000000u;
-                    break;
-                case ColumnType::BigInt:
-                case ColumnType::Timestamp:
-                    value = std::uint64_t(column.bigint(row)) ^ 0x8000000000000000ULL;
-                    break;
-                case ColumnType::Double:
-                    value = orderedBits(column.real(row));
-                    break;
-                case ColumnType::Boolean:
-                    value = column.boolean(row) ? 1 : 0;
-                    break;
-                case ColumnType::Bytes:
-                    value = 0; // not sortable: the order stays
-                    break;
-                }
+        bool nullsInKey = true;
+        auto build = [&](auto valueOf) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint32_t row = m_sorted[i];
+                const std::uint64_t value = column.isNull(row) ? 0 : valueOf(row);
+                values[i] = descending ? ~value : value;
             }
-            values[i] = descending ? ~value : value;
+        };
+        switch (column.type()) {
+        case ColumnType::Text:
+            build([&](std::uint32_t row) { return std::uint64_t(rank[column.textCode(row)]) + 1; });
+            break;
+        case ColumnType::Integer:
+        case ColumnType::Date:
+            build([&](std::uint32_t row) {
+                return std::uint64_t(std::uint32_t(column.integer(row)) ^ 0x80000000u) + 1;
+            });
+            break;
+        case ColumnType::Boolean:
+            build([&](std::uint32_t row) { return std::uint64_t(column.boolean(row) ? 2 : 1); });
+            break;
+        case ColumnType::BigInt:
+        case ColumnType::Timestamp:
+            nullsInKey = false;
+            build([&](std::uint32_t row) {
+                return std::uint64_t(column.bigint(row)) ^ 0x8000000000000000ULL;
+            });
+            break;
+        case ColumnType::Double:
+            nullsInKey = false;
+            build([&](std::uint32_t row) { return orderedBits(column.real(row)); });
+            break;
+        case ColumnType::Bytes:
+            continue; // not sortable: the order stays
+        }
+        if (!nullsInKey) {
+            for (std::size_t row = 0; row < count && !hasNulls; ++row)
+                hasNulls = column.isNull(row);
         }
         radixSort(values, m_sorted);
         if (hasNulls) {
@@ -679,8 +718,11 @@ void GridEngine::computeFilter() {
             if (cache.foldedSize != size) {
                 auto &mutableCache = const_cast<TextCache &>(cache);
                 mutableCache.folded.resize(size);
-                for (std::uint32_t code = mutableCache.foldedSize; code < size; ++code)
-                    mutableCache.folded[code] = foldText(column.dictionary().at(code));
+                const std::uint32_t done = mutableCache.foldedSize;
+                inParallel(size - done, [&](std::uint32_t from, std::uint32_t to) {
+                    for (std::uint32_t code = done + from; code < done + to; ++code)
+                        mutableCache.folded[code] = foldText(column.dictionary().at(code));
+                });
                 mutableCache.foldedSize = size;
             }
             std::vector<std::uint8_t> codeMatches(size);
@@ -981,56 +1023,95 @@ void GridEngine::setFooterSummaryKind(int column, SummaryKind kind) {
 }
 
 void GridEngine::computeSummaries() {
+    const std::size_t count = m_data ? m_data->rowCount() : 0;
+    const bool groupSums
+        = !m_groups.empty()
+          && std::any_of(m_groupItems.begin(), m_groupItems.end(),
+                         [](const SummaryItem &i) { return i.kind != SummaryKind::None; });
+    // The values are read in the data set's order, not in display order: sequential reads
+    // instead of a cache miss per row. slot[row] is 0 for a row the filter drops, else 1 + its
+    // innermost group (or 1 when there are no group sums).
+    std::vector<std::uint32_t> slot;
+    std::size_t slotCount = 2;
+    if (groupSums) {
+        slot.assign(count, 0);
+        const int innermost = int(m_groupColumns.size()) - 1;
+        for (std::size_t group = 0; group < m_groups.size(); ++group) {
+            const Group &target = m_groups[group];
+            if (target.level != innermost)
+                continue;
+            for (qsizetype position = target.first; position < target.first + target.rowCount;
+                 ++position)
+                slot[m_rows[std::size_t(position)]] = std::uint32_t(group + 1);
+        }
+        slotCount = m_groups.size() + 1;
+    } else if (m_rows.size() != count) {
+        slot.assign(count, 0);
+        for (std::uint32_t row : m_rows)
+            slot[row] = 1;
+    }
     auto sourceColumn = [&](const SummaryItem &item) -> const Column * {
-        if (!m_data)
+        if (!m_data || item.kind == SummaryKind::None)
             return nullptr;
         const int field = m_data->columnIndex(item.sourceField().toStdString());
         return field < 0 ? nullptr : &m_data->column(field);
     };
-    auto accumulate
-        = [&](const Column *column, qsizetype first, qsizetype length, Accumulator &into) {
-              into.rows += length;
-              if (!column)
-                  return;
-              const std::uint32_t *rows = m_rows.data() + first;
-              if (!summable(column->type())) {
-                  for (qsizetype i = 0; i < length; ++i)
-                      into.count += column->isNull(rows[i]) ? 0 : 1;
-                  return;
-              }
-              if (column->type() == ColumnType::Double) {
-                  for (qsizetype i = 0; i < length; ++i) {
-                      if (!column->isNull(rows[i]))
-                          into.add(column->real(rows[i]));
-                  }
-                  return;
-              }
-              for (qsizetype i = 0; i < length; ++i) {
-                  if (!column->isNull(rows[i]))
-                      into.add(numericValue(*column, rows[i]));
-              }
-          };
+    // Accumulates `column` (null: rows only) into bySlot[slot of each row].
+    auto accumulate = [&](const Column *column, std::vector<Accumulator> &bySlot) {
+        bySlot.assign(slotCount, Accumulator());
+        auto visit = [&](auto add) {
+            for (std::size_t row = 0; row < count; ++row) {
+                const std::uint32_t target = slot.empty() ? 1 : slot[row];
+                if (target != 0)
+                    add(bySlot[target], row);
+            }
+        };
+        if (!column) {
+            visit([](Accumulator &into, std::size_t) { ++into.rows; });
+        } else if (column->type() == ColumnType::Double) {
+            visit([&](Accumulator &into, std::size_t row) {
+                ++into.rows;
+                if (!column->isNull(row))
+                    into.add(column->real(row));
+            });
+        } else if (summable(column->type())) {
+            visit([&](Accumulator &into, std::size_t row) {
+                ++into.rows;
+                if (!column->isNull(row))
+                    into.add(numericValue(*column, row));
+            });
+        } else {
+            visit([&](Accumulator &into, std::size_t row) {
+                ++into.rows;
+                into.count += column->isNull(row) ? 0 : 1;
+            });
+        }
+    };
+    auto total = [](const std::vector<Accumulator> &bySlot) {
+        Accumulator sum;
+        for (std::size_t i = 1; i < bySlot.size(); ++i)
+            sum.merge(bySlot[i]);
+        return sum;
+    };
 
+    std::vector<Accumulator> bySlot;
     m_footerValues.assign(m_footerItems.size(), Accumulator());
     for (std::size_t item = 0; item < m_footerItems.size(); ++item) {
-        if (m_footerItems[item].kind != SummaryKind::None)
-            accumulate(sourceColumn(m_footerItems[item]), 0, qsizetype(m_rows.size()),
-                       m_footerValues[item]);
+        if (m_footerItems[item].kind == SummaryKind::None)
+            continue;
+        accumulate(sourceColumn(m_footerItems[item]), bySlot);
+        m_footerValues[item] = total(bySlot);
     }
 
     m_groupValues.assign(m_groups.size(), std::vector<Accumulator>(m_groupItems.size()));
-    if (m_groupItems.empty() || m_groups.empty())
+    if (!groupSums)
         return;
-    const int innermost = int(m_groupColumns.size()) - 1;
     for (std::size_t item = 0; item < m_groupItems.size(); ++item) {
         if (m_groupItems[item].kind == SummaryKind::None)
             continue;
-        const Column *column = sourceColumn(m_groupItems[item]);
-        for (std::size_t group = 0; group < m_groups.size(); ++group) {
-            if (m_groups[group].level == innermost)
-                accumulate(column, m_groups[group].first, m_groups[group].rowCount,
-                           m_groupValues[group][item]);
-        }
+        accumulate(sourceColumn(m_groupItems[item]), bySlot);
+        for (std::size_t group = 0; group < m_groups.size(); ++group)
+            m_groupValues[group][item] = bySlot[group + 1];
     }
     // Children come after their parents: going backwards, a child is complete when merged.
     for (std::size_t group = m_groups.size(); group-- > 0;) {

@@ -286,7 +286,18 @@ private:
         double maximum = 0;
         qsizetype count = 0; // non-null values
         qsizetype rows = 0;
-        void add(double value);
+        void add(double value) {
+            const double next = sum + value;
+            compensation += (sum >= 0 ? sum : -sum) >= (value >= 0 ? value : -value)
+                                ? (sum - next) + value
+                                : (value - next) + sum;
+            sum = next;
+            if (count == 0 || value < minimum)
+                minimum = value;
+            if (count == 0 || value > maximum)
+                maximum = value;
+            ++count;
+        }
         void merge(const Accumulator &other);
         double total() const { return sum + compensation; }
     };
