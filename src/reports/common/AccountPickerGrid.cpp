@@ -1,0 +1,35 @@
+#include "AccountPickerGrid.h"
+
+#include "GridTableView.h"
+#include "Navigator.h"
+#include "Query.h"
+#include "u_dmJyr.h"
+
+namespace reports {
+
+void setUpPickerGrid(toolkit::grid::GridTableView &view, toolkit::db::Query &list,
+                     const QStringList &columns) {
+    view.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    view.setDataSource(&list);
+    std::vector<toolkit::grid::GridColumn> gridColumns;
+    for (const QString &field : columns) {
+        toolkit::grid::GridColumn column;
+        column.field = field;
+        gridColumns.push_back(column);
+    }
+    view.engine().setColumns(gridColumns);
+    view.setGridStyleSheet(&dmJyr().GridTableViewStyleSheetDevExpress);
+    view.setFilterRowVisible(true);
+    view.setIndicatorVisible(true);
+    view.setNavigatorVisible(true);
+    view.navigator()->setInfoPanelVisible(true);
+}
+
+void refreshOrOpen(toolkit::db::Query &list) {
+    if (list.isOpen())
+        list.refresh();
+    else
+        list.open();
+}
+
+} // namespace reports
