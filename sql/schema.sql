@@ -384,7 +384,7 @@ create table doc_contare (
 );
 
 create index doc_contare_data_doc on doc_contare (data_doc);
-create index doc_contare_doc on doc_contare (data_doc, tip_doc, nr_doc);
+create index doc_contare_doc on doc_contare (data_doc, tip_doc, nr_doc, scv);
 
 -- Journal register: one entry per posting, dated by data_reg_jurnal.
 create table reg_jurnal (

@@ -2,7 +2,8 @@
 -- the temporary table expected_columns (pos, name, type), and checks the number of rows.
 -- Settings: jyr_test.query (name for messages), jyr_test.mode ('exact': same names and types
 -- in the same order; 'set': same names and types in any order; 'subset': every expected column
--- present with its type) and jyr_test.min_rows. Outside 'exact', a computed column may come as
+-- present with its type) and jyr_test.min_rows; when the temporary table expected_count holds
+-- a number, the result must have exactly that many rows. Outside 'exact', a computed column may come as
 -- varchar without a length where the client expects text, and as a varchar no longer than
 -- the client's field.
 create function pg_temp.type_fits(expected text, actual text) returns boolean
@@ -57,6 +58,10 @@ begin
     select count(*) into row_count from pg_temp.result_rows;
     if row_count < min_rows then
         raise exception '%: % rows, expected at least %', query_name, row_count, min_rows;
+    end if;
+    if row_count <> coalesce((select n from pg_temp.expected_count), row_count) then
+        raise exception '%: % rows where its source has %: a join repeats or loses rows',
+            query_name, row_count, (select n from pg_temp.expected_count);
     end if;
     raise notice '%: % columns, % rows', query_name,
         (select count(*) from actual_columns), row_count;

@@ -1,32 +1,35 @@
 #!/usr/bin/env bash
 # Every query text of the client, byte for byte as the client sends it, prepared with its
 # parameters and run against the demo data for one month: it must run, return the columns
-# (names and types) that the client binds, and return rows.
+# (names and types) that the client binds, and return rows. Where the query joins other
+# tables to a view or table, it must return exactly as many rows as that source has: no join
+# key may match more than one row.
 source "$(dirname "$0")/lib.sh"
 
 jyr_fresh_db queries
 jyr_load_schema
 jyr_load_demo 1
 
-# query | parameter names | parameter types | arguments | column check | minimum rows
+# query | parameter names | parameter types | arguments | column check | minimum rows |
+# rows expected (a count query over the source the query joins others to)
 CASES=$(cat <<'END'
-fisa_cont_analitic|pConts|text|'4111'|set|2
-view_contab_det||||exact|100
-analiza_registru_jurnal|pDataIncep pDataSf|date, date|'2025-03-01', '2025-03-31'|set|100
-analiza_profitabilitate||||exact|10
-contare_documente||||exact|100
-chelt_ven_pe_comenzi||||exact|10
-verif_decont_turism||||exact|5
-analiza_postcalcul||||set|10
-emitent_check|pEmitent pParola|text, text|'demo', 'demo123'|none|1
-grid_style|pGrid|text|'JYR AnalizaRegJurnal'|exact|0
-conts_select||||subset|10
-conta_select||||subset|10
-data_list||||exact|1
+fisa_cont_analitic|pConts|text|'4111'|set|2|select (select count(*) from view_conta_sold_per_incep where conts = '4111') + (select count(*) from view_contab_rulaj_reg_per where conts = '4111')
+view_contab_det||||exact|100|select count(*) from doc_contare where data_doc between '2025-03-01' and '2025-03-31'
+analiza_registru_jurnal|pDataIncep pDataSf|date, date|'2025-03-01', '2025-03-31'|set|100|select count(*) from reg_jurnal where data_reg_jurnal between '2025-03-01' and '2025-03-31'
+analiza_profitabilitate||||exact|10|select count(*) from postc_rulaj where data_doc between '2025-03-01' and '2025-03-31' and not da_nu_regie_repartizata
+contare_documente||||exact|100|select count(*) from view_contab_det
+chelt_ven_pe_comenzi||||exact|10|select count(*) from view_postc_rulaj_det
+verif_decont_turism||||exact|5|select count(*) from doc_poz z join com_int c using (com_int) where c.da_nu_decont_turism and z.data_doc between '2025-03-01' and '2025-03-31'
+analiza_postcalcul||||set|10|select count(*) from view_postc_rulaj_det
+emitent_check|pEmitent pParola|text, text|'demo', 'demo123'|none|1|select 1
+grid_style|pGrid|text|'JYR AnalizaRegJurnal'|exact|1|select count(*) from grid_style where grid_name = 'JYR AnalizaRegJurnal'
+conts_select||||subset|10|select count(*) from conts where not discontinued
+conta_select||||subset|10|select count(*) from conta where not discontinued
+data_list||||exact|1|select 1
 END
 )
 
-while IFS='|' read -r name params types args mode min_rows; do
+while IFS='|' read -r name params types args mode min_rows expected_rows; do
     script=$(mktemp)
     {
         echo "delete from data_list; insert into data_list (data_incep, data_sf) values ('2025-03-01', '2025-03-31');"
@@ -51,6 +54,7 @@ while IFS='|' read -r name params types args mode min_rows; do
             echo "insert into expected_columns (name, type) select attname, format_type(atttypid, atttypmod) from pg_attribute where attrelid = 'pg_temp.result_rows'::regclass and attnum > 0;"
             mode=exact
         fi
+        echo "create temp table expected_count as select ($expected_rows)::bigint as n;"
         echo "set jyr_test.query = '$name';"
         echo "set jyr_test.mode = '$mode';"
         echo "set jyr_test.min_rows = $min_rows;"
