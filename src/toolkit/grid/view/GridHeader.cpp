@@ -228,11 +228,18 @@ void GridHeader::mousePressEvent(QMouseEvent *event) {
 void GridHeader::mouseMoveEvent(QMouseEvent *event) {
     const QPoint position = event->position().toPoint();
     if (m_pressedSection >= 0 && !m_draggedOut && (event->buttons() & Qt::LeftButton)
-        && m_owner->isGroupByBoxVisible() && position.y() < -sectionHeight() / 2) {
+        && m_owner->isGroupByBoxVisible() && position.y() < 0) {
         // Out of the header upwards: the column travels to the group-by box. The header's own
         // move of the section ends where it started.
         m_draggedOut = true;
         const int column = m_owner->model().engineColumn(m_pressedSection);
+        const QRect section(sectionViewportPosition(m_pressedSection), 0,
+                            sectionSize(m_pressedSection), sectionHeight());
+        const QPixmap face = viewport()->grab(section);
+        // Back over the pressed section first, so that the header's own move has no target.
+        QMouseEvent back(QEvent::MouseMove, QPointF(m_pressPosition), event->globalPosition(),
+                         Qt::NoButton, Qt::LeftButton, event->modifiers());
+        QHeaderView::mouseMoveEvent(&back);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_pressPosition),
                             event->globalPosition(), Qt::LeftButton, Qt::NoButton,
                             event->modifiers());
@@ -242,6 +249,8 @@ void GridHeader::mouseMoveEvent(QMouseEvent *event) {
         auto *mime = new QMimeData;
         mime->setData(columnMimeType, QByteArray::number(column));
         drag->setMimeData(mime);
+        drag->setPixmap(face);
+        drag->setHotSpot(m_pressPosition - section.topLeft());
         drag->exec(Qt::MoveAction);
         return;
     }

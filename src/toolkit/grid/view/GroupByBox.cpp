@@ -93,6 +93,7 @@ void GroupByBox::paintEvent(QPaintEvent *) {
                              button.center().y());
         }
         const QColor background = look.background(GridElement::Header);
+        painter.setBrush(Qt::NoBrush);
         painter.fillRect(button, background);
         painter.setPen(background.darker(150));
         painter.drawRect(button.adjusted(0, 0, -1, -1));
@@ -129,6 +130,9 @@ void GroupByBox::mouseMoveEvent(QMouseEvent *event) {
     auto *mime = new QMimeData;
     mime->setData(columnMimeType, QByteArray::number(column));
     drag->setMimeData(mime);
+    const QRect button = buttonRect(m_owner->engine().groupLevelOf(column));
+    drag->setPixmap(grab(button));
+    drag->setHotSpot(m_pressPosition - button.topLeft());
     // Dropped anywhere but on the box itself, the column is no longer grouped.
     if (drag->exec(Qt::MoveAction) == Qt::IgnoreAction)
         m_owner->engine().ungroup(column);
