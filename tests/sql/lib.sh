@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers of the SQL tests. Each test script sources this file, creates its own fresh
 # database(s) with jyr_fresh_db and leaves them dropped on exit, so scripts can run in
 # parallel on one cluster. Connection facts come from PGHOST, PGPORT and PGUSER (a superuser).
