@@ -175,7 +175,8 @@ TEST_F(DataModuleTest, ConnectionLostHandlerAnswersReconnectExecute) {
     TdmJyr dm(serviceSettings());
     pointAtTestDatabase(dm);
     dm.pgConn.open();
-    m_database.restartServer();
+    // Only this test's own database loses its backends: other tests may share the server.
+    m_database.terminateBackends();
     dm.dsEmitent.setParameter("pEmitent", "ADMIN", toolkit::ColumnType::Text);
     dm.dsEmitent.setParameter("pParola", "secret", toolkit::ColumnType::Text);
     EXPECT_NO_THROW(dm.dsEmitent.open());
