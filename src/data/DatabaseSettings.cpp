@@ -1,10 +1,13 @@
 #include "DatabaseSettings.h"
 
+#include "CodePage.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -76,6 +79,16 @@ DatabaseSettings DatabaseSettings::load() {
     if (!password.isEmpty())
         settings.servicePassword = password;
     return settings;
+}
+
+void DatabaseSettings::applyAnsiCodePage() const {
+    if (ansiCodePage.isEmpty())
+        return;
+    try {
+        toolkit::setAnsiCodePage(toolkit::CodePage(ansiCodePage));
+    } catch (const std::invalid_argument &) {
+        // An unknown name leaves the locale's own character set in force.
+    }
 }
 
 const QString &clientSessionId() {

@@ -29,6 +29,9 @@ struct DatabaseSettings {
     // Reads `file` only; a missing or unreadable file gives the defaults.
     static DatabaseSettings fromFile(const QString &file);
     static QString filePath();
+
+    // Puts the code page setting in force; an empty or unknown name leaves the locale's.
+    void applyAnsiCodePage() const;
 };
 
 // The key of this run's reporting period row on the server: random, made once per run, and

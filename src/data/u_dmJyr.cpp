@@ -1,6 +1,5 @@
 #include "u_dmJyr.h"
 
-#include "CodePage.h"
 #include "JyrStyleSheets.h"
 
 #include <stdexcept>
@@ -54,13 +53,7 @@ TdmJyr::TdmJyr(const DatabaseSettings &settings, QObject *parent)
         FieldDefinition{"curs_raportare", ColumnType::Double, 0, false},
     });
 
-    if (!settings.ansiCodePage.isEmpty()) {
-        try {
-            toolkit::setAnsiCodePage(toolkit::CodePage(settings.ansiCodePage));
-        } catch (const std::invalid_argument &) {
-            // An unknown name leaves the locale's own character set in force.
-        }
-    }
+    settings.applyAnsiCodePage();
     instance = this;
 }
 

@@ -28,10 +28,7 @@ QString profilesFileNotCreated() {
 TfrmLogin::TfrmLogin(QWidget *parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::TfrmLogin>())
-    , FDStanStorageXMLLink1({{"ip", StoredFieldType::AnsiString, 20},
-                             {"port", StoredFieldType::Integer, 0},
-                             {"dataBase", StoredFieldType::AnsiString, 20},
-                             {"user", StoredFieldType::AnsiString, 20}}) {
+    , FDStanStorageXMLLink1(profileFields()) {
     m_ui->setupUi(this);
     FDMemTableConectare.setObjectName(QStringLiteral("FDMemTableConectare"));
     FDStanStorageXMLLink1.defineFields(FDMemTableConectare);
@@ -62,6 +59,13 @@ TfrmLogin::~TfrmLogin() {
     for (toolkit::DataBoundLineEdit *edit :
          {m_ui->cxDBTextEdit1, m_ui->cxDBTextEdit2, m_ui->cxDBTextEdit3, m_ui->cxDBTextEdit4})
         edit->setDataSource(nullptr, {});
+}
+
+std::vector<toolkit::StoredField> TfrmLogin::profileFields() {
+    return {{"ip", StoredFieldType::AnsiString, 20},
+            {"port", StoredFieldType::Integer, 0},
+            {"dataBase", StoredFieldType::AnsiString, 20},
+            {"user", StoredFieldType::AnsiString, 20}};
 }
 
 QString TfrmLogin::profilesFilePath() {

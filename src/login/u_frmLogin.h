@@ -24,6 +24,8 @@ public:
 
     // The connection profiles.
     toolkit::MemoryTable FDMemTableConectare;
+    // The columns of a profile, in their order: server, port, database, operator code.
+    static std::vector<toolkit::StoredField> profileFields();
     // Where the profiles file lies: the Documents folder, "/" and the file name.
     static QString profilesFilePath();
 

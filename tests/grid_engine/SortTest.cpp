@@ -116,3 +116,65 @@ TEST(Sort, LargeIntegersAndTimestampsKeepTheirOrder) {
     engine.sortBy(1, Qt::AscendingOrder);
     EXPECT_EQ(shownRows(engine), (std::vector<qsizetype>{2, 0, 3, 1}));
 }
+
+TEST(Sort, LargeSortsOnSeveralThreadsStayStable) {
+    // Enough rows for the sort to split its passes over threads; the check is against the
+    // definition: values in order, nulls first, equal values in data set order.
+    DataSet data = gridtest::makeData(
+        {{"amount", ColumnType::Double}, {"code", ColumnType::Text}, {"id", ColumnType::Integer}},
+        {});
+    constexpr int rows = 220000;
+    for (int i = 0; i < rows; ++i) {
+        const std::size_t row = data.appendRow();
+        if (i % 11 != 0)
+            data.setValue(row, 0, double((i * 7919) % 2003) / 4 - 200);
+        data.setValue(row, 1, QString::number((i * 31) % 977));
+        data.setValue(row, 2, i);
+    }
+    GridEngine engine;
+    engine.setDataSet(&data);
+    engine.createDefaultColumns();
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        engine.sortBy(0, order);
+        const std::vector<qsizetype> shown = shownRows(engine);
+        ASSERT_EQ(shown.size(), std::size_t(rows));
+        const toolkit::Column &amount = data.column(0);
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            const auto previous = std::size_t(shown[i - 1]);
+            const auto current = std::size_t(shown[i]);
+            const bool previousNull = amount.isNull(previous);
+            const bool currentNull = amount.isNull(current);
+            if (previousNull || currentNull) {
+                // Nulls first going up, last going down, and in data set order among them.
+                const bool nullsLead = order == Qt::AscendingOrder;
+                if (previousNull && currentNull) {
+                    ASSERT_LT(previous, current);
+                } else {
+                    ASSERT_EQ(previousNull, nullsLead) << i;
+                }
+                continue;
+            }
+            const double a = amount.real(previous);
+            const double b = amount.real(current);
+            if (a == b) {
+                ASSERT_LT(previous, current) << i;
+            } else {
+                ASSERT_EQ(a < b, order == Qt::AscendingOrder) << i;
+            }
+        }
+    }
+    // Two keys: the text code (one pass of its ranks), then the amount within it.
+    engine.sortBy(1, Qt::AscendingOrder);
+    engine.sortBy(0, Qt::AscendingOrder, GridEngine::SortMode::Add);
+    const std::vector<qsizetype> shown = shownRows(engine);
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        const QString a = engine.cellText(shown[i - 1], 1);
+        const QString b = engine.cellText(shown[i], 1);
+        ASSERT_LE(a.compare(b), 0) << i; // digits only: the collation is the character order
+        if (a == b && !data.column(0).isNull(std::size_t(shown[i - 1]))
+            && !data.column(0).isNull(std::size_t(shown[i]))) {
+            ASSERT_LE(data.column(0).real(std::size_t(shown[i - 1])),
+                      data.column(0).real(std::size_t(shown[i])));
+        }
+    }
+}

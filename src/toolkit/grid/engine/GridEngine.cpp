@@ -39,9 +39,23 @@ std::uint64_t orderedBits(double value) {
     return (bits & 0x8000000000000000ULL) ? ~bits : bits | 0x8000000000000000ULL;
 }
 
+// Runs work(0) .. work(threads - 1), one on each thread (the caller's among them), and
+// returns when all are done.
+template<typename Work>
+void onThreads(unsigned threads, Work work) {
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t)
+        workers.emplace_back(work, t);
+    work(0u);
+    for (std::thread &worker : workers)
+        worker.join();
+}
+
 // Stable LSD radix sort of `order` by `keys` (keys[i] belongs to order[i]). Only the bits in
 // which the keys differ are sorted on: one pass of up to 16 bits for the ranks of a text
 // column, passes of 11 bits (a histogram that stays in the first-level cache) for wider keys.
+// A large sort splits every pass over several threads: each counts and then moves its own
+// slice, into places computed so that the result is the same as on one thread.
 void radixSort(std::vector<std::uint64_t> &keys, std::vector<std::uint32_t> &order) {
     const std::size_t count = keys.size();
     if (count < 2)
@@ -58,29 +72,46 @@ void radixSort(std::vector<std::uint64_t> &keys, std::vector<std::uint32_t> &ord
     const int digit = (width + passes - 1) / passes;
     const std::size_t buckets = std::size_t(1) << digit;
     const std::uint64_t mask = buckets - 1;
-    std::vector<std::uint32_t> histograms(buckets * std::size_t(passes), 0);
-    for (std::uint64_t key : keys) {
-        for (int pass = 0; pass < passes; ++pass)
-            ++histograms[std::size_t(pass) * buckets + ((key >> (low + pass * digit)) & mask)];
-    }
+    const unsigned threads
+        = count < 200000 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::size_t slice = (count + threads - 1) / threads;
+    std::vector<std::uint32_t> counts(buckets * threads);
     std::vector<std::uint64_t> keysOut(count);
     std::vector<std::uint32_t> orderOut(count);
     for (int pass = 0; pass < passes; ++pass) {
-        std::uint32_t *histogram = histograms.data() + std::size_t(pass) * buckets;
         const int shift = low + pass * digit;
-        if (histogram[(keys[0] >> shift) & mask] == count)
+        onThreads(threads, [&](unsigned t) {
+            std::uint32_t *histogram = counts.data() + std::size_t(t) * buckets;
+            std::fill(histogram, histogram + buckets, 0u);
+            const std::size_t end = std::min(count, (t + 1) * slice);
+            for (std::size_t i = t * slice; i < end; ++i)
+                ++histogram[(keys[i] >> shift) & mask];
+        });
+        const std::size_t firstBucket = (keys[0] >> shift) & mask;
+        std::size_t inFirst = 0;
+        for (unsigned t = 0; t < threads; ++t)
+            inFirst += counts[t * buckets + firstBucket];
+        if (inFirst == count)
             continue;
+        // Bucket by bucket, the slices in order: that keeps equal keys in their order.
         std::uint32_t offset = 0;
         for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
-            const std::uint32_t size = histogram[bucket];
-            histogram[bucket] = offset;
-            offset += size;
+            for (unsigned t = 0; t < threads; ++t) {
+                std::uint32_t &slot = counts[t * buckets + bucket];
+                const std::uint32_t size = slot;
+                slot = offset;
+                offset += size;
+            }
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t target = histogram[(keys[i] >> shift) & mask]++;
-            keysOut[target] = keys[i];
-            orderOut[target] = order[i];
-        }
+        onThreads(threads, [&](unsigned t) {
+            std::uint32_t *histogram = counts.data() + std::size_t(t) * buckets;
+            const std::size_t end = std::min(count, (t + 1) * slice);
+            for (std::size_t i = t * slice; i < end; ++i) {
+                const std::uint32_t target = histogram[(keys[i] >> shift) & mask]++;
+                keysOut[target] = keys[i];
+                orderOut[target] = order[i];
+            }
+        });
         keys.swap(keysOut);
         order.swap(orderOut);
     }
@@ -548,6 +579,8 @@ void GridEngine::computeOrder() {
     const std::size_t count = m_data ? m_data->rowCount() : 0;
     m_sorted.resize(count);
     std::iota(m_sorted.begin(), m_sorted.end(), 0u);
+    m_leadColumn = -1;
+    m_leadKeys.clear();
     if (count < 2)
         return;
 
@@ -565,6 +598,7 @@ void GridEngine::computeOrder() {
     std::vector<std::uint32_t> scratch;
     // Least significant key first: every pass is stable, so earlier keys decide ties last.
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        m_leadColumn = -1;
         const int field = fieldIndex(key->column);
         if (field < 0)
             continue;
@@ -637,8 +671,14 @@ void GridEngine::computeOrder() {
                 }
             }
             m_sorted.swap(scratch);
+        } else {
+            // The keys of the leading column stay aligned with the order: the groups of the
+            // first level are where they change.
+            m_leadColumn = key->column;
         }
     }
+    if (m_leadColumn >= 0)
+        m_leadKeys = std::move(values);
 }
 
 // --- filter --------------------------------------------------------------------------------
@@ -762,6 +802,7 @@ void GridEngine::computeFilter() {
     }
     if (!any) {
         m_rows = m_sorted;
+        m_rowKeys.clear(); // the leading keys apply as they are
         return;
     }
     // A row being inserted stays in sight while the user fills it in.
@@ -770,9 +811,16 @@ void GridEngine::computeFilter() {
         pass[std::size_t(m_source->currentRow())] = 1;
     m_rows.clear();
     m_rows.reserve(count);
-    for (std::uint32_t row : m_sorted) {
-        if (pass[row])
+    m_rowKeys.clear();
+    if (m_leadColumn >= 0)
+        m_rowKeys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t row = m_sorted[i];
+        if (pass[row]) {
             m_rows.push_back(row);
+            if (m_leadColumn >= 0)
+                m_rowKeys.push_back(m_leadKeys[i]);
+        }
     }
 }
 
@@ -925,6 +973,13 @@ void GridEngine::computeGroups() {
         if (field >= 0)
             columns[std::size_t(level)] = &m_data->column(field);
     }
+    const std::uint64_t *leadKeys = nullptr;
+    if (m_leadColumn >= 0 && m_leadColumn == m_groupColumns[0]) {
+        if (m_rows.size() == m_sorted.size() && m_leadKeys.size() == m_rows.size())
+            leadKeys = m_leadKeys.data();
+        else if (m_rowKeys.size() == m_rows.size())
+            leadKeys = m_rowKeys.data();
+    }
     std::vector<int> open(std::size_t(levels), -1);
     auto close = [&](int fromLevel, qsizetype end) {
         for (int level = levels - 1; level >= fromLevel; --level) {
@@ -947,7 +1002,10 @@ void GridEngine::computeGroups() {
             changed = levels;
             for (int level = 0; level < levels; ++level) {
                 const Column *column = columns[std::size_t(level)];
-                if (column && !sameValue(*column, previous, row)) {
+                const bool differs = level == 0 && leadKeys
+                                         ? leadKeys[position] != leadKeys[position - 1]
+                                         : column && !sameValue(*column, previous, row);
+                if (differs) {
                     changed = level;
                     break;
                 }
@@ -1060,8 +1118,15 @@ void GridEngine::computeSummaries() {
     auto accumulate = [&](const Column *column, std::vector<Accumulator> &bySlot) {
         bySlot.assign(slotCount, Accumulator());
         auto visit = [&](auto add) {
+            if (slot.empty()) {
+                Accumulator local; // kept in registers: every row passes, one slot
+                for (std::size_t row = 0; row < count; ++row)
+                    add(local, row);
+                bySlot[1] = local;
+                return;
+            }
             for (std::size_t row = 0; row < count; ++row) {
-                const std::uint32_t target = slot.empty() ? 1 : slot[row];
+                const std::uint32_t target = slot[row];
                 if (target != 0)
                     add(bySlot[target], row);
             }
@@ -1094,25 +1159,37 @@ void GridEngine::computeSummaries() {
         return sum;
     };
 
-    std::vector<Accumulator> bySlot;
-    m_footerValues.assign(m_footerItems.size(), Accumulator());
-    for (std::size_t item = 0; item < m_footerItems.size(); ++item) {
-        if (m_footerItems[item].kind == SummaryKind::None)
-            continue;
-        accumulate(sourceColumn(m_footerItems[item]), bySlot);
-        m_footerValues[item] = total(bySlot);
-    }
+    // One pass per field, whatever the kinds asked of it: the accumulator keeps them all. The
+    // footer of a grouped view adds up the groups' accumulators instead of the rows again.
+    std::vector<std::pair<const Column *, std::vector<Accumulator>>> passes;
+    passes.reserve(m_groupItems.size() + m_footerItems.size()); // references stay valid
+    auto bySlotOf = [&](const Column *column) -> const std::vector<Accumulator> & {
+        for (const auto &pass : passes) {
+            if (pass.first == column)
+                return pass.second;
+        }
+        passes.emplace_back(column, std::vector<Accumulator>());
+        accumulate(column, passes.back().second);
+        return passes.back().second;
+    };
 
     m_groupValues.assign(m_groups.size(), std::vector<Accumulator>(m_groupItems.size()));
-    if (!groupSums)
-        return;
-    for (std::size_t item = 0; item < m_groupItems.size(); ++item) {
+    for (std::size_t item = 0; groupSums && item < m_groupItems.size(); ++item) {
         if (m_groupItems[item].kind == SummaryKind::None)
             continue;
-        accumulate(sourceColumn(m_groupItems[item]), bySlot);
+        const std::vector<Accumulator> &bySlot = bySlotOf(sourceColumn(m_groupItems[item]));
         for (std::size_t group = 0; group < m_groups.size(); ++group)
             m_groupValues[group][item] = bySlot[group + 1];
     }
+
+    m_footerValues.assign(m_footerItems.size(), Accumulator());
+    for (std::size_t item = 0; item < m_footerItems.size(); ++item) {
+        if (m_footerItems[item].kind != SummaryKind::None)
+            m_footerValues[item] = total(bySlotOf(sourceColumn(m_footerItems[item])));
+    }
+    if (!groupSums)
+        return;
+
     // Children come after their parents: going backwards, a child is complete when merged.
     for (std::size_t group = m_groups.size(); group-- > 0;) {
         const int parent = m_groups[group].parent;

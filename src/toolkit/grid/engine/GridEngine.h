@@ -344,6 +344,9 @@ private:
     mutable std::vector<std::unique_ptr<TextCache>> m_textCaches; // per data set column
     std::vector<std::uint32_t> m_sorted;     // every data row, in display order
     std::vector<std::uint32_t> m_rows;       // m_sorted without the rows the filter drops
+    int m_leadColumn = -1;                   // the column of the most significant sort key
+    std::vector<std::uint64_t> m_leadKeys;   // its keys, aligned with m_sorted
+    std::vector<std::uint64_t> m_rowKeys;    // the same aligned with m_rows (when filtered)
     std::vector<Group> m_groups;             // in display order, parents before children
     std::vector<int> m_groupEnd;             // per group: the index after its last descendant
     std::vector<Accumulator> m_footerValues; // per footer item
