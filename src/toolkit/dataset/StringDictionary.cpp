@@ -1,17 +1,32 @@
 #include "StringDictionary.h"
 
+#include <cstring>
+
 namespace toolkit {
 
 namespace {
 
 std::uint32_t hashBytes(std::string_view value) {
-    // FNV-1a: cheap and good enough for an open-addressing table of strings.
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : value) {
-        hash ^= c;
-        hash *= 16777619u;
+    // Eight bytes per step with a multiply-xorshift mix: a byte-at-a-time hash was the largest
+    // cost of loading a million rows of text columns.
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ value.size();
+    const char *data = value.data();
+    std::size_t size = value.size();
+    while (size >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data, 8);
+        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+        hash ^= hash >> 32;
+        data += 8;
+        size -= 8;
     }
-    return hash;
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, data, size);
+    hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 29;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 32;
+    return static_cast<std::uint32_t>(hash);
 }
 
 } // namespace

@@ -317,7 +317,9 @@ void Connection::fetch(const QString &sql, const std::vector<ParameterValue> &pa
                 described = true;
             }
             if (status == PGRES_SINGLE_TUPLE)
-                receiver.receive(result.get());
+                receiver.receive(std::move(result));
+            else
+                receiver.finish();
         },
         [&] {
             described = false;

@@ -16,6 +16,9 @@ namespace {
 // The hidden result column that carries the row identity.
 constexpr const char *identityColumn = "jyr$row";
 
+// Rows decoded together; a thousand rows of a wide result hold a few megabytes.
+constexpr std::size_t batchRows = 1024;
+
 QString quoted(const QString &identifier) {
     QString result = identifier;
     result.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -177,6 +180,8 @@ void Query::load() {
 }
 
 void Query::restart() {
+    m_pipeline.reset();
+    m_batch.clear();
     mutableData().clearRows();
     m_identities.clear();
 }
@@ -225,25 +230,51 @@ void Query::describe(const pg_result *result) {
     }
 }
 
-void Query::receive(const pg_result *result) {
+void Query::receive(ResultHandle row) {
+    m_batch.push_back(std::move(row));
+    if (m_batch.size() < batchRows)
+        return;
+    if (!m_pipeline)
+        m_pipeline = std::make_unique<DecodePipeline>(
+            [this](const DecodePipeline::Batch &batch) { decodeBatch(batch); });
+    m_pipeline->push(std::move(m_batch));
+    m_batch = DecodePipeline::Batch();
+    m_batch.reserve(batchRows);
+}
+
+void Query::finish() {
+    if (m_pipeline) {
+        m_pipeline->finish();
+        m_pipeline.reset();
+    }
+    decodeBatch(m_batch);
+    m_batch.clear();
+}
+
+void Query::decodeBatch(const DecodePipeline::Batch &batch) {
     DataSet &data = mutableData();
     const int count = static_cast<int>(m_bindings.size());
     for (int field = 0; field < count; ++field) {
         const Binding &binding = m_bindings[static_cast<std::size_t>(field)];
+        const int source = binding.source;
         Column &column = data.column(field);
-        if (PQgetisnull(result, 0, binding.source)) {
-            column.appendNull();
-            continue;
+        for (const ResultHandle &row : batch) {
+            const pg_result *result = row.get();
+            if (PQgetisnull(result, 0, source))
+                column.appendNull();
+            else
+                binding.decoder.append(column,
+                                       {PQgetvalue(result, 0, source),
+                                        static_cast<std::size_t>(PQgetlength(result, 0, source))});
         }
-        binding.decoder.append(column,
-                               {PQgetvalue(result, 0, binding.source),
-                                static_cast<std::size_t>(PQgetlength(result, 0, binding.source))});
     }
-    data.finishRow();
-    if (m_identitySource >= 0)
-        m_identities.emplace_back(
-            PQgetvalue(result, 0, m_identitySource),
-            static_cast<std::size_t>(PQgetlength(result, 0, m_identitySource)));
+    for (const ResultHandle &row : batch) {
+        data.finishRow();
+        if (m_identitySource >= 0)
+            m_identities.emplace_back(
+                PQgetvalue(row.get(), 0, m_identitySource),
+                static_cast<std::size_t>(PQgetlength(row.get(), 0, m_identitySource)));
+    }
 }
 
 void Query::close() {

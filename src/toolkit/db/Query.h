@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DataSource.h"
+#include "DecodePipeline.h"
 #include "FieldDecoder.h"
 #include "FieldDefinition.h"
 #include "SqlText.h"
@@ -96,7 +97,9 @@ private:
     };
 
     void describe(const pg_result *result) override;
-    void receive(const pg_result *result) override;
+    void receive(ResultHandle row) override;
+    void finish() override;
+    void decodeBatch(const DecodePipeline::Batch &batch);
     void restart() override;
 
     void load();
@@ -125,6 +128,12 @@ private:
     std::vector<Binding> m_bindings;
     int m_identitySource = -1;
     std::vector<std::string> m_identities; // per row, while a row identity is set
+    // Rows that arrived and wait to be decoded together, one column at a time, so that the
+    // dictionary of a text column stays in the processor's cache while its cells are added.
+    DecodePipeline::Batch m_batch;
+    // Decodes full batches while the next ones arrive; started by the first full batch, so
+    // that small results never start a thread.
+    std::unique_ptr<DecodePipeline> m_pipeline;
 };
 
 } // namespace toolkit::db
