@@ -325,10 +325,18 @@ TEST_F(GridViewTest, EditsGoThroughTheSourceWhichCanRefuseThem) {
     EXPECT_FALSE(table.data().value(0, 3).toBool());
     EXPECT_TRUE(dialogs->errors.isEmpty());
 
-    // Row 1 belongs to 401: the edit shows, but leaving the row is refused and the focus stays.
+    // Row 1 belongs to 401: the edit typed into the cell shows, but leaving the row is refused
+    // and the focus stays.
     ASSERT_EQ(grid().currentIndex().row(), 1);
-    ASSERT_TRUE(
-        view->model().setData(view->model().index(1, section("explicatie")), QString("alt text")));
+    grid().setCurrentIndex(view->model().index(1, section("explicatie")));
+    key(Qt::Key_F2);
+    auto *editor = grid().viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "alt text");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the delegate commits on Enter by a queued call
+    EXPECT_EQ(table.fieldValue("explicatie").toString(), "alt text");
     key(Qt::Key_Down);
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_EQ(dialogs->errors.front(), "Nu puteti modifica o inregistare creata de alt emitent!");
