@@ -21,7 +21,8 @@ std::uint32_t hashBytes(std::string_view value) {
         size -= 8;
     }
     std::uint64_t tail = 0;
-    std::memcpy(&tail, data, size);
+    if (size > 0) // an empty view may have no data at all
+        std::memcpy(&tail, data, size);
     hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ull;
     hash ^= hash >> 29;
     hash *= 0xff51afd7ed558ccdull;
