@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -92,10 +93,35 @@ TEST_F(GridExport, CellTextsAreTheTextsTheGridShows) {
     data->addColumn("z", ColumnType::Date);
     data->addColumn("o", ColumnType::Boolean);
     data->addColumn("y", ColumnType::Bytes);
-    const double doubles[]
-        = {0.0,       -0.0, 1.0 / 3,           -1234567.891, 1e21, 1.5e-7, 123456789012345.6,
-           0.1 + 0.2, -5,   99999999999999.99, 1e15,         1e16};
-    for (std::size_t i = 0; i < std::size(doubles); ++i) {
+    std::vector<double> doubles = {0.0,
+                                   -0.0,
+                                   1.0 / 3,
+                                   -1234567.891,
+                                   1e21,
+                                   1.5e-7,
+                                   123456789012345.6,
+                                   0.1 + 0.2,
+                                   -5,
+                                   99999999999999.99,
+                                   1e15,
+                                   1e16,
+                                   1e-5,
+                                   0.0001,
+                                   -0.00012345,
+                                   123456789012345.0,
+                                   1234567890123456.0,
+                                   1e14,
+                                   99999.99,
+                                   4.35,
+                                   2.675};
+    // Amounts in cents, as the ledgers hold them, over many orders of magnitude.
+    std::uint64_t seed = 88172645463325252ULL;
+    for (int i = 0; i < 3000; ++i) {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        const double cents = double(seed % 100000000000000ULL) / double(1ULL << (seed % 40));
+        doubles.push_back((i % 2 ? -1 : 1) * std::floor(cents) / 100);
+    }
+    for (std::size_t i = 0; i < doubles.size(); ++i) {
         data->column(0).appendDouble(doubles[i]);
         data->column(1).appendInteger(std::int32_t(i * 1000003 % 2147483647) - 1000000);
         data->column(2).appendBigInt(std::int64_t(i) * 123456789012LL - 5);

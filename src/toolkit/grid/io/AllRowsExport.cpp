@@ -35,13 +35,14 @@ ExportOutcome exportAllRows(const DataSet &data, const QString &fileName, char s
     const int columnCount = data.columnCount();
     const bool checkPlainValues = separatorCanOccurInPlainValues(separator);
 
-    std::string &header = file.buffer(4096);
+    std::string line;
     for (int column = 0; column < columnCount; ++column) {
         if (column > 0)
-            header.push_back(separator);
-        appendQuotedDoubling(header, data.column(column).name());
+            line.push_back(separator);
+        appendQuotedDoubling(line, data.column(column).name());
     }
-    header.append(lineEnd);
+    line.append(lineEnd);
+    file.append(line);
 
     const std::size_t rowCount = data.rowCount();
     ProgressTicker ticker(progress, rowCount);
@@ -54,13 +55,13 @@ ExportOutcome exportAllRows(const DataSet &data, const QString &fileName, char s
             file.cancel();
             return ExportOutcome::Cancelled;
         }
+        std::string &out = line; // one line at a time, reusing its memory
+        out.clear();
         for (int columnIndex = 0; columnIndex < columnCount; ++columnIndex) {
             const Column &column = data.column(columnIndex);
             std::string_view text;
             if (column.type() == ColumnType::Text || column.type() == ColumnType::Bytes)
                 text = column.text(row);
-            // Room for the value with every character doubled, its quotes and the separator.
-            std::string &out = file.buffer(2 * text.size() + 64);
             if (columnIndex > 0)
                 out.push_back(separator);
             if (column.isNull(row))
@@ -95,7 +96,8 @@ ExportOutcome exportAllRows(const DataSet &data, const QString &fileName, char s
             if (checkPlainValues)
                 encloseIfNeeded(out, start, separator);
         }
-        file.append(lineEnd);
+        out.append(lineEnd);
+        file.append(out);
     }
     if (!ticker.finish()) {
         file.cancel();

@@ -2,6 +2,7 @@
 
 #include <CalendarValues.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -37,8 +38,11 @@ CellTexts::CellTexts(const GridEngine &engine, int column)
 // faster. A handful of values where the two could part (exponents, long fractions, the
 // largest integers) decide it once per export.
 bool CellTexts::checkPlainNumbers() {
-    const QString point = m_engine.locale().decimalPoint();
-    m_decimalPoint = point.toStdString();
+    const QLocale &locale = m_engine.locale();
+    m_decimalPoint = locale.decimalPoint().toStdString();
+    m_exponential = locale.exponential().toStdString();
+    m_negativeSign = locale.negativeSign().toStdString();
+    m_positiveSign = locale.positiveSign().toStdString();
     static constexpr double doubles[] = {1,
                                          -1234567,
                                          1234.5,
@@ -66,16 +70,72 @@ bool CellTexts::checkPlainNumbers() {
     return true;
 }
 
+// printf's "%.15g" without its slow path: when the shortest text that reads back as the value
+// has at most 15 significant digits, rounding the value to 15 digits gives those same digits
+// (the value lies within half a unit of its last place of them), so only the layout of "%g"
+// has to be applied to them: an exponent below -4 or from 15 on, else a plain decimal.
 std::string_view CellTexts::plainDouble(double value) {
-    char digits[64];
+    char shortest[40];
     const auto result
-        = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
+        = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
+    const std::string_view text(shortest, std::size_t(result.ptr - shortest));
+    const std::size_t exponentAt = text.find('e');
+    const bool negative = text.front() == '-';
+    std::string_view mantissa = text.substr(negative ? 1 : 0, exponentAt - (negative ? 1 : 0));
+    int exponent = 0;
+    std::from_chars(text.data() + exponentAt + (text[exponentAt + 1] == '+' ? 2 : 1),
+                    text.data() + text.size(), exponent);
+    char digits[20];
+    std::size_t digitCount = 0;
+    for (const char c : mantissa) {
+        if (c != '.')
+            digits[digitCount++] = c;
+        if (digitCount == sizeof digits)
+            break;
+    }
+    char layout[64];
+    char *end = layout;
+    if (digitCount > 15) {
+        end = std::to_chars(layout, layout + sizeof layout, value, std::chars_format::general, 15)
+                  .ptr;
+    } else if (exponent < -4 || exponent >= 15) {
+        end = std::copy(text.begin(), text.end(), layout);
+    } else {
+        if (negative)
+            *end++ = '-';
+        if (exponent < 0) {
+            *end++ = '0';
+            *end++ = '.';
+            for (int zero = -1; zero > exponent; --zero)
+                *end++ = '0';
+            end = std::copy(digits, digits + digitCount, end);
+        } else {
+            const std::size_t integerDigits = std::size_t(exponent) + 1;
+            for (std::size_t index = 0; index < std::max(integerDigits, digitCount); ++index) {
+                if (index == integerDigits)
+                    *end++ = '.';
+                *end++ = index < digitCount ? digits[index] : '0';
+            }
+        }
+    }
     m_scratch.clear();
-    for (const char *c = digits; c != result.ptr; ++c) {
-        if (*c == '.')
+    for (const char *c = layout; c != end; ++c) {
+        switch (*c) {
+        case '.':
             m_scratch.append(m_decimalPoint);
-        else
+            break;
+        case 'e':
+            m_scratch.append(m_exponential);
+            break;
+        case '-':
+            m_scratch.append(m_negativeSign);
+            break;
+        case '+':
+            m_scratch.append(m_positiveSign);
+            break;
+        default:
             m_scratch.push_back(*c);
+        }
     }
     return m_scratch;
 }
@@ -84,7 +144,13 @@ std::string_view CellTexts::plainInteger(double value) {
     char digits[32];
     const auto result
         = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
-    m_scratch.assign(digits, result.ptr);
+    m_scratch.clear();
+    for (const char *c = digits; c != result.ptr; ++c) {
+        if (*c == '-')
+            m_scratch.append(m_negativeSign);
+        else
+            m_scratch.push_back(*c);
+    }
     return m_scratch;
 }
 
@@ -102,6 +168,19 @@ std::string_view CellTexts::formatted(double value) {
 }
 
 std::string_view CellTexts::date(std::int32_t julianDay) {
+    // Bookkeeping dates lie within a few years of each other: a flat table around the first
+    // one seen, a map for the rare others.
+    if (m_dateTexts.empty()) {
+        m_firstCachedDay = julianDay - cachedDays / 2;
+        m_dateTexts.resize(cachedDays);
+    }
+    const std::int64_t slot = std::int64_t(julianDay) - m_firstCachedDay;
+    if (slot >= 0 && slot < std::int64_t(cachedDays)) {
+        std::string &text = m_dateTexts[std::size_t(slot)];
+        if (text.empty())
+            text = m_engine.formatter().date(julianDay).toStdString();
+        return text;
+    }
     const auto found = m_dates.find(julianDay);
     if (found != m_dates.end())
         return found->second;

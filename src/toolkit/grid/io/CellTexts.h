@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace toolkit::grid {
 
@@ -41,7 +42,13 @@ private:
     NumberFormat m_format;
     bool m_plainNumbers = false;
     std::string m_decimalPoint;
+    std::string m_exponential;
+    std::string m_negativeSign;
+    std::string m_positiveSign;
     std::string m_scratch;
+    static constexpr std::size_t cachedDays = 1 << 14;
+    std::int32_t m_firstCachedDay = 0;
+    std::vector<std::string> m_dateTexts;
     std::unordered_map<std::int32_t, std::string> m_dates;
     std::unordered_map<std::uint64_t, std::string> m_numbers; // formatted, by their bits
 };

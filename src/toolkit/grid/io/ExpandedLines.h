@@ -25,6 +25,10 @@ public:
     // and says whether it ran to the end.
     template<typename Visit>
     bool forEach(Visit &&visit) const;
+    // The same, with consecutive data rows handed over at once as
+    // `visitRun(const std::uint32_t *rows, std::size_t count, const DisplayRow &first)`.
+    template<typename VisitLine, typename VisitRun>
+    bool forEachRun(VisitLine &&visitLine, VisitRun &&visitRun) const;
 
 private:
     const GridEngine &m_engine;
@@ -36,17 +40,26 @@ private:
 
 template<typename Visit>
 bool ExpandedLines::forEach(Visit &&visit) const {
+    return forEachRun(visit,
+                      [&](const std::uint32_t *rows, std::size_t count, const DisplayRow &first) {
+                          DisplayRow line = first;
+                          for (std::size_t index = 0; index < count; ++index) {
+                              line.dataRow = rows[index];
+                              if (!visit(static_cast<const DisplayRow &>(line)))
+                                  return false;
+                          }
+                          return true;
+                      });
+}
+
+template<typename VisitLine, typename VisitRun>
+bool ExpandedLines::forEachRun(VisitLine &&visitLine, VisitRun &&visitRun) const {
     const std::vector<std::uint32_t> &rows = m_engine.filteredRows();
     DisplayRow line;
-    if (m_groupLevels == 0 || m_engine.groupCount() == 0) {
-        line.kind = DisplayRow::Kind::Data;
-        for (const std::uint32_t row : rows) {
-            line.dataRow = row;
-            if (!visit(static_cast<const DisplayRow &>(line)))
-                return false;
-        }
-        return true;
-    }
+    line.kind = DisplayRow::Kind::Data;
+    if (m_groupLevels == 0 || m_engine.groupCount() == 0)
+        return rows.empty()
+               || visitRun(rows.data(), rows.size(), static_cast<const DisplayRow &>(line));
     // Groups come parents first, in display order; a group ends where the next group of its
     // level or an outer one begins.
     std::vector<int> open;
@@ -56,7 +69,7 @@ bool ExpandedLines::forEach(Visit &&visit) const {
                 const int group = open.back();
                 const DisplayRow footer{DisplayRow::Kind::GroupFooter, -1, group,
                                         m_engine.group(group).level};
-                if (!visit(footer))
+                if (!visitLine(footer))
                     return false;
             }
             open.pop_back();
@@ -68,20 +81,16 @@ bool ExpandedLines::forEach(Visit &&visit) const {
         if (!close(current.level))
             return false;
         const DisplayRow header{DisplayRow::Kind::GroupHeader, -1, group, current.level};
-        if (!visit(header))
+        if (!visitLine(header))
             return false;
         open.push_back(group);
-        if (current.level == m_groupLevels - 1) {
-            line.kind = DisplayRow::Kind::Data;
+        if (current.level == m_groupLevels - 1 && current.rowCount > 0) {
             line.group = group;
             line.level = m_groupLevels;
-            const auto first = static_cast<std::size_t>(current.first);
-            const auto end = first + static_cast<std::size_t>(current.rowCount);
-            for (std::size_t index = first; index < end; ++index) {
-                line.dataRow = rows[index];
-                if (!visit(static_cast<const DisplayRow &>(line)))
-                    return false;
-            }
+            line.dataRow = rows[static_cast<std::size_t>(current.first)];
+            if (!visitRun(rows.data() + current.first, static_cast<std::size_t>(current.rowCount),
+                          static_cast<const DisplayRow &>(line)))
+                return false;
         }
     }
     return close(0);

@@ -36,6 +36,14 @@ public:
         m_last = now;
         return m_progress->rowsWritten(written, m_total);
     }
+    // Before `count` more rows are written after `written`: ticks when the slice crosses one of
+    // the points where tick() would read the clock.
+    bool advance(std::size_t written, std::size_t count) {
+        if (!m_progress
+            || (written / rowsBetweenClockReads) == ((written + count) / rowsBetweenClockReads))
+            return true;
+        return tick((written + count) / rowsBetweenClockReads * rowsBetweenClockReads);
+    }
     bool finish() { return report(m_total); }
 
 private:

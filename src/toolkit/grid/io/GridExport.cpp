@@ -11,6 +11,7 @@
 #include <GridEngine.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -33,21 +34,28 @@ std::vector<CellTexts> columnTexts(const GridEngine &engine) {
     return texts;
 }
 
+// Writes the lines of a delimited export. Header, group and footer lines go value by value;
+// data rows go in blocks: first every cell of a block is looked up column by column (text
+// columns repeat a few thousand values over a million rows, so each distinct value is enclosed
+// once, and the lookups of a column run without waiting on each other), then the lines are
+// copied together.
 class DelimitedWriter {
 public:
-    DelimitedWriter(OutputFile &file, DelimitedFormat format)
+    DelimitedWriter(OutputFile &file, DelimitedFormat format, std::vector<CellTexts> &texts)
         : m_file(file)
-        , m_format(format) {}
+        , m_format(format)
+        , m_texts(texts) {
+        encodeDictionaries();
+    }
 
     // One value of the current line; nullopt for a cell that shows nothing.
     void value(std::size_t index, std::optional<std::string_view> text, bool isText) {
-        std::string &out = m_file.buffer(text ? 2 * text->size() + 8 : 8);
         if (index > 0)
-            out.push_back(m_format.separator);
+            m_line.push_back(m_format.separator);
         if (text)
-            m_format.appendValue(out, *text, isText);
+            m_format.appendValue(m_line, *text, isText);
         else if (m_format.quoting == DelimitedFormat::Quoting::Text)
-            out.append("\"\"");
+            m_line.append("\"\"");
     }
     void value(std::size_t index, const QString &text, bool isText) {
         if (text.isEmpty())
@@ -55,11 +63,147 @@ public:
         else
             value(index, std::string_view(utf8(text)), isText);
     }
-    void endLine() { m_file.append(lineEnd); }
+    void endLine() {
+        m_line.append(lineEnd);
+        m_file.append(m_line);
+        m_line.clear();
+    }
+
+    void dataRows(const std::uint32_t *rows, std::size_t count) {
+        const std::size_t columns = m_texts.size();
+        for (std::size_t start = 0; start < count; start += blockRows) {
+            const std::size_t block = std::min(blockRows, count - start);
+            gather(rows + start, block);
+            for (std::size_t row = 0; row < block; ++row) {
+                const Piece *pieces = m_pieces.data() + row;
+                if (m_rowBound > OutputFile::maximumReserve) {
+                    writeLongRow(pieces);
+                    continue;
+                }
+                char *const begin = m_file.reserve(m_rowBound);
+                char *out = begin;
+                for (std::size_t column = 0; column < columns; ++column) {
+                    const Piece &piece = pieces[column * blockRows];
+                    if (column > 0)
+                        *out++ = m_format.separator;
+                    // Most values are short: one fixed copy of 32 bytes (every source has that
+                    // many readable, the row bound leaves room) instead of a sized one.
+                    if (piece.length <= copyWidth)
+                        std::memcpy(out, piece.data, copyWidth);
+                    else
+                        std::memcpy(out, piece.data, piece.length);
+                    out += piece.length;
+                }
+                *out++ = '\r';
+                *out++ = '\n';
+                m_file.advance(std::size_t(out - begin));
+            }
+        }
+    }
 
 private:
+    static constexpr std::size_t blockRows = 512;
+    static constexpr std::size_t copyWidth = 32;
+    // What an empty or null cell points at: readable for copyWidth bytes, as every piece is.
+    static constexpr char emptyPiece[copyWidth + 1] = "\"\"";
+    static constexpr std::size_t longestPlainValue = 128; // numbers, dates: far shorter
+
+    struct Piece {
+        const char *data = nullptr;
+        std::size_t length = 0;
+    };
+    struct EncodedDictionary {
+        std::vector<std::size_t> offsets; // empty for a column that is no text column
+        std::string bytes;
+    };
+
+    void encodeDictionaries() {
+        m_encoded.resize(m_texts.size());
+        m_rowBound = lineEnd.size() + copyWidth;
+        for (std::size_t index = 0; index < m_texts.size(); ++index) {
+            const CellTexts &cells = m_texts[index];
+            EncodedDictionary &encoded = m_encoded[index];
+            std::size_t longest = 2 * longestPlainValue + 2;
+            if (cells.type() == ColumnType::Text && cells.field()) {
+                const StringDictionary &dictionary = cells.field()->dictionary();
+                encoded.offsets.reserve(dictionary.size() + 1);
+                encoded.offsets.push_back(0);
+                for (std::uint32_t code = 0; code < dictionary.size(); ++code) {
+                    const std::size_t start = encoded.bytes.size();
+                    m_format.appendValue(encoded.bytes, dictionary.at(code), true);
+                    longest = std::max(longest, encoded.bytes.size() - start);
+                    encoded.offsets.push_back(encoded.bytes.size());
+                }
+                encoded.bytes.append(copyWidth, '\0');
+            }
+            m_rowBound += longest + 1;
+        }
+        m_pieces.resize(m_texts.size() * blockRows);
+        m_values.reserve(blockRows * m_texts.size() * (2 * longestPlainValue + 2) + copyWidth);
+    }
+
+    // Fills m_pieces[column * blockRows + row] for the rows of one block.
+    void gather(const std::uint32_t *rows, std::size_t count) {
+        const Piece nullPiece{emptyPiece,
+                              m_format.quoting == DelimitedFormat::Quoting::Text ? 2u : 0u};
+        m_values.clear();
+        m_valueOffsets.clear();
+        for (std::size_t column = 0; column < m_texts.size(); ++column) {
+            CellTexts &cells = m_texts[column];
+            const EncodedDictionary &encoded = m_encoded[column];
+            Piece *pieces = m_pieces.data() + column * blockRows;
+            const Column *field = cells.field();
+            for (std::size_t index = 0; index < count; ++index) {
+                const std::size_t row = rows[index];
+                if (!field || field->isNull(row)) {
+                    pieces[index] = nullPiece;
+                } else if (!encoded.offsets.empty()) {
+                    const std::uint32_t code = field->textCode(row);
+                    const std::size_t begin = encoded.offsets[code];
+                    pieces[index]
+                        = {encoded.bytes.data() + begin, encoded.offsets[code + 1] - begin};
+                } else {
+                    // Placed once every value of the block is in m_values, which may still move.
+                    const std::size_t begin = m_values.size();
+                    m_format.appendValue(m_values, cells.text(row), cells.isText());
+                    pieces[index] = {nullptr, m_values.size() - begin};
+                    m_valueOffsets.push_back(begin);
+                }
+            }
+        }
+        m_values.append(copyWidth, '\0');
+        std::size_t next = 0;
+        for (std::size_t column = 0; column < m_texts.size(); ++column) {
+            if (!m_encoded[column].offsets.empty())
+                continue;
+            Piece *pieces = m_pieces.data() + column * blockRows;
+            for (std::size_t index = 0; index < count; ++index) {
+                if (!pieces[index].data)
+                    pieces[index].data = m_values.data() + m_valueOffsets[next++];
+            }
+        }
+    }
+
+    // A row longer than a quarter of the file's buffer (a grid of very long texts).
+    void writeLongRow(const Piece *pieces) {
+        for (std::size_t column = 0; column < m_texts.size(); ++column) {
+            if (column > 0)
+                m_file.append(m_format.separator);
+            const Piece &piece = pieces[column * blockRows];
+            m_file.append(std::string_view(piece.data, piece.length));
+        }
+        m_file.append(lineEnd);
+    }
+
     OutputFile &m_file;
     DelimitedFormat m_format;
+    std::vector<CellTexts> &m_texts;
+    std::string m_line;
+    std::vector<EncodedDictionary> m_encoded;
+    std::size_t m_rowBound = 0;
+    std::vector<Piece> m_pieces;
+    std::string m_values;
+    std::vector<std::size_t> m_valueOffsets;
 };
 
 GridExportResult toDelimited(const GridEngine &engine, const QString &fileName,
@@ -71,44 +215,43 @@ GridExportResult toDelimited(const GridEngine &engine, const QString &fileName,
     ProgressTicker ticker(progress, lines.lineCount());
 
     OutputFile file(result.fileName);
-    DelimitedWriter writer(file, format);
+    DelimitedWriter writer(file, format, texts);
     file.append(utf8ByteOrderMark);
     for (std::size_t index = 0; index < visible.size(); ++index)
         writer.value(index, engine.column(visible[index]).headerText(), true);
     writer.endLine();
 
     std::size_t written = 0;
-    const bool complete = ticker.start() && lines.forEach([&](const DisplayRow &line) {
+    const auto line = [&](const DisplayRow &line) {
         if (!ticker.tick(written++))
             return false;
-        switch (line.kind) {
-        case DisplayRow::Kind::Data: {
-            const auto row = static_cast<std::size_t>(line.dataRow);
-            for (std::size_t index = 0; index < texts.size(); ++index) {
-                CellTexts &cells = texts[index];
-                if (cells.isNull(row))
-                    writer.value(index, std::nullopt, cells.isText());
-                else
-                    writer.value(index, cells.text(row), cells.isText());
-            }
-            break;
-        }
-        case DisplayRow::Kind::GroupHeader:
+        if (line.kind == DisplayRow::Kind::GroupHeader) {
             for (std::size_t index = 0; index < visible.size(); ++index) {
                 if (index == 0)
                     writer.value(index, engine.groupText(line.group), true);
                 else
                     writer.value(index, std::nullopt, false);
             }
-            break;
-        case DisplayRow::Kind::GroupFooter:
+        } else {
             for (std::size_t index = 0; index < visible.size(); ++index)
                 writer.value(index, engine.groupFooterText(line.group, visible[index]), false);
-            break;
         }
         writer.endLine();
         return true;
-    });
+    };
+    // Runs of data rows go in slices, so that progress and Cancel keep their pace.
+    const auto run = [&](const std::uint32_t *rows, std::size_t count, const DisplayRow &) {
+        static constexpr std::size_t slice = 4096;
+        for (std::size_t start = 0; start < count; start += slice) {
+            const std::size_t length = std::min(slice, count - start);
+            if (!ticker.advance(written, length))
+                return false;
+            writer.dataRows(rows + start, length);
+            written += length;
+        }
+        return true;
+    };
+    const bool complete = ticker.start() && lines.forEachRun(line, run);
     if (!complete || !ticker.finish()) {
         file.cancel();
         result.outcome = ExportOutcome::Cancelled;

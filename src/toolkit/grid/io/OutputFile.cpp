@@ -13,7 +13,7 @@ OutputFile::OutputFile(const QString &fileName)
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail("Cannot create file");
     m_open = true;
-    m_buffer.reserve(bufferCapacity);
+    m_buffer = std::make_unique_for_overwrite<char[]>(bufferCapacity);
 }
 
 OutputFile::~OutputFile() {
@@ -28,18 +28,18 @@ void OutputFile::appendSlow(std::string_view bytes) {
             fail("Cannot write file");
         m_written += bytes.size();
     } else {
-        m_buffer.append(bytes);
+        std::memcpy(m_buffer.get(), bytes.data(), bytes.size());
+        m_used = bytes.size();
     }
 }
 
 void OutputFile::flush() {
-    if (m_buffer.empty())
+    if (m_used == 0)
         return;
-    if (m_file.write(m_buffer.data(), static_cast<qint64>(m_buffer.size()))
-        != static_cast<qint64>(m_buffer.size()))
+    if (m_file.write(m_buffer.get(), static_cast<qint64>(m_used)) != static_cast<qint64>(m_used))
         fail("Cannot write file");
-    m_written += m_buffer.size();
-    m_buffer.clear();
+    m_written += m_used;
+    m_used = 0;
 }
 
 void OutputFile::commit() {
@@ -55,7 +55,7 @@ void OutputFile::cancel() {
         m_file.cancelWriting();
         m_file.commit(); // after cancelWriting() this only removes the temporary file
     }
-    m_buffer.clear();
+    m_used = 0;
 }
 
 void OutputFile::fail(const char *what) {

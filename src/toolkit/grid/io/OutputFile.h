@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,26 +25,30 @@ public:
     const QString &fileName() const { return m_fileName; }
 
     void append(std::string_view bytes) {
-        if (m_buffer.size() + bytes.size() > bufferCapacity)
+        if (bytes.size() > bufferCapacity - m_used) {
             appendSlow(bytes);
-        else
-            m_buffer.append(bytes);
+            return;
+        }
+        std::memcpy(m_buffer.get() + m_used, bytes.data(), bytes.size());
+        m_used += bytes.size();
     }
     void append(char byte) {
-        if (m_buffer.size() == bufferCapacity)
+        if (m_used == bufferCapacity)
             flush();
-        m_buffer.push_back(byte);
+        m_buffer[m_used++] = byte;
     }
-    // Room for at least `bytes` more bytes in the buffer without a flush in between; for
-    // writers that format straight into it.
-    std::string &buffer(std::size_t bytes) {
-        if (m_buffer.size() + bytes > bufferCapacity)
+    // Room for `bytes` bytes (at most a quarter of the buffer) to be written at the returned
+    // place and then counted with advance(); for writers that format straight into it.
+    char *reserve(std::size_t bytes) {
+        if (bytes > bufferCapacity - m_used)
             flush();
-        return m_buffer;
+        return m_buffer.get() + m_used;
     }
+    void advance(std::size_t bytes) { m_used += bytes; }
+    static constexpr std::size_t maximumReserve = (std::size_t(1) << 20) / 4;
 
     // Bytes handed over so far, written or still buffered.
-    std::size_t size() const { return m_written + m_buffer.size(); }
+    std::size_t size() const { return m_written + m_used; }
 
     // Writes what is buffered and puts the file in place of the target. Throws ExportError.
     void commit();
@@ -58,7 +64,8 @@ private:
 
     QString m_fileName;
     QSaveFile m_file;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
     std::size_t m_written = 0;
     bool m_open = false;
 };
