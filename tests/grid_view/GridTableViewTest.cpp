@@ -457,3 +457,22 @@ TEST_F(GridViewTest, TheGridsNavigatorInsertsAndDeletesWithConfirmation) {
     EXPECT_EQ(dialogs->questions.size(), 2);
     EXPECT_EQ(lineText(1, "explicatie"), "Casa în lei");
 }
+
+TEST_F(GridViewTest, AClickTogglesACheckBoxCellAndTypingOpensTheEditor) {
+    engine().setColumnEditable(column("validat"), true);
+    engine().setColumnEditable(column("explicatie"), true);
+    const QRect cell = grid().visualRect(view->model().index(2, section("validat")));
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(table.currentRow(), 2);
+    EXPECT_FALSE(table.fieldValue("validat").toBool());
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(table.fieldValue("validat").toBool());
+
+    // A read-only column searches; an editable one edits what is typed.
+    grid().setCurrentIndex(view->model().index(2, section("explicatie")));
+    QTest::keyClicks(&grid(), "N");
+    auto *editor = grid().viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "N");
+    EXPECT_TRUE(grid().searchText().isEmpty());
+}

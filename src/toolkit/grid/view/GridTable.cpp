@@ -37,7 +37,8 @@ GridTable::GridTable(GridTableView *owner)
     setCornerButtonEnabled(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setAcceptDrops(true);
@@ -200,6 +201,23 @@ void GridTable::mousePressEvent(QMouseEvent *event) {
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+void GridTable::mouseReleaseEvent(QMouseEvent *event) {
+    // A click on an editable check box cell toggles it, wherever in the cell.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid()
+        && (index.flags() & Qt::ItemIsUserCheckable) && index == currentIndex()) {
+        QTableView::mouseReleaseEvent(event);
+        toggleCheck(index);
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+void GridTable::toggleCheck(const QModelIndex &index) {
+    const auto state = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
+    model()->setData(index, state == Qt::Checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 void GridTable::mouseDoubleClickEvent(QMouseEvent *event) {

@@ -37,6 +37,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -53,6 +54,7 @@ private:
     bool toggleGroupKey(QKeyEvent *event);
     bool searchKey(QKeyEvent *event);
     void moveBySearch(const QModelIndex &index);
+    void toggleCheck(const QModelIndex &index);
 
     GridTableView *m_owner;
     GridHeader *m_header;
