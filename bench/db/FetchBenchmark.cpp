@@ -75,7 +75,7 @@ QString textColumn(int index) {
     const QString pick
         = QStringLiteral("(((g::bigint * 7919 + %1 * 104729) % 3000)::int)").arg(index);
     return QStringLiteral("case when (g + %1) % 5 = 0 then null else left('Șăîțâ ' || "
-                          "md5(%2::text) || md5(%2::text || 'ș'), 3 + %2 % 58) end as text%1")
+                          "repeat(md5(%2::text), 2), 3 + %2 % 58) end as text%1")
         .arg(index)
         .arg(pick);
 }
@@ -85,7 +85,7 @@ void createPostings() {
     if (created)
         return;
     // The table of an earlier run on the same cluster is used again when it is this one.
-    const QString shape = QStringLiteral("postings v1, %1 rows").arg(rowCount);
+    const QString shape = QStringLiteral("postings v2, %1 rows").arg(rowCount);
     Connection server;
     configure(server, QStringLiteral("postgres"));
     const auto existing = server.execute(

@@ -65,7 +65,7 @@ TEST_F(LostConnectionTest, ABackendTerminatedBetweenStatementsIsReconnectedForAR
     EXPECT_EQ(readSeven(), 7);
     EXPECT_NE(connection.backendProcessId(), first);
     ASSERT_EQ(causes.size(), 1);
-    EXPECT_FALSE(causes[0].isEmpty());
+    EXPECT_EQ(causes[0], QStringLiteral("terminating connection due to administrator command"));
 
     terminateBetweenStatements();
     connection.execute(QStringLiteral("insert into written values (1)"));
@@ -136,4 +136,16 @@ TEST_F(LostConnectionTest, AnIdempotentWriteInterruptedWhileItRunsIsRunAgain) {
                        {}, Statement::IdempotentWrite);
     killer.join();
     EXPECT_EQ(scalar("select n from written"), "9");
+}
+
+TEST_F(LostConnectionTest, ReconnectWithoutExecuteReportsTheInterruptedReadOnTheNewConnection) {
+    mode = RetryMode::Reconnect;
+    std::thread killer = terminateWhileSleeping(connection.backendProcessId());
+    EXPECT_THROW(
+        connection.execute(QStringLiteral("select 42 from pg_sleep(1)"), {}, Statement::Read),
+        DatabaseError);
+    killer.join();
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_EQ(readSeven(), 7);
+    EXPECT_EQ(causes.size(), 1);
 }

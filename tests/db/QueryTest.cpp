@@ -201,3 +201,23 @@ TEST_F(QueryTest, ClosingTheConnectionClosesItsQueries) {
     connection.setDatabase(QStringLiteral("postgres"));
     EXPECT_FALSE(query.isOpen());
 }
+
+TEST_F(QueryTest, ALargeResultArrivesWholeAndInOrder) {
+    // Many batches of rows, decoded while the next ones arrive.
+    Query query(connection);
+    query.setSql({"select g, case when g % 7 = 0 then null else 'ș' || g end as t,",
+                  "  date '2024-01-01' + g as d", "from generate_series(1, 50000) g order by g"});
+    query.open();
+    ASSERT_EQ(query.rowCount(), 50000);
+    const toolkit::DataSet &data = query.data();
+    int mismatches = 0;
+    for (std::size_t row = 0; row < data.rowCount(); ++row) {
+        const int g = static_cast<int>(row) + 1;
+        const bool expectNull = g % 7 == 0;
+        if (data.column(0).integer(row) != g || data.column(1).isNull(row) != expectNull
+            || (!expectNull && data.value(row, 1).toString() != QStringLiteral("ș%1").arg(g))
+            || data.value(row, 2).toDate() != QDate(2024, 1, 1).addDays(g))
+            ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
+}

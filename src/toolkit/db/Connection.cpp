@@ -150,6 +150,7 @@ bool Connection::isAlive() {
             return false;
         if (!PQconsumeInput(connection))
             return false;
+        PQisBusy(connection); // parses what arrived, so that a goodbye reaches the receiver
     }
     return PQstatus(connection) == CONNECTION_OK && m_lastFatalNotice.isEmpty();
 }

@@ -102,6 +102,7 @@ void Query::setFieldDefinitions(std::vector<FieldDefinition> definitions) {
     close();
     m_definitions = std::move(definitions);
     defineColumns();
+    resetData(State::Inactive); // the columns changed
 }
 
 void Query::defineColumns() {
@@ -356,10 +357,8 @@ QString Query::rowMatch(qsizetype row, const std::vector<QVariant> &original, co
 void Query::rememberIdentity(qsizetype row, const Result &result) {
     if (m_rowIdentity.isEmpty() || result.rowCount() != 1)
         return;
-    const std::string identity(result.text(0, 0));
-    const auto at = m_identities.begin() + row;
     if (static_cast<std::size_t>(row) < m_identities.size())
-        *at = identity;
+        m_identities[static_cast<std::size_t>(row)] = std::string(result.text(0, 0));
 }
 
 void Query::storeRow(qsizetype row, State state, const std::vector<QVariant> &original) {
