@@ -97,9 +97,12 @@ void GridDelegate::paintData(QPainter *painter, const QStyleOptionViewItem &opti
                 QRect(left + width, rect.top(), textRect.right() - left - width, rect.height() - 1),
                 Qt::AlignLeft | Qt::AlignVCenter, text.mid(search.size()));
         } else {
-            painter->drawText(
-                textRect, int(alignment),
-                painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+            // Most cells fit: measuring is cheaper than eliding, which lays the text out again.
+            const QFontMetrics metrics = painter->fontMetrics();
+            painter->drawText(textRect, int(alignment),
+                              metrics.horizontalAdvance(text) <= textRect.width()
+                                  ? text
+                                  : metrics.elidedText(text, Qt::ElideRight, textRect.width()));
         }
     }
     if (option.state & QStyle::State_HasFocus) {
