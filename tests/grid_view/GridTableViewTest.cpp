@@ -136,6 +136,13 @@ TEST_F(GridViewTest, TypingIntoTheFilterRowFiltersAtEveryKeyAndThePanelClearsIt)
     EXPECT_EQ(view->model().rowCount(), 1);
     EXPECT_EQ(lineText(0, "explicatie"), "Casa în lei");
 
+    // Switched off, the filter stays written but lets every row through.
+    QTest::mouseClick(view->filterPanel()->activeBox(), Qt::LeftButton);
+    EXPECT_EQ(view->model().rowCount(), 7);
+    EXPECT_EQ(cell->text(), "casa i");
+    QTest::mouseClick(view->filterPanel()->activeBox(), Qt::LeftButton);
+    EXPECT_EQ(view->model().rowCount(), 1);
+
     QTest::mouseClick(view->filterPanel()->clearButton(), Qt::LeftButton);
     EXPECT_EQ(view->model().rowCount(), 7);
     EXPECT_TRUE(cell->text().isEmpty());

@@ -237,6 +237,8 @@ GridTableView::GridTableView(QWidget *parent)
     });
     connect(m_model.get(), &GridModel::editFailed, this, &GridTableView::reportError);
     connect(m_filterPanel, &FilterPanel::clearRequested, this, [this] { m_engine->clearFilter(); });
+    connect(m_filterPanel, &FilterPanel::activeToggled, this,
+            [this](bool active) { m_engine->setFilterActive(active); });
 
     applyAppearance();
     updateDecorations();
@@ -336,6 +338,7 @@ void GridTableView::updateDecorations() {
     m_footer->updateGeometry();
     m_footer->update();
     m_filterPanel->setText(m_engine->filterDescription());
+    m_filterPanel->setFilterActive(m_engine->isFilterActive());
     m_filterPanel->setVisible(m_filterBoxAllowed && m_engine->hasFilter());
     m_table->gridHeader()->refreshFilterRow();
     m_table->gridHeader()->viewport()->update();
