@@ -7,7 +7,8 @@
 //  - layout save and restore of a 90-column view.
 // The psql case needs a server: JYR_TEST_CLUSTER_ENV names a throwaway cluster (./run bench
 // sets it; by hand: scripts/test-cluster.sh setup /tmp/gridio.env). JYR_BENCH_ROWS changes the
-// row count for a quick look. Files go to a temporary folder (TMPDIR), on disk.
+// row count for a quick look. Files go to a temporary folder (TMPDIR), on disk; rates are of
+// the wall-clock time, as psql runs in processes of its own.
 
 #include "PostingsGenerator.h"
 
@@ -373,9 +374,9 @@ void BM_LayoutRestore90Columns(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PsqlCopyCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PsqlCopyCsv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_XlsxExport)
     ->Unit(benchmark::kMillisecond)
     ->Arg(100'000)

@@ -72,6 +72,23 @@ TEST_F(GridExport, AnUngroupedUnfilteredGridWritesEveryRowInItsOrder) {
     EXPECT_EQ(written, expectedBytes("grid-plain.csv"));
 }
 
+// Written through a temporary file, the export still gets the permissions of a file the user
+// creates, and those of the file it replaces.
+TEST_F(GridExport, TheFileGetsTheUsualPermissions) {
+    QFile plain(file("plain.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(QFile::permissions(grid_export::toCsv(m_engine, file("a"), ',').fileName),
+              plain.permissions());
+    EXPECT_EQ(QFile::permissions(grid_export::toXlsx(m_engine, file("a")).fileName),
+              plain.permissions());
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile::setPermissions(file("a.csv"), ownerOnly);
+    grid_export::toCsv(m_engine, file("a"), ',');
+    EXPECT_EQ(QFile::permissions(file("a.csv")) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              ownerOnly);
+}
+
 TEST_F(GridExport, AnExistingFileIsReplaced) {
     {
         QFile old(file("grid.csv"));

@@ -75,6 +75,24 @@ bool CellTexts::checkPlainNumbers() {
 // (the value lies within half a unit of its last place of them), so only the layout of "%g"
 // has to be applied to them: an exponent below -4 or from 15 on, else a plain decimal.
 std::string_view CellTexts::plainDouble(double value) {
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-4 && magnitude < 1e15) {
+        // Inside the plain decimal range of "%g" the shortest fixed text is the answer when it
+        // has at most 15 digits (leading zeros of a fraction do not count).
+        char fixed[40];
+        const auto end
+            = std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed).ptr;
+        int significant = 0;
+        bool leading = true;
+        for (const char *c = fixed; c != end; ++c) {
+            if (*c >= '1' && *c <= '9')
+                leading = false;
+            if (*c >= '0' && *c <= '9' && !leading)
+                ++significant;
+        }
+        if (significant <= 15)
+            return localized(fixed, end);
+    }
     char shortest[40];
     const auto result
         = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
@@ -118,8 +136,12 @@ std::string_view CellTexts::plainDouble(double value) {
             }
         }
     }
+    return localized(layout, end);
+}
+
+std::string_view CellTexts::localized(const char *begin, const char *end) {
     m_scratch.clear();
-    for (const char *c = layout; c != end; ++c) {
+    for (const char *c = begin; c != end; ++c) {
         switch (*c) {
         case '.':
             m_scratch.append(m_decimalPoint);

@@ -31,6 +31,8 @@ public:
 private:
     std::string_view formatted(double value);
     std::string_view plainDouble(double value);
+    // Text of std::to_chars with the locale's decimal point, signs and exponent.
+    std::string_view localized(const char *begin, const char *end);
     std::string_view plainInteger(double value);
     std::string_view date(std::int32_t julianDay);
     std::string_view timestamp(std::int64_t microseconds);

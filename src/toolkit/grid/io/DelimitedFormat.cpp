@@ -39,21 +39,25 @@ void DelimitedFormat::appendValue(std::string &out, std::string_view value, bool
         out.push_back('"');
         return;
     }
+    // One pass finds whether the value needs enclosing and whether it holds a quote at all.
     bool enclose = isText;
-    if (!enclose) {
-        for (const char byte : value) {
-            if (byte == separator || byte == '\r' || byte == '\n') {
-                enclose = true;
-                break;
-            }
-        }
+    bool quote = false;
+    for (const char byte : value) {
+        if (byte == '"')
+            quote = true;
+        else if (byte == separator || byte == '\r' || byte == '\n')
+            enclose = true;
     }
     // The displayed text of a number or date hardly ever holds a double quote; when it does, it
     // is doubled as in a text value, though the value is not enclosed.
     if (enclose)
-        appendQuotedDoubling(out, value);
-    else
+        out.push_back('"');
+    if (quote)
         appendDoubling(out, value);
+    else
+        out.append(value);
+    if (enclose)
+        out.push_back('"');
 }
 
 } // namespace toolkit::grid

@@ -1,16 +1,20 @@
 #include "OutputFile.h"
 
 #include "ExportError.h"
+#include "FileReplacement.h"
+
+#include <QFileInfo>
 
 namespace toolkit::grid {
 
 OutputFile::OutputFile(const QString &fileName)
     : m_fileName(fileName)
-    , m_file(fileName) {
-    // A folder without write permission must fail here, not fall back to writing the target
-    // in place (which would leave a partial file on a cancel).
-    m_file.setDirectWriteFallback(false);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    , m_file(QFileInfo(fileName).absolutePath() + QLatin1Char('/') + QFileInfo(fileName).fileName()
+             + QStringLiteral(".XXXXXX")) {
+    // The temporary file goes beside the target, so that the rename stays on one file system;
+    // a folder without write permission fails here.
+    m_file.setAutoRemove(true);
+    if (!m_file.open())
         fail("Cannot create file");
     m_open = true;
     m_buffer = std::make_unique_for_overwrite<char[]>(bufferCapacity);
@@ -44,16 +48,24 @@ void OutputFile::flush() {
 
 void OutputFile::commit() {
     flush();
-    m_open = false;
-    if (!m_file.commit())
+    if (!m_file.flush())
         fail("Cannot write file");
+    m_file.close();
+    const QString reason = replaceFile(m_file.fileName(), m_fileName);
+    if (!reason.isEmpty()) {
+        cancel();
+        throw ExportError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, reason).toStdString());
+    }
+    m_file.setAutoRemove(false);
+    m_open = false;
 }
 
 void OutputFile::cancel() {
     if (m_open) {
         m_open = false;
-        m_file.cancelWriting();
-        m_file.commit(); // after cancelWriting() this only removes the temporary file
+        m_file.close();
+        m_file.remove();
     }
     m_used = 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QSaveFile>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <cstddef>
 #include <cstring>
@@ -12,8 +12,10 @@
 namespace toolkit::grid {
 
 // A file written through one large buffer into a temporary file beside the target, which
-// commit() renames over the target. Until then the target is untouched: an export that fails
-// or is cancelled leaves no partial file behind (the destructor removes the temporary one).
+// commit() renames over the target (without forcing it to disk first: an export is written
+// again more cheaply than every export waits for the disk). Until then the target is untouched: an
+// export that fails or is cancelled leaves no partial file behind (the destructor removes the
+// temporary one).
 class OutputFile {
 public:
     // Throws ExportError when the temporary file cannot be created.
@@ -63,7 +65,7 @@ private:
     [[noreturn]] void fail(const char *what);
 
     QString m_fileName;
-    QSaveFile m_file;
+    QTemporaryFile m_file;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
     std::size_t m_written = 0;

@@ -1,6 +1,7 @@
 #include "XlsxWorkbook.h"
 
 #include "ExportError.h"
+#include "FileReplacement.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,14 +22,6 @@ namespace {
 constexpr std::int32_t serialEpochJulianDay = 2415019;
 constexpr double serialOfUnixEpoch = 25569.0;
 constexpr std::size_t maximumTextBytes = 32767;
-
-std::filesystem::path nativePath(const QString &name) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(name.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-#endif
-}
 
 // Cuts `text` to at most `maximumTextBytes` bytes at a character boundary; a workbook cell
 // holds 32,767 characters, so a text of that many bytes always fits.
@@ -144,10 +137,9 @@ void XlsxWorkbook::commit() {
     const lxw_error error = workbook_close(workbook);
     if (error != LXW_NO_ERROR)
         fail(QString::fromUtf8(lxw_strerror(error)));
-    std::error_code renameError;
-    std::filesystem::rename(nativePath(m_temporaryName), nativePath(m_fileName), renameError);
-    if (renameError)
-        fail(QString::fromStdString(renameError.message()));
+    const QString reason = replaceFile(m_temporaryName, m_fileName);
+    if (!reason.isEmpty())
+        fail(reason);
     m_temporaryName.clear();
 }
 
