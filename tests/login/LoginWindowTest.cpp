@@ -320,6 +320,27 @@ TEST_F(LoginWindowTest, EditedProfileIsUsedAndSavedWithoutBeingPosted) {
     m_dm->pgConn.close();
 }
 
+TEST_F(LoginWindowTest, TabOrderIsTheProfileThePasswordTheButtonTheNavigator) {
+    show();
+    const QList<QWidget *> order
+        = {ui().cxDBTextEdit1, ui().cxDBTextEdit2, ui().cxDBTextEdit3, ui().cxDBTextEdit4,
+           ui().edtPassword,   ui().btnConnect,    ui().DBNavigator1};
+    // One round of the focus chain, each widget that Tab reaches counted for its control.
+    QList<QWidget *> found;
+    QWidget *widget = ui().cxDBTextEdit1;
+    do {
+        QWidget *control = widget;
+        while (control && !order.contains(control))
+            control = control->parentWidget();
+        if (control && (widget->focusPolicy() & Qt::TabFocus) && !found.contains(control))
+            found.append(control);
+        widget = widget->nextInFocusChain();
+    } while (widget != ui().cxDBTextEdit1);
+    // The navigator's buttons take no focus of their own; when it has some, it comes last.
+    EXPECT_EQ(found, order.mid(0, found.size()));
+    EXPECT_GE(found.size(), 6);
+}
+
 TEST_F(LoginWindowTest, EnterInAnyEditPressesConectare) {
     show();
     ASSERT_TRUE(ui().btnConnect->isDefault());
