@@ -158,3 +158,63 @@ TEST(GroupSummary, ManyCentsAddUpExactly) {
     engine.setFooterSummaries({{SummaryKind::Sum, "v", {}, "0.0000000000"}});
     EXPECT_EQ(engine.footerText(0), QStringLiteral("1000.0000000000"));
 }
+
+TEST(GroupSummary, LargeResultsAddUpInSlicesAsOneWould) {
+    // Enough rows for the sums to be split over threads; whole numbers, so the totals are
+    // exact and can be compared with a plain loop.
+    DataSet data = gridtest::makeData({{"k", ColumnType::Text}, {"v", ColumnType::Double}}, {});
+    constexpr int rows = 220000;
+    for (int i = 0; i < rows; ++i) {
+        const std::size_t row = data.appendRow();
+        data.setValue(row, 0, QString(QChar(u'a' + i % 7)));
+        if (i % 13 != 0)
+            data.setValue(row, 1, double((i * 37) % 1001 - 500));
+    }
+    GridEngine engine(gridtest::english());
+    engine.setDataSet(&data);
+    engine.createDefaultColumns();
+    engine.setFilterText(1, ">-400");
+    const std::vector<SummaryItem> items{{SummaryKind::Sum, "v", {}, {}},
+                                         {SummaryKind::Count, "v", {}, {}},
+                                         {SummaryKind::Min, "v", {}, {}},
+                                         {SummaryKind::Max, "v", {}, {}}};
+    engine.setFooterSummaries(items);
+    engine.setGroupSummaries(items);
+    engine.setGroupColumns({0});
+
+    struct Expected {
+        double sum = 0;
+        int count = 0;
+        double minimum = 1e9;
+        double maximum = -1e9;
+    };
+    std::vector<Expected> byKey(7);
+    Expected all;
+    for (int i = 0; i < rows; ++i) {
+        if (i % 13 == 0 || (i * 37) % 1001 - 500 <= -400)
+            continue;
+        const double value = (i * 37) % 1001 - 500;
+        for (Expected *e : {&byKey[std::size_t(i % 7)], &all}) {
+            e->sum += value;
+            ++e->count;
+            e->minimum = std::min(e->minimum, value);
+            e->maximum = std::max(e->maximum, value);
+        }
+    }
+    ASSERT_EQ(engine.groupCount(), 7);
+    for (int group = 0; group < 7; ++group) {
+        const Expected &e = byKey[std::size_t(group)];
+        EXPECT_EQ(engine.groupValue(group, 0), e.sum) << group;
+        EXPECT_EQ(engine.groupValue(group, 1), e.count) << group;
+        EXPECT_EQ(engine.groupValue(group, 2), e.minimum) << group;
+        EXPECT_EQ(engine.groupValue(group, 3), e.maximum) << group;
+        EXPECT_EQ(engine.group(group).rowCount, e.count) << group;
+    }
+    EXPECT_EQ(engine.footerValue(0), all.sum);
+    EXPECT_EQ(engine.footerValue(1), all.count);
+    EXPECT_EQ(engine.footerValue(2), all.minimum);
+    EXPECT_EQ(engine.footerValue(3), all.maximum);
+    engine.setGroupColumns({});
+    EXPECT_EQ(engine.footerValue(0), all.sum);
+    EXPECT_EQ(engine.footerValue(1), all.count);
+}

@@ -1103,7 +1103,9 @@ void GridEngine::computeSummaries() {
                 slot[m_rows[std::size_t(position)]] = std::uint32_t(group + 1);
         }
         slotCount = m_groups.size() + 1;
-    } else if (m_rows.size() != count) {
+    } else if (m_rows.size() != count
+               && std::any_of(m_footerItems.begin(), m_footerItems.end(),
+                              [](const SummaryItem &i) { return i.kind != SummaryKind::None; })) {
         slot.assign(count, 0);
         for (std::uint32_t row : m_rows)
             slot[row] = 1;
@@ -1117,18 +1119,33 @@ void GridEngine::computeSummaries() {
     // Accumulates `column` (null: rows only) into bySlot[slot of each row].
     auto accumulate = [&](const Column *column, std::vector<Accumulator> &bySlot) {
         bySlot.assign(slotCount, Accumulator());
+        // A million rows are added up in slices on a few threads, merged in slice order.
         auto visit = [&](auto add) {
-            if (slot.empty()) {
-                Accumulator local; // kept in registers: every row passes, one slot
-                for (std::size_t row = 0; row < count; ++row)
-                    add(local, row);
-                bySlot[1] = local;
-                return;
-            }
-            for (std::size_t row = 0; row < count; ++row) {
-                const std::uint32_t target = slot[row];
-                if (target != 0)
-                    add(bySlot[target], row);
+            const unsigned threads
+                = count < 200000 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+            const std::size_t slice = (count + threads - 1) / threads;
+            std::vector<std::vector<Accumulator>> partial(threads,
+                                                          std::vector<Accumulator>(slotCount));
+            onThreads(threads, [&](unsigned t) {
+                std::vector<Accumulator> &mine = partial[t];
+                const std::size_t from = std::min(count, t * slice);
+                const std::size_t to = std::min(count, from + slice);
+                if (slot.empty()) {
+                    Accumulator local; // kept in registers: every row passes, one slot
+                    for (std::size_t row = from; row < to; ++row)
+                        add(local, row);
+                    mine[1] = local;
+                    return;
+                }
+                for (std::size_t row = from; row < to; ++row) {
+                    const std::uint32_t target = slot[row];
+                    if (target != 0)
+                        add(mine[target], row);
+                }
+            });
+            for (const std::vector<Accumulator> &mine : partial) {
+                for (std::size_t i = 0; i < slotCount; ++i)
+                    bySlot[i].merge(mine[i]);
             }
         };
         if (!column) {

@@ -50,7 +50,11 @@ namespace toolkit::grid {
 // in ascending and last in descending order.
 //
 // The data set must outlive the engine's use of it. Changes of a DataSource's rows arrive by
-// its signals; after changing a bare DataSet call dataChanged().
+// its signals; after changing a bare DataSet call dataChanged() (the model then resets). A row
+// of the source being edited keeps its line until it is posted; a row being inserted shows
+// even when it does not pass the filter. Large sorts, rankings and foldings split their work
+// over a few threads and return when it is done: to the caller every call is one synchronous
+// step, on the user-interface thread.
 class GridEngine : public QObject {
     Q_OBJECT
 public:
