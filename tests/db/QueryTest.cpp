@@ -185,9 +185,10 @@ TEST_F(QueryTest, OpenCloseAndRefreshResetTheRows) {
 
 TEST_F(QueryTest, AValueThatCannotBeReadLeavesTheQueryClosedAndTheConnectionUsable) {
     Query query(connection);
-    query.setSql({"select case when g = 5000 then 'x' else g::text end as v",
+    // The bad value comes long after the first rows, in the second field.
+    query.setSql({"select g, case when g = 50000 then 'x' else g::text end as v",
                   "from generate_series(1, 200000) g"});
-    query.setFieldDefinitions({{"v", ColumnType::Integer}});
+    query.setFieldDefinitions({{"g", ColumnType::Integer}, {"v", ColumnType::Integer}});
     EXPECT_THROW(query.open(), std::invalid_argument);
     EXPECT_FALSE(query.isOpen());
     EXPECT_EQ(query.rowCount(), 0);

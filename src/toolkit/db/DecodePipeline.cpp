@@ -1,55 +1,70 @@
 #include "DecodePipeline.h"
 
+#include <algorithm>
+
 namespace toolkit::db {
 
 namespace {
 
-// Enough to keep both threads busy; more would only hold more rows in memory.
+// Enough to keep every thread busy; more would only hold more rows in memory.
 constexpr std::size_t queuedBatches = 3;
 
 } // namespace
 
-DecodePipeline::DecodePipeline(std::function<void(const Batch &)> decode)
+DecodePipeline::DecodePipeline(Decode decode, int workers)
     : m_decode(std::move(decode))
-    , m_thread([this] { work(); }) {}
+    , m_workers(static_cast<std::size_t>(std::max(1, workers))) {
+    for (std::size_t part = 0; part < m_workers.size(); ++part)
+        m_workers[part].thread = std::thread([this, part] { work(static_cast<int>(part)); });
+}
 
 DecodePipeline::~DecodePipeline() {
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
-        m_queue.clear();
+        for (Worker &worker : m_workers)
+            worker.queue.clear();
     }
     m_changed.notify_all();
-    m_thread.join();
+    for (Worker &worker : m_workers)
+        worker.thread.join();
 }
 
-void DecodePipeline::work() {
+void DecodePipeline::work(int part) {
+    Worker &self = m_workers[static_cast<std::size_t>(part)];
+    const int parts = static_cast<int>(m_workers.size());
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        m_changed.wait(lock, [&] { return m_stopping || !self.queue.empty(); });
         if (m_stopping)
             return;
-        Batch batch = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_busy = true;
+        std::shared_ptr<const Batch> batch = std::move(self.queue.front());
+        self.queue.pop_front();
+        self.busy = true;
         lock.unlock();
         m_changed.notify_all();
         std::exception_ptr failure;
         try {
-            m_decode(batch);
+            m_decode(*batch, part, parts);
         } catch (...) {
             failure = std::current_exception();
         }
-        batch.clear();
+        batch.reset(); // the last worker through a batch frees its rows
         lock.lock();
-        m_busy = false;
-        if (failure) {
+        self.busy = false;
+        if (failure && !m_failure) {
             m_failure = failure;
-            m_queue.clear();
             m_stopping = true;
+            for (Worker &worker : m_workers)
+                worker.queue.clear();
         }
         m_changed.notify_all();
     }
+}
+
+bool DecodePipeline::idle() const {
+    return std::all_of(m_workers.begin(), m_workers.end(),
+                       [](const Worker &worker) { return worker.queue.empty() && !worker.busy; });
 }
 
 void DecodePipeline::rethrowFailure() {
@@ -58,17 +73,23 @@ void DecodePipeline::rethrowFailure() {
 }
 
 void DecodePipeline::push(Batch batch) {
+    const auto shared = std::make_shared<const Batch>(std::move(batch));
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_failure || m_queue.size() < queuedBatches; });
+    m_changed.wait(lock, [this] {
+        return m_failure || std::all_of(m_workers.begin(), m_workers.end(), [](const Worker &w) {
+                   return w.queue.size() < queuedBatches;
+               });
+    });
     rethrowFailure();
-    m_queue.push_back(std::move(batch));
+    for (Worker &worker : m_workers)
+        worker.queue.push_back(shared);
     lock.unlock();
     m_changed.notify_all();
 }
 
 void DecodePipeline::finish() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_failure || (m_queue.empty() && !m_busy); });
+    m_changed.wait(lock, [this] { return m_failure || idle(); });
     rethrowFailure();
 }
 

@@ -6,43 +6,51 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace toolkit::db {
 
-// Decodes batches of rows on a second thread while the caller's thread goes on receiving the
+// Decodes batches of rows on worker threads while the caller's thread goes on receiving the
 // next ones from the server, so that a large load takes about as long as the server needs to
-// send it. It lives for one load; the caller waits for it in finish(), so from the outside the
-// load stays one synchronous call. Only the decoding function touches the rows' destination.
+// send it. Every worker sees every batch and decodes its own share of the columns (part `i` of
+// `parts`), so no two threads ever write the same column. It lives for one load, and the caller
+// waits for it in finish(): from the outside the load stays one synchronous call.
 class DecodePipeline {
 public:
     using Batch = std::vector<ResultHandle>;
+    using Decode = std::function<void(const Batch &batch, int part, int parts)>;
 
-    explicit DecodePipeline(std::function<void(const Batch &)> decode);
+    DecodePipeline(Decode decode, int workers);
     // Stops without decoding what still waits.
     ~DecodePipeline();
     DecodePipeline(const DecodePipeline &) = delete;
     DecodePipeline &operator=(const DecodePipeline &) = delete;
 
-    // Queues a batch; waits while a few are queued already. Rethrows what the decoding threw.
+    // Queues a batch; waits while a few are queued already. Rethrows what a decoding threw.
     void push(Batch batch);
-    // Waits until every queued batch is decoded; rethrows what the decoding threw.
+    // Waits until every queued batch is decoded; rethrows what a decoding threw.
     void finish();
 
 private:
-    void work();
+    struct Worker {
+        std::deque<std::shared_ptr<const Batch>> queue;
+        bool busy = false;
+        std::thread thread;
+    };
+
+    void work(int part);
+    bool idle() const;
     void rethrowFailure();
 
-    std::function<void(const Batch &)> m_decode;
+    Decode m_decode;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<Batch> m_queue;
-    bool m_busy = false;
+    std::vector<Worker> m_workers;
     bool m_stopping = false;
     std::exception_ptr m_failure;
-    std::thread m_thread;
 };
 
 } // namespace toolkit::db

@@ -18,6 +18,8 @@ constexpr const char *identityColumn = "jyr$row";
 
 // Rows decoded together; a thousand rows of a wide result hold a few megabytes.
 constexpr std::size_t batchRows = 1024;
+// Threads that decode a large result while it arrives; the receiving thread is a third.
+constexpr int decodeWorkers = 2;
 
 QString quoted(const QString &identifier) {
     QString result = identifier;
@@ -237,7 +239,10 @@ void Query::receive(ResultHandle row) {
         return;
     if (!m_pipeline)
         m_pipeline = std::make_unique<DecodePipeline>(
-            [this](const DecodePipeline::Batch &batch) { decodeBatch(batch); });
+            [this](const DecodePipeline::Batch &batch, int part, int parts) {
+                decodeBatch(batch, part, parts);
+            },
+            decodeWorkers);
     m_pipeline->push(std::move(m_batch));
     m_batch = DecodePipeline::Batch();
     m_batch.reserve(batchRows);
@@ -252,10 +257,10 @@ void Query::finish() {
     m_batch.clear();
 }
 
-void Query::decodeBatch(const DecodePipeline::Batch &batch) {
+void Query::decodeBatch(const DecodePipeline::Batch &batch, int part, int parts) {
     DataSet &data = mutableData();
     const int count = static_cast<int>(m_bindings.size());
-    for (int field = 0; field < count; ++field) {
+    for (int field = part; field < count; field += parts) {
         const Binding &binding = m_bindings[static_cast<std::size_t>(field)];
         const int source = binding.source;
         Column &column = data.column(field);
@@ -269,6 +274,8 @@ void Query::decodeBatch(const DecodePipeline::Batch &batch) {
                                         static_cast<std::size_t>(PQgetlength(result, 0, source))});
         }
     }
+    if (part != 0)
+        return;
     for (const ResultHandle &row : batch) {
         data.finishRow();
         if (m_identitySource >= 0)

@@ -99,7 +99,8 @@ private:
     void describe(const pg_result *result) override;
     void receive(ResultHandle row) override;
     void finish() override;
-    void decodeBatch(const DecodePipeline::Batch &batch);
+    // Decodes the fields `part`, `part + parts`, ... of the rows; part 0 also counts the rows.
+    void decodeBatch(const DecodePipeline::Batch &batch, int part = 0, int parts = 1);
     void restart() override;
 
     void load();
