@@ -2,6 +2,9 @@
 
 #include "JyrWindows.h"
 #include "u_dmJyr.h"
+#include "u_frmConta_select.h"
+#include "u_frmConts_select.h"
+#include "u_frmFisaDeContAnalitica.h"
 #include "u_frmLogin.h"
 #include "u_frmMenuJyr.h"
 
@@ -33,9 +36,12 @@ JyrStartup::JyrStartup() {
     // frmGridStyle and frmVerifDecontTurism.
     m_dmJyr->glUserDocsPath = userDocumentsFolder();
     windows.frmLogin = adopt(std::make_unique<TfrmLogin>());
-    // Here come, in this order: frmFisaDeContAnalitica, frmConta_select,
-    // frmAnaliza_Profitabilitate, frmAnalizaRegistruJurnal, frmContareDocumente,
-    // frmConts_select and frmAnalizaPostcalcul.
+    windows.frmFisaDeContAnalitica = adopt(std::make_unique<TfrmFisaDeContAnalitica>());
+    windows.frmConta_select = adopt(std::make_unique<TfrmConta_select>());
+    // Here come, in this order: frmAnaliza_Profitabilitate, frmAnalizaRegistruJurnal,
+    // frmContareDocumente.
+    windows.frmConts_select = adopt(std::make_unique<TfrmConts_select>());
+    // Here comes frmAnalizaPostcalcul.
 }
 
 JyrStartup::~JyrStartup() {
