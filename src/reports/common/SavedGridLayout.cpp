@@ -1,0 +1,27 @@
+#include "SavedGridLayout.h"
+
+#include "Connection.h"
+#include "Query.h"
+
+namespace reports {
+
+std::optional<QByteArray> savedGridLayout(toolkit::db::Connection &connection,
+                                          const QString &gridLayoutKey, const QString &name) {
+    toolkit::db::Query layout(connection);
+    layout.setSql({QStringLiteral("select grid_style_bytea"), QStringLiteral("from grid_style"),
+                   QStringLiteral("where grid_name = :pGrid"),
+                   QStringLiteral("  and style_name = :pName"),
+                   QStringLiteral("order by coalesce(discontinued, false), data_creare desc "
+                                  "nulls last, id_grid_style desc"),
+                   QStringLiteral("limit 1")});
+    layout.setFieldDefinitions({{"grid_style_bytea", toolkit::ColumnType::Bytes}});
+    layout.setReadOnly(true);
+    layout.setParameter(QStringLiteral("pGrid"), gridLayoutKey, toolkit::ColumnType::Text);
+    layout.setParameter(QStringLiteral("pName"), name, toolkit::ColumnType::Text);
+    layout.open();
+    if (layout.isEmpty())
+        return std::nullopt;
+    return layout.fieldValue("grid_style_bytea").toByteArray();
+}
+
+} // namespace reports
