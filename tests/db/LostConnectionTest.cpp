@@ -1,63 +1,10 @@
 #include "DatabaseError.h"
-#include "DatabaseFixture.h"
+#include "LostConnectionFixture.h"
 #include "Query.h"
 
 #include <QSignalSpy>
 
-#include <chrono>
-#include <thread>
-
-using toolkit::db::Connection;
-using toolkit::db::DatabaseError;
 using toolkit::db::Query;
-using toolkit::db::RetryMode;
-using toolkit::db::Statement;
-
-class LostConnectionTest : public DatabaseFixture {
-protected:
-    void SetUp() override {
-        DatabaseFixture::SetUp();
-        prepare("create table written (n int not null default 0)");
-        connection.setConnectionLostHandler([this](const QString &cause) {
-            causes << cause;
-            return mode;
-        });
-        connection.open();
-    }
-
-    // Waits until the server has really ended every backend of the test database (a terminate
-    // request only signals them).
-    void terminateBetweenStatements() const {
-        database.terminateBackends();
-        waitUntil("select count(*) = 0 from pg_stat_activity where datname = current_database() "
-                  "and pid <> pg_backend_pid()");
-    }
-
-    void waitUntil(const std::string &condition) const {
-        for (int attempt = 0; attempt < 1000 && scalar(condition) != "t"; ++attempt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(scalar(condition), "t") << condition;
-    }
-
-    // Terminates the connection's backend while it sleeps inside its statement.
-    std::thread terminateWhileSleeping(int backend) const {
-        return std::thread([this, backend] {
-            const std::string pid = std::to_string(backend);
-            waitUntil("select count(*) = 1 from pg_stat_activity where pid = " + pid
-                      + " and wait_event = 'PgSleep'");
-            database.execute("select pg_terminate_backend(" + pid + ")");
-        });
-    }
-
-    int readSeven() {
-        return connection.execute(QStringLiteral("select 7"), {}, Statement::Read)
-            .value(0, 0)
-            .toInt();
-    }
-
-    RetryMode mode = RetryMode::ReconnectExecute;
-    QStringList causes;
-};
 
 TEST_F(LostConnectionTest, ABackendTerminatedBetweenStatementsIsReconnectedForAReadAndAWrite) {
     const int first = connection.backendProcessId();
@@ -71,17 +18,6 @@ TEST_F(LostConnectionTest, ABackendTerminatedBetweenStatementsIsReconnectedForAR
     connection.execute(QStringLiteral("insert into written values (1)"));
     EXPECT_EQ(scalar("select count(*) from written"), "1");
     EXPECT_EQ(causes.size(), 2);
-}
-
-TEST_F(LostConnectionTest, AServerRestartedBetweenStatementsIsReconnectedForAReadAndAWrite) {
-    QSignalSpy closed(&connection, &Connection::closed);
-    database.restartServer();
-    EXPECT_EQ(readSeven(), 7);
-    database.restartServer();
-    connection.execute(QStringLiteral("insert into written values (1)"));
-    EXPECT_EQ(scalar("select count(*) from written"), "1");
-    EXPECT_EQ(causes.size(), 2);
-    EXPECT_EQ(closed.count(), 0); // queries on the connection stay open through a reconnect
 }
 
 TEST_F(LostConnectionTest, AnOpenQueryStaysOpenAndRefreshesAfterTheLoss) {
@@ -107,7 +43,7 @@ TEST_F(LostConnectionTest, RaiseReportsTheLossAndTheNextStatementConnectsAgain) 
 }
 
 TEST_F(LostConnectionTest, AReadInterruptedWhileItRunsIsRunAgain) {
-    std::thread killer = terminateWhileSleeping(connection.backendProcessId());
+    std::jthread killer = terminateWhileSleeping(connection.backendProcessId());
     const auto result
         = connection.execute(QStringLiteral("select 42 from pg_sleep(1)"), {}, Statement::Read);
     killer.join();
@@ -117,7 +53,7 @@ TEST_F(LostConnectionTest, AReadInterruptedWhileItRunsIsRunAgain) {
 
 TEST_F(LostConnectionTest, AWriteInterruptedWhileItRunsIsReportedAndNotRunAgain) {
     database.execute("insert into written values (0)");
-    std::thread killer = terminateWhileSleeping(connection.backendProcessId());
+    std::jthread killer = terminateWhileSleeping(connection.backendProcessId());
     EXPECT_THROW(connection.execute(QStringLiteral("update written set n = n + 1 "
                                                    "where pg_sleep(1) is not null")),
                  DatabaseError);
@@ -131,7 +67,7 @@ TEST_F(LostConnectionTest, AWriteInterruptedWhileItRunsIsReportedAndNotRunAgain)
 
 TEST_F(LostConnectionTest, AnIdempotentWriteInterruptedWhileItRunsIsRunAgain) {
     database.execute("insert into written values (0)");
-    std::thread killer = terminateWhileSleeping(connection.backendProcessId());
+    std::jthread killer = terminateWhileSleeping(connection.backendProcessId());
     connection.execute(QStringLiteral("update written set n = 9 where pg_sleep(0.5) is not null"),
                        {}, Statement::IdempotentWrite);
     killer.join();
@@ -140,7 +76,7 @@ TEST_F(LostConnectionTest, AnIdempotentWriteInterruptedWhileItRunsIsRunAgain) {
 
 TEST_F(LostConnectionTest, ReconnectWithoutExecuteReportsTheInterruptedReadOnTheNewConnection) {
     mode = RetryMode::Reconnect;
-    std::thread killer = terminateWhileSleeping(connection.backendProcessId());
+    std::jthread killer = terminateWhileSleeping(connection.backendProcessId());
     EXPECT_THROW(
         connection.execute(QStringLiteral("select 42 from pg_sleep(1)"), {}, Statement::Read),
         DatabaseError);
