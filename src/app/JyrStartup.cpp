@@ -2,9 +2,11 @@
 
 #include "JyrWindows.h"
 #include "u_dmJyr.h"
+#include "u_frmAnalizaContabilaDetaliata.h"
 #include "u_frmConta_select.h"
 #include "u_frmConts_select.h"
 #include "u_frmFisaDeContAnalitica.h"
+#include "u_frmGridStyle.h"
 #include "u_frmLogin.h"
 #include "u_frmMenuJyr.h"
 
@@ -32,8 +34,11 @@ JyrStartup::JyrStartup() {
     m_frmMenuJYR = std::make_unique<TfrmMenuJYR>();
     windows.frmMenuJYR = m_frmMenuJYR.get();
     m_dmJyr = std::make_unique<TdmJyr>();
-    // Here come, in this order: frmCheltVenPeComenziFaraRegii, frmAnalizaContabilaDetaliata,
-    // frmGridStyle and frmVerifDecontTurism.
+    // Here comes frmCheltVenPeComenziFaraRegii.
+    windows.frmAnalizaContabilaDetaliata
+        = adopt(std::make_unique<TfrmAnalizaContabilaDetaliata>());
+    windows.frmGridStyle = adopt(std::make_unique<TfrmGridStyle>());
+    // Here comes frmVerifDecontTurism.
     m_dmJyr->glUserDocsPath = userDocumentsFolder();
     windows.frmLogin = adopt(std::make_unique<TfrmLogin>());
     windows.frmFisaDeContAnalitica = adopt(std::make_unique<TfrmFisaDeContAnalitica>());
