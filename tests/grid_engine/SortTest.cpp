@@ -128,7 +128,7 @@ TEST(Sort, LargeSortsOnSeveralThreadsStayStable) {
         const std::size_t row = data.appendRow();
         if (i % 11 != 0)
             data.setValue(row, 0, double((i * 7919) % 2003) / 4 - 200);
-        data.setValue(row, 1, QString::number((i * 31) % 977));
+        data.setValue(row, 1, QString::number((i * 31) % 25013));
         data.setValue(row, 2, i);
     }
     GridEngine engine;
@@ -163,7 +163,8 @@ TEST(Sort, LargeSortsOnSeveralThreadsStayStable) {
             }
         }
     }
-    // Two keys: the text code (one pass of its ranks), then the amount within it.
+    // Two keys: the text code (25,013 distinct values, ranked on several threads), then the
+    // amount within it.
     engine.sortBy(1, Qt::AscendingOrder);
     engine.sortBy(0, Qt::AscendingOrder, GridEngine::SortMode::Add);
     const std::vector<qsizetype> shown = shownRows(engine);

@@ -207,12 +207,28 @@ std::vector<std::uint32_t> collationRanks(const StringDictionary &dictionary,
     inParallel(size, makeKeys);
     std::vector<std::uint32_t> byRank(size);
     std::iota(byRank.begin(), byRank.end(), 0u);
-    std::sort(byRank.begin(), byRank.end(), [&](std::uint32_t a, std::uint32_t b) {
+    auto before = [&](std::uint32_t a, std::uint32_t b) {
         const int order = keys[a]->compare(*keys[b]);
         if (order != 0)
             return order < 0;
         return dictionary.at(a) < dictionary.at(b);
+    };
+    // Slices sorted on their threads, then merged pairwise: the order is total, so the result
+    // is the one std::sort would give.
+    inParallel(size, [&](std::uint32_t from, std::uint32_t to) {
+        std::sort(byRank.begin() + from, byRank.begin() + to, before);
     });
+    const unsigned threads
+        = size < 20000 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::uint32_t slice = (size + threads - 1) / threads;
+    for (std::uint32_t width = slice; width < size; width *= 2) {
+        for (std::uint32_t from = 0; from + width < size; from += 2 * width) {
+            const std::uint32_t middle = from + width;
+            const std::uint32_t to = std::min<std::uint32_t>(size, from + 2 * width);
+            std::inplace_merge(byRank.begin() + from, byRank.begin() + middle, byRank.begin() + to,
+                               before);
+        }
+    }
     std::vector<std::uint32_t> rank(size);
     for (std::uint32_t position = 0; position < size; ++position)
         rank[byRank[position]] = position;
