@@ -9,6 +9,7 @@
 #include "MemoryTable.h"
 #include "Navigator.h"
 #include "Query.h"
+#include "SavedGridLayout.h"
 #include "u_frmGridStyle.h"
 
 #include "ui_u_frmGridStyle.h"
@@ -495,6 +496,48 @@ TEST_F(GridStyleDialogTest, ARowChangedByAnotherProgramIsNotOverwritten) {
         database.execute("delete from grid_style");
         dialog->close();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The lookup of the command line's --layout NAME.
+TEST_F(GridStyleDialogTest, ASavedLayoutIsFoundByKeyAndNameActiveAndNewestFirst) {
+    insertRow("lunar", "ana", "true", "inactive, newest");
+    insertRow("lunar", "ion", "false", "active, older");
+    insertRow("lunar", "ana", "false", "active, newest");
+    insertRow("lunar", "ana", "false", "other key", otherKey);
+    insertRow("gol", "ana", "false");
+    database.execute("update grid_style set data_creare = current_date - 1 "
+                     "where grid_style_bytea = 'active, older'");
+    database.execute("update grid_style set grid_style_bytea = null where style_name = 'gol'");
+    toolkit::db::Connection &connection = module().pgConn;
+    EXPECT_EQ(reports::savedGridLayout(connection, key, "lunar"), QByteArray("active, newest"));
+    EXPECT_EQ(reports::savedGridLayout(connection, otherKey, "lunar"), QByteArray("other key"));
+    EXPECT_EQ(reports::savedGridLayout(connection, key, "gol"), QByteArray());
+    EXPECT_EQ(reports::savedGridLayout(connection, key, "LUNAR"), std::nullopt);
+    EXPECT_EQ(reports::savedGridLayout(connection, key, "x' or '1'='1"), std::nullopt);
+    // All inactive: the newest day, then the row created last.
+    database.execute("update grid_style set discontinued = true");
+    EXPECT_EQ(reports::savedGridLayout(connection, key, "lunar"), QByteArray("active, newest"));
+    database.execute("update grid_style set data_creare = current_date - 2 "
+                     "where grid_style_bytea = 'active, newest'");
+    EXPECT_EQ(reports::savedGridLayout(connection, key, "lunar"), QByteArray("inactive, newest"));
+}
+
+// Nobody logged in: a row without an operator is still somebody else's.
+TEST_F(GridStyleDialogTest, ARowWithoutOperatorIsRefusedAlsoWithNobodyLoggedIn) {
+    const std::string id = insertRow("fara emitent", nullptr, "false", "stored");
+    const std::string stored = row(id);
+    module().glUser.clear();
+    open();
+    click(dialog->ui().btnSaveStyle);
+    EXPECT_EQ(dialogs->errors, QStringList({modifyRefused}));
+    dialog->ds_style.cancel();
+    navigatorClick(Navigator::Button::Delete);
+    EXPECT_EQ(dialogs->errors, QStringList({modifyRefused, deleteRefused}));
+    EXPECT_EQ(row(id), stored);
 }
 
 } // namespace
