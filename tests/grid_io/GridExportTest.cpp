@@ -2,6 +2,7 @@
 #include "GridFixture.h"
 
 #include <CellTexts.h>
+#include <DelimitedFormat.h>
 #include <ExportError.h>
 #include <GridExport.h>
 
@@ -163,6 +164,53 @@ TEST_F(GridExport, CellTextsAreTheTextsTheGridShows) {
                         << " format " << format.toStdString();
             }
         }
+    }
+}
+
+// A grid large enough to be written in slices by helper threads comes out exactly as the grid's
+// own cell texts, enclosed one by one, in the grid's order.
+TEST_F(GridExport, ALargeGridIsWrittenAsItsCellsInOrder) {
+    auto data = std::make_unique<DataSet>();
+    data->addColumn("cont", ColumnType::Text);
+    data->addColumn("suma", ColumnType::Double);
+    data->addColumn("zi", ColumnType::Date);
+    data->addColumn("nota", ColumnType::Text);
+    for (int row = 0; row < 70000; ++row) {
+        data->column(0).appendText("cont " + std::to_string(row % 977));
+        if (row % 7 == 0)
+            data->column(1).appendNull();
+        else
+            data->column(1).appendDouble((row * 37 % 100001) / 100.0 - 200);
+        data->column(2).appendInteger(toolkit::calendar::julianDay(2025, 1, 1) + row % 400);
+        data->column(3).appendText(row % 5 == 0 ? "a \"b\", c" : "x;" + std::to_string(row));
+        data->finishRow();
+    }
+    GridEngine engine(romanian());
+    engine.setDataSet(data.get());
+    engine.createDefaultColumns();
+    engine.setSortKeys({{engine.columnIndex("suma"), Qt::DescendingOrder}});
+    for (const auto format :
+         {toolkit::grid::DelimitedFormat::csv(';'), toolkit::grid::DelimitedFormat::text()}) {
+        std::string expected(toolkit::grid::utf8ByteOrderMark);
+        expected += format.quoting == toolkit::grid::DelimitedFormat::Quoting::Csv
+                        ? "\"cont\";\"suma\";\"zi\";\"nota\"\r\n"
+                        : "\"cont\"\t\"suma\"\t\"zi\"\t\"nota\"\r\n";
+        for (const std::uint32_t row : engine.filteredRows()) {
+            for (int column = 0; column < 4; ++column) {
+                if (column > 0)
+                    expected += format.separator;
+                if (!engine.isNull(row, column)
+                    || format.quoting != toolkit::grid::DelimitedFormat::Quoting::Csv)
+                    format.appendValue(expected, engine.cellText(row, column).toStdString(),
+                                       engine.fieldType(column) == ColumnType::Text);
+            }
+            expected += "\r\n";
+        }
+        const auto result = format.quoting == toolkit::grid::DelimitedFormat::Quoting::Csv
+                                ? grid_export::toCsv(engine, file("mare"), ';')
+                                : grid_export::toText(engine, file("mare"));
+        // Not EXPECT_EQ: a difference would print megabytes.
+        EXPECT_TRUE(readBytes(result.fileName) == expected) << "separator " << format.separator;
     }
 }
 

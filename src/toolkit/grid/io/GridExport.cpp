@@ -11,14 +11,19 @@
 #include <GridEngine.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <future>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace toolkit::grid::grid_export {
 
 namespace {
 
+constexpr std::size_t maximumHelperThreads = 4;
+constexpr std::size_t helperSlice = 8192;              // rows a helper thread formats at once
 constexpr int maximumOutlineLevel = 7;                 // what a worksheet folds
 constexpr std::size_t largeWorkbookCells = 20'000'000; // beyond this a part may pass 4 GB
 
@@ -34,6 +39,60 @@ std::vector<CellTexts> columnTexts(const GridEngine &engine) {
     return texts;
 }
 
+// Where a delimited writer puts its bytes: the export file, or a block of memory that a
+// helper thread fills for the file.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Room for `bytes` bytes at the returned place, counted by advance().
+    virtual char *reserve(std::size_t bytes) = 0;
+    virtual void advance(std::size_t bytes) = 0;
+    virtual void append(std::string_view bytes) = 0;
+    // The largest reserve() it takes.
+    virtual std::size_t maximumReserve() const = 0;
+};
+
+class FileSink : public ByteSink {
+public:
+    explicit FileSink(OutputFile &file)
+        : m_file(file) {}
+    char *reserve(std::size_t bytes) override { return m_file.reserve(bytes); }
+    void advance(std::size_t bytes) override { m_file.advance(bytes); }
+    void append(std::string_view bytes) override { m_file.append(bytes); }
+    std::size_t maximumReserve() const override { return OutputFile::maximumReserve; }
+
+private:
+    OutputFile &m_file;
+};
+
+class MemorySink : public ByteSink {
+public:
+    char *reserve(std::size_t bytes) override {
+        if (m_size + bytes > m_capacity) {
+            const std::size_t capacity = std::max(2 * m_capacity, m_size + bytes + (1 << 20));
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (m_size > 0)
+                std::memcpy(grown.get(), m_bytes.get(), m_size);
+            m_bytes = std::move(grown);
+            m_capacity = capacity;
+        }
+        return m_bytes.get() + m_size;
+    }
+    void advance(std::size_t bytes) override { m_size += bytes; }
+    void append(std::string_view bytes) override {
+        std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
+        m_size += bytes.size();
+    }
+    std::size_t maximumReserve() const override { return std::size_t(1) << 30; }
+    std::string_view bytes() const { return {m_bytes.get(), m_size}; }
+    void clear() { m_size = 0; }
+
+private:
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 // Writes the lines of a delimited export. Header, group and footer lines go value by value;
 // data rows go in blocks: first every cell of a block is looked up column by column (text
 // columns repeat a few thousand values over a million rows, so each distinct value is enclosed
@@ -41,11 +100,21 @@ std::vector<CellTexts> columnTexts(const GridEngine &engine) {
 // copied together.
 class DelimitedWriter {
 public:
-    DelimitedWriter(OutputFile &file, DelimitedFormat format, std::vector<CellTexts> &texts)
-        : m_file(file)
+    DelimitedWriter(ByteSink &sink, DelimitedFormat format, const std::vector<CellTexts> &texts)
+        : m_sink(sink)
         , m_format(format)
-        , m_texts(texts) {
-        encodeDictionaries();
+        , m_texts(texts)
+        , m_encoding(encodeDictionaries(format, m_texts)) {
+        m_pieces.resize(m_texts.size() * blockRows);
+    }
+    // A writer for a helper thread: the same columns and enclosed dictionaries, caches of its
+    // own, another sink.
+    DelimitedWriter(const DelimitedWriter &prototype, ByteSink &sink)
+        : m_sink(sink)
+        , m_format(prototype.m_format)
+        , m_texts(prototype.m_texts)
+        , m_encoding(prototype.m_encoding) {
+        m_pieces.resize(m_texts.size() * blockRows);
     }
 
     // One value of the current line; nullopt for a cell that shows nothing.
@@ -65,7 +134,7 @@ public:
     }
     void endLine() {
         m_line.append(lineEnd);
-        m_file.append(m_line);
+        m_sink.append(m_line);
         m_line.clear();
     }
 
@@ -76,11 +145,12 @@ public:
             gather(rows + start, block);
             for (std::size_t row = 0; row < block; ++row) {
                 const Piece *pieces = m_pieces.data() + row;
-                if (m_rowBound > OutputFile::maximumReserve) {
+                const std::size_t rowBound = m_encoding->rowBound;
+                if (rowBound > m_sink.maximumReserve()) {
                     writeLongRow(pieces);
                     continue;
                 }
-                char *const begin = m_file.reserve(m_rowBound);
+                char *const begin = m_sink.reserve(rowBound);
                 char *out = begin;
                 for (std::size_t column = 0; column < columns; ++column) {
                     const Piece &piece = pieces[column * blockRows];
@@ -96,7 +166,7 @@ public:
                 }
                 *out++ = '\r';
                 *out++ = '\n';
-                m_file.advance(std::size_t(out - begin));
+                m_sink.advance(std::size_t(out - begin));
             }
         }
     }
@@ -116,13 +186,19 @@ private:
         std::vector<std::size_t> offsets; // empty for a column that is no text column
         std::string bytes;
     };
+    struct Encoding {
+        std::vector<EncodedDictionary> dictionaries; // per column
+        std::size_t rowBound = 0;                    // bytes of a data row at most
+    };
 
-    void encodeDictionaries() {
-        m_encoded.resize(m_texts.size());
-        m_rowBound = lineEnd.size() + copyWidth;
-        for (std::size_t index = 0; index < m_texts.size(); ++index) {
-            const CellTexts &cells = m_texts[index];
-            EncodedDictionary &encoded = m_encoded[index];
+    static std::shared_ptr<const Encoding> encodeDictionaries(DelimitedFormat format,
+                                                              const std::vector<CellTexts> &texts) {
+        auto encoding = std::make_shared<Encoding>();
+        encoding->dictionaries.resize(texts.size());
+        encoding->rowBound = lineEnd.size() + copyWidth;
+        for (std::size_t index = 0; index < texts.size(); ++index) {
+            const CellTexts &cells = texts[index];
+            EncodedDictionary &encoded = encoding->dictionaries[index];
             std::size_t longest = 2 * longestPlainValue + 2;
             if (cells.type() == ColumnType::Text && cells.field()) {
                 const StringDictionary &dictionary = cells.field()->dictionary();
@@ -130,27 +206,27 @@ private:
                 encoded.offsets.push_back(0);
                 for (std::uint32_t code = 0; code < dictionary.size(); ++code) {
                     const std::size_t start = encoded.bytes.size();
-                    m_format.appendValue(encoded.bytes, dictionary.at(code), true);
+                    format.appendValue(encoded.bytes, dictionary.at(code), true);
                     longest = std::max(longest, encoded.bytes.size() - start);
                     encoded.offsets.push_back(encoded.bytes.size());
                 }
                 encoded.bytes.append(copyWidth, '\0');
             }
-            m_rowBound += longest + 1;
+            encoding->rowBound += longest + 1;
         }
-        m_pieces.resize(m_texts.size() * blockRows);
-        m_values.reserve(blockRows * m_texts.size() * (2 * longestPlainValue + 2) + copyWidth);
+        return encoding;
     }
 
     // Fills m_pieces[column * blockRows + row] for the rows of one block.
     void gather(const std::uint32_t *rows, std::size_t count) {
         const Piece nullPiece{emptyPiece,
                               m_format.quoting == DelimitedFormat::Quoting::Text ? 2u : 0u};
+        const std::vector<EncodedDictionary> &encodedColumns = m_encoding->dictionaries;
         m_values.clear();
         m_valueOffsets.clear();
         for (std::size_t column = 0; column < m_texts.size(); ++column) {
             CellTexts &cells = m_texts[column];
-            const EncodedDictionary &encoded = m_encoded[column];
+            const EncodedDictionary &encoded = encodedColumns[column];
             Piece *pieces = m_pieces.data() + column * blockRows;
             const Column *field = cells.field();
             for (std::size_t index = 0; index < count; ++index) {
@@ -174,7 +250,7 @@ private:
         m_values.append(copyWidth, '\0');
         std::size_t next = 0;
         for (std::size_t column = 0; column < m_texts.size(); ++column) {
-            if (!m_encoded[column].offsets.empty())
+            if (!encodedColumns[column].offsets.empty())
                 continue;
             Piece *pieces = m_pieces.data() + column * blockRows;
             for (std::size_t index = 0; index < count; ++index) {
@@ -188,19 +264,18 @@ private:
     void writeLongRow(const Piece *pieces) {
         for (std::size_t column = 0; column < m_texts.size(); ++column) {
             if (column > 0)
-                m_file.append(m_format.separator);
+                m_sink.append(std::string_view(&m_format.separator, 1));
             const Piece &piece = pieces[column * blockRows];
-            m_file.append(std::string_view(piece.data, piece.length));
+            m_sink.append(std::string_view(piece.data, piece.length));
         }
-        m_file.append(lineEnd);
+        m_sink.append(lineEnd);
     }
 
-    OutputFile &m_file;
+    ByteSink &m_sink;
     DelimitedFormat m_format;
-    std::vector<CellTexts> &m_texts;
+    std::vector<CellTexts> m_texts;
+    std::shared_ptr<const Encoding> m_encoding;
     std::string m_line;
-    std::vector<EncodedDictionary> m_encoded;
-    std::size_t m_rowBound = 0;
     std::vector<Piece> m_pieces;
     std::string m_values;
     std::vector<std::size_t> m_valueOffsets;
@@ -215,7 +290,8 @@ GridExportResult toDelimited(const GridEngine &engine, const QString &fileName,
     ProgressTicker ticker(progress, lines.lineCount());
 
     OutputFile file(result.fileName);
-    DelimitedWriter writer(file, format, texts);
+    FileSink fileSink(file);
+    DelimitedWriter writer(fileSink, format, texts);
     file.append(utf8ByteOrderMark);
     for (std::size_t index = 0; index < visible.size(); ++index)
         writer.value(index, engine.column(visible[index]).headerText(), true);
@@ -239,17 +315,77 @@ GridExportResult toDelimited(const GridEngine &engine, const QString &fileName,
         writer.endLine();
         return true;
     };
-    // Runs of data rows go in slices, so that progress and Cancel keep their pace.
+    // Long runs of data rows are formatted by helper threads, a slice each, while this thread
+    // writes the slices of the round before, in order; between two rounds progress is reported
+    // and Cancel looked at. The call still returns only when the file is complete.
+    const std::size_t helpers = std::min<std::size_t>(
+        maximumHelperThreads, std::max(1u, std::thread::hardware_concurrency()));
+    struct Round {
+        std::vector<MemorySink> sinks;
+        std::vector<DelimitedWriter> writers;
+        std::vector<std::future<void>> formatted;
+        std::size_t slices = 0;
+    };
+    std::array<Round, 2> rounds;
     const auto run = [&](const std::uint32_t *rows, std::size_t count, const DisplayRow &) {
-        static constexpr std::size_t slice = 4096;
-        for (std::size_t start = 0; start < count; start += slice) {
-            const std::size_t length = std::min(slice, count - start);
-            if (!ticker.advance(written, length))
-                return false;
-            writer.dataRows(rows + start, length);
-            written += length;
+        if (count < 2 * helperSlice || helpers < 2) {
+            for (std::size_t start = 0; start < count; start += helperSlice) {
+                const std::size_t length = std::min(helperSlice, count - start);
+                if (!ticker.advance(written, length))
+                    return false;
+                writer.dataRows(rows + start, length);
+                written += length;
+            }
+            return true;
         }
-        return true;
+        const auto launch = [&](Round &round, std::size_t start) {
+            if (round.writers.empty()) {
+                round.sinks.resize(helpers);
+                for (MemorySink &sink : round.sinks)
+                    round.writers.emplace_back(writer, sink);
+            }
+            round.formatted.clear();
+            round.slices = std::min(helpers, (count - start + helperSlice - 1) / helperSlice);
+            for (std::size_t slice = 0; slice < round.slices; ++slice) {
+                const std::size_t first = start + slice * helperSlice;
+                const std::size_t length = std::min(helperSlice, count - first);
+                DelimitedWriter &helper = round.writers[slice];
+                round.formatted.push_back(
+                    std::async(std::launch::async, [&helper, rows, first, length] {
+                        helper.dataRows(rows + first, length);
+                    }));
+            }
+            return std::min(count, start + round.slices * helperSlice);
+        };
+        const auto finish = [&](Round &round) {
+            for (std::size_t slice = 0; slice < round.slices; ++slice) {
+                round.formatted[slice].get();
+                file.append(round.sinks[slice].bytes());
+                round.sinks[slice].clear();
+            }
+        };
+        std::size_t launchedEnd = launch(rounds[0], 0);
+        std::size_t pendingRows = launchedEnd;
+        for (std::size_t current = 0;; current = 1 - current) {
+            Round &pending = rounds[current];
+            std::size_t followingRows = 0;
+            if (launchedEnd < count) {
+                if (!ticker.advance(written, pendingRows)) {
+                    // Cancelled: the slices under way end, nothing more is written.
+                    for (std::future<void> &slice : pending.formatted)
+                        slice.wait();
+                    return false;
+                }
+                const std::size_t end = launch(rounds[1 - current], launchedEnd);
+                followingRows = end - launchedEnd;
+                launchedEnd = end;
+            }
+            finish(pending);
+            written += pendingRows;
+            if (followingRows == 0)
+                return true;
+            pendingRows = followingRows;
+        }
     };
     const bool complete = ticker.start() && lines.forEachRun(line, run);
     if (!complete || !ticker.finish()) {
