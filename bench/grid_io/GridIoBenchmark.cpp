@@ -221,6 +221,8 @@ void BM_XlsxExport(benchmark::State &state) {
     resetPeakMemory();
     for (auto _ : state)
         grid_export::toXlsx(*engine, name);
+    state.counters["peak_rss_MB"] = statusMegabytes("VmHWM:");
+    state.counters["rss_before_MB"] = before;
     state.counters["added_peak_MB"] = statusMegabytes("VmHWM:") - before;
     state.counters["file_MB"] = double(QFileInfo(name).size()) / 1e6;
 }
@@ -279,6 +281,8 @@ void BM_XlsxBareLoop(benchmark::State &state) {
         if (workbook_close(book) != LXW_NO_ERROR)
             state.SkipWithError("workbook_close failed");
     }
+    state.counters["peak_rss_MB"] = statusMegabytes("VmHWM:");
+    state.counters["rss_before_MB"] = before;
     state.counters["added_peak_MB"] = statusMegabytes("VmHWM:") - before;
     state.counters["file_MB"] = double(QFileInfo(QString::fromStdString(name)).size()) / 1e6;
 }
