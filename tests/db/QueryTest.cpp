@@ -222,3 +222,29 @@ TEST_F(QueryTest, ALargeResultArrivesWholeAndInOrder) {
     }
     EXPECT_EQ(mismatches, 0);
 }
+
+TEST_F(QueryTest, AParameterTypeIsTheTypeTheServerReads) {
+    const struct {
+        QVariant value;
+        std::optional<ColumnType> type;
+        const char *serverType;
+    } cases[] = {
+        {QStringLiteral("x\\"), ColumnType::Text, "text"},
+        {QStringLiteral("12"), ColumnType::Integer, "integer"},
+        {12, std::nullopt, "integer"},
+        {qlonglong(12), std::nullopt, "bigint"},
+        {1.5, std::nullopt, "double precision"},
+        {true, std::nullopt, "boolean"},
+        {QDate(2024, 2, 29), std::nullopt, "date"},
+        {QByteArray("\\"), std::nullopt, "bytea"},
+        {QStringLiteral("2024-02-29"), ColumnType::Date, "date"},
+    };
+    for (const auto &parameter : cases) {
+        Query query(connection); // a type once given stays with the parameter
+        query.setSql({"select pg_typeof(:p)::text as t"});
+        query.setParameter(QStringLiteral("p"), parameter.value, parameter.type);
+        query.open();
+        EXPECT_EQ(query.fieldValue("t").toString(), QString::fromLatin1(parameter.serverType))
+            << parameter.serverType;
+    }
+}

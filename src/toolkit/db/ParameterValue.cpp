@@ -117,7 +117,7 @@ BoundParameters::BoundParameters(const std::vector<ParameterValue> &parameters) 
         const QVariant &value = parameter.value;
         const std::optional<ColumnType> type = parameter.type ? parameter.type : typeOfValue(value);
         const bool binary = type == ColumnType::Bytes;
-        m_types.push_back(type && *type != ColumnType::Text ? oidOf(*type) : 0);
+        m_types.push_back(type ? oidOf(*type) : 0);
         m_formats.push_back(binary ? 1 : 0);
         if (!value.isValid() || value.isNull()) {
             m_storage.emplace_back();

@@ -13,8 +13,9 @@ namespace toolkit::db {
 // A value bound to one $n parameter of a statement. Without a type the server's type follows
 // the value (int: integer, qlonglong: bigint, double: double precision, bool: boolean, QDate:
 // date, QDateTime: timestamp, QByteArray: bytea); text and everything else go as an untyped
-// literal, so the server reads it as the type its place in the statement asks for. A date
-// parameter sends the day alone, also when given a QDateTime.
+// literal, so the server reads it as the type its place in the statement asks for. With a type
+// the server reads the value as that type (Text: text). A date parameter sends the day alone,
+// also when given a QDateTime.
 struct ParameterValue {
     ParameterValue() = default;
     ParameterValue(QVariant value, std::optional<ColumnType> type = std::nullopt)

@@ -37,8 +37,8 @@ ParameterValue editValue(const QVariant &value, ColumnType type) {
     if (type == ColumnType::Bytes)
         return {value, ColumnType::Bytes};
     if (!value.isValid() || value.isNull())
-        return {QVariant(), ColumnType::Text};
-    return {QString::fromStdString(parameterText(value, type)), ColumnType::Text};
+        return {QVariant()};
+    return {QString::fromStdString(parameterText(value, type))};
 }
 
 bool sameValue(const QVariant &left, const QVariant &right) {
@@ -319,8 +319,9 @@ QString Query::rowMatch(qsizetype row, const std::vector<QVariant> &original, co
                         std::vector<ParameterValue> &values) const {
     QString match;
     if (!m_rowIdentity.isEmpty()) {
-        values.push_back({QString::fromStdString(m_identities[static_cast<std::size_t>(row)]),
-                          ColumnType::Text});
+        // Untyped, so that the server reads it as the identity's own type (tid, integer).
+        values.push_back(
+            ParameterValue(QString::fromStdString(m_identities[static_cast<std::size_t>(row)])));
         match = m_rowIdentity + QStringLiteral(" = ") + placeholder(values);
     } else {
         std::vector<int> columns;

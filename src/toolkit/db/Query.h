@@ -48,7 +48,8 @@ public:
 
     QStringList parameterNames() const { return m_text.names(); }
     // Throws std::invalid_argument for a name the statement does not have. A type makes the
-    // server read the value as that type (a Date sends only the day of a QDateTime).
+    // server read the value as that type (a Date sends only the day of a QDateTime); once given
+    // it stays with the parameter until another type is given.
     void setParameter(const QString &name, const QVariant &value,
                       std::optional<ColumnType> type = std::nullopt);
     QVariant parameter(const QString &name) const;
