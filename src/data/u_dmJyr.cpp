@@ -2,6 +2,8 @@
 
 #include "JyrStyleSheets.h"
 
+#include <QScopeGuard>
+
 #include <stdexcept>
 
 using toolkit::ColumnType;
@@ -60,6 +62,14 @@ TdmJyr::TdmJyr(const DatabaseSettings &settings, QObject *parent)
 TdmJyr::~TdmJyr() {
     if (instance == this)
         instance = nullptr;
+}
+
+bool TdmJyr::operatorMatches(const QString &operatorCode, const QString &password) {
+    dsEmitent.setParameter(QStringLiteral("pEmitent"), operatorCode, ColumnType::Text);
+    dsEmitent.setParameter(QStringLiteral("pParola"), password, ColumnType::Text);
+    dsEmitent.open();
+    const auto closeCheck = qScopeGuard([this] { dsEmitent.close(); });
+    return dsEmitent.rowCount() == 1;
 }
 
 toolkit::db::RetryMode TdmJyr::pgConnConnectionLost(const QString &) {

@@ -24,6 +24,10 @@ public:
     // Never shown or written anywhere; empty leaves the choice to libpq's password file.
     QString serviceAccountPassword() const { return m_servicePassword; }
 
+    // The operator check of the login (dsEmitent): true when exactly one operator has this
+    // code and this password. The check query is closed again whatever happens.
+    bool operatorMatches(const QString &operatorCode, const QString &password);
+
     toolkit::db::Connection pgConn;
     toolkit::db::Query dsEmitent;
     toolkit::db::Query dsDataList;

@@ -108,18 +108,11 @@ void TfrmLogin::btnConnectClick() {
         connection.open();
 
         const QString user = profileText("user");
-        dm.dsEmitent.setParameter(QStringLiteral("pEmitent"), user, toolkit::ColumnType::Text);
-        dm.dsEmitent.setParameter(QStringLiteral("pParola"), m_ui->edtPassword->text(),
-                                  toolkit::ColumnType::Text);
-        dm.dsEmitent.open();
-        {
-            const auto closeCheck = qScopeGuard([&dm] { dm.dsEmitent.close(); });
-            if (dm.dsEmitent.rowCount() != 1)
-                throw std::runtime_error(connectionFailed.toStdString());
-            dm.glUser = user;
-            // A modal window closes once this click has been handled to its end.
-            closeWindow = true;
-        }
+        if (!dm.operatorMatches(user, m_ui->edtPassword->text()))
+            throw std::runtime_error(connectionFailed.toStdString());
+        dm.glUser = user;
+        // A modal window closes once this click has been handled to its end.
+        closeWindow = true;
 
         try {
             if (FDMemTableConectare.isEditing())
