@@ -372,6 +372,21 @@ TEST_F(FisaDeContAnaliticaTest, ALostConnectionBetweenTwoSearchesIsReconnected) 
     EXPECT_EQ(periodRows(), "2024-03-01 2024-03-31");
 }
 
+// A query that fails after the period was posted: the server's message in the error box, the
+// new period in the row, the grid empty.
+TEST_F(FisaDeContAnaliticaTest, ADatabaseErrorAfterThePostLeavesThePeriodAndAnEmptyGrid) {
+    search("5311", "01.03.2024", "31.03.2024");
+    ASSERT_EQ(card().rowCount(), 3);
+    m_database.execute("alter view view_contab_rulaj_reg_per rename to view_renamed");
+    search("5311", "01.02.2024", "29.02.2024");
+    ASSERT_EQ(m_dialogs->errors.size(), 1);
+    EXPECT_TRUE(m_dialogs->errors.front().contains("view_contab_rulaj_reg_per"))
+        << m_dialogs->errors.front().toStdString();
+    EXPECT_EQ(periodRows(), "2024-02-01 2024-02-29");
+    EXPECT_EQ(card().rowCount(), 0);
+    EXPECT_EQ(m_window->analysis().view().model().rowCount(), 0);
+}
+
 } // namespace
 
 // The start-up creates the window and the pickers and registers them for the main menu.
