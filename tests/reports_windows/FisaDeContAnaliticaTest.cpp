@@ -372,6 +372,18 @@ TEST_F(FisaDeContAnaliticaTest, ALostConnectionBetweenTwoSearchesIsReconnected) 
     EXPECT_EQ(periodRows(), "2024-03-01 2024-03-31");
 }
 
+// The window goes while a date edit holds typed text and the focus: leaving the edit on the
+// way out must not reach the window's handlers any more.
+TEST_F(FisaDeContAnaliticaTest, GoesWhileADateEditHasTheFocus) {
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    ui().cxDateEdit1->setFocus();
+    QTest::keyClicks(ui().cxDateEdit1, "17.05.2024");
+    ASSERT_TRUE(ui().cxDateEdit1->hasFocus());
+    m_window.reset();
+    EXPECT_TRUE(m_dialogs->errors.isEmpty());
+}
+
 // A query that fails after the period was posted: the server's message in the error box, the
 // new period in the row, the grid empty.
 TEST_F(FisaDeContAnaliticaTest, ADatabaseErrorAfterThePostLeavesThePeriodAndAnEmptyGrid) {

@@ -33,6 +33,10 @@ TfrmFisaDeContAnalitica::TfrmFisaDeContAnalitica(QWidget *parent)
 }
 
 TfrmFisaDeContAnalitica::~TfrmFisaDeContAnalitica() {
+    // The controls go after this object: a date edit losing the focus on its way out must not
+    // reach the handlers any more.
+    disconnect(m_ui->cxDateEdit1, nullptr, this, nullptr);
+    disconnect(m_ui->cxDateEdit2, nullptr, this, nullptr);
     // The grid goes with the controls, after the query it is bound to.
     m_ui->cxGrid1->tableView()->setDataSource(nullptr);
 }
