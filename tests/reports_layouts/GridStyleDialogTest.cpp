@@ -192,6 +192,7 @@ TEST_F(GridStyleDialogTest, RestoreBringsBackGroupingFilterAndFooterSum) {
     toolkit::grid::GridColumn extra;
     extra.field = QStringLiteral("extra");
     engine().addColumn(extra);
+    engine().removeColumn(engine().columnIndex("valoare_lei"));
     QFile::remove(documents() + "/grid.ini");
     dialog->close();
     open();
@@ -200,7 +201,8 @@ TEST_F(GridStyleDialogTest, RestoreBringsBackGroupingFilterAndFooterSum) {
     EXPECT_EQ(engine().layoutState(), saved);
     EXPECT_EQ(engine().groupColumns(), std::vector<int>{engine().columnIndex("conts")});
     EXPECT_EQ(engine().filterText(engine().columnIndex("explicatie")), "plata");
-    EXPECT_EQ(engine().columnIndex("extra"), -1);
+    EXPECT_EQ(engine().columnIndex("extra"), -1);       // removed, and
+    EXPECT_NE(engine().columnIndex("valoare_lei"), -1); // created again
     ASSERT_EQ(engine().footerSummaries().size(), 1U);
     EXPECT_DOUBLE_EQ(engine().footerValue(0).value_or(0), 80.0); // the two payments
     EXPECT_FALSE(layoutFileBytes().isEmpty());
