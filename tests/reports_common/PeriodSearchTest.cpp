@@ -2,11 +2,12 @@
 
 #include "Connection.h"
 #include "Query.h"
-#include "TestDatabase.h"
+#include "ServiceConnection.h"
 
 #include <gtest/gtest.h>
 
 using namespace reports;
+using testing_support::connectAsServiceAccount;
 using testing_support::TestDatabase;
 using toolkit::db::Connection;
 using toolkit::db::Query;
@@ -16,13 +17,7 @@ namespace {
 class PeriodSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto &server = database.server();
-        connection.setServer(QString::fromStdString(server.host));
-        connection.setPort(server.port);
-        connection.setDatabase(QString::fromStdString(database.name()));
-        connection.setUserName("jyr");
-        connection.setPassword(QString::fromStdString(server.servicePassword));
-        connection.setOptions("-c jyr.session_id=period-test");
+        connectAsServiceAccount(connection, database, "period-test");
         periodRow.setSql({"select * ", "from data_list", ";"});
         // The analysis reads the period back, as the server views do.
         analysis.setSql({"select data_incep, data_sf from data_list"});
@@ -108,12 +103,7 @@ TEST_F(PeriodSearchTest, SessionsKeepTheirOwnPeriodAndAPlainOneRowTableWorksToo)
     runPeriodSearch(search, {}, QDate(2024, 1, 1), QDate(2024, 1, 1));
 
     Connection other;
-    other.setServer(connection.server());
-    other.setPort(connection.port());
-    other.setDatabase(connection.database());
-    other.setUserName("jyr");
-    other.setPassword(connection.password());
-    other.setOptions("-c jyr.session_id=another-accountant");
+    connectAsServiceAccount(other, database, "another-accountant");
     Query otherRow{other}, otherAnalysis{other};
     otherRow.setSql(periodRow.sql());
     otherAnalysis.setSql(analysis.sql());

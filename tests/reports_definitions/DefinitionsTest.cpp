@@ -3,13 +3,14 @@
 
 #include "Connection.h"
 #include "Query.h"
-#include "TestDatabase.h"
+#include "ServiceConnection.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 using namespace reports;
+using testing_support::connectAsServiceAccount;
 using testing_support::TestDatabase;
 using toolkit::db::Connection;
 using toolkit::db::Query;
@@ -19,12 +20,7 @@ namespace {
 class DefinitionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto &server = database.server();
-        connection.setServer(QString::fromStdString(server.host));
-        connection.setPort(server.port);
-        connection.setDatabase(QString::fromStdString(database.name()));
-        connection.setUserName("jyr");
-        connection.setPassword(QString::fromStdString(server.servicePassword));
+        connectAsServiceAccount(connection, database);
         periodRow.setSql({"select * ", "from data_list", ";"});
     }
 
