@@ -1,6 +1,8 @@
 #include "CommandLineExport.h"
 #include "AnalizaContabilaDetaliataDefinition.h"
 #include "FisaDeContAnaliticaDefinition.h"
+#include "LayoutStorage.h"
+#include "SavedGridLayout.h"
 
 #include "Connection.h"
 #include "Query.h"
@@ -176,4 +178,44 @@ TEST_F(CommandLineExportTest, AllRowsExportHasEveryFieldAndAFolderIsAFileError) 
              "2025-03-01", "--to", "2025-03-31", "--operator", "demo", "--output", folder.path()}),
         Failed);
     EXPECT_FALSE(errorText.isEmpty());
+}
+
+TEST_F(CommandLineExportTest, ASavedLayoutShapesTheGridExport) {
+    session.savedLayout = [this](const QString &key, const QString &name) {
+        return savedGridLayout(connection, key, name);
+    };
+    // A layout of three columns, grouped by account, summing the value in lei.
+    toolkit::grid::GridLayoutState layout;
+    layout.columns
+        = {{"conts", {}, 80, true}, {"valoare_lei", "lei", 90, true}, {"partener", {}, 120, false}};
+    layout.groupFields = {"conts"};
+    layout.footerSummaries = {{toolkit::grid::SummaryKind::Sum, "valoare_lei", {}, {}}};
+    const std::string text = toolkit::grid::layout_storage::write(
+        layout, "cxGrid1DBTableView1", toolkit::grid::LayoutStorageOptions::all());
+    QByteArray hex = QByteArray::fromStdString(text).toHex();
+    database.execute("insert into grid_style (grid_name, style_name, emitent, grid_style_bytea) "
+                     "values ('JYR AnalizaContabilaDetaliata', 'pe conturi', 'demo', '\\x"
+                     + hex.toStdString() + "')");
+
+    const QString output = folder.filePath("grupat.csv");
+    const QStringList arguments = {"export",      "analiza-contabila-detaliata",
+                                   "--from",      "2025-03-01",
+                                   "--to",        "2025-03-31",
+                                   "--separator", ";",
+                                   "--operator",  "demo",
+                                   "--output",    output,
+                                   "--layout"};
+    ASSERT_EQ(run(arguments + QStringList{"pe conturi"}), Written) << errorText.toStdString();
+    const QByteArray bytes = readFile(output);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF\"conts\";\"lei\"\r\n"))
+        << bytes.left(60).toStdString();
+    EXPECT_TRUE(bytes.contains("conts : ")); // group lines
+    EXPECT_FALSE(bytes.contains("\"partener\""));
+
+    EXPECT_EQ(run(arguments + QStringList{"nu exista"}), BadInput);
+    EXPECT_TRUE(errorText.contains("no saved layout"));
+    EXPECT_EQ(run({"export", "fisa-cont", "--conts", "5311", "--layout", "x", "--from",
+                   "2025-03-01", "--to", "2025-03-31", "--operator", "demo", "--output", output}),
+              BadInput);
+    EXPECT_TRUE(errorText.contains("no saved layouts"));
 }
