@@ -174,19 +174,24 @@ void Connection::ensureAlive() {
     const QString cause = !m_lastFatalNotice.isEmpty()
                               ? m_lastFatalNotice
                               : trimmedMessage(PQerrorMessage(m_connection.get()));
+    // Nothing was sent yet, so the statement simply runs on the new connection.
+    reconnectAfterLoss(cause);
+}
+
+RetryMode Connection::reconnectAfterLoss(const QString &cause) {
     const RetryMode mode = askHandler(cause);
     dropConnection();
     if (mode == RetryMode::Raise) {
         emit closed();
         throw DatabaseError(cause);
     }
-    // Nothing was sent yet, so the statement simply runs on the new connection.
     try {
         m_connection = connect();
     } catch (...) {
         emit closed();
         throw;
     }
+    return mode;
 }
 
 void Connection::abandonStatement() {
@@ -259,18 +264,7 @@ void Connection::run(const QString &sql, const std::vector<ParameterValue> &para
 
         const QString cause
             = failure ? failure->message() : trimmedMessage(PQerrorMessage(connection));
-        const RetryMode mode = askHandler(cause);
-        dropConnection();
-        if (mode == RetryMode::Raise) {
-            emit closed();
-            throw DatabaseError(cause);
-        }
-        try {
-            m_connection = connect();
-        } catch (...) {
-            emit closed();
-            throw;
-        }
+        const RetryMode mode = reconnectAfterLoss(cause);
         const bool repeatable = kind != Statement::Write && !inTransaction;
         if (mode == RetryMode::ReconnectExecute && repeatable && !repeated) {
             repeated = true;

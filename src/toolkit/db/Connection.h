@@ -91,6 +91,9 @@ private:
     void ensureAlive();
     bool isAlive();
     RetryMode askHandler(const QString &cause);
+    // Asks the handler about a loss and connects again with the same settings; throws the loss
+    // when the handler says Raise, or the error of the new connection. Returns the answer.
+    RetryMode reconnectAfterLoss(const QString &cause);
     void dropConnection();
     void abandonStatement();
     // The common road of execute() and fetch(): `take` receives each result.
