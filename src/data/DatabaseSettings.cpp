@@ -1,6 +1,7 @@
 #include "DatabaseSettings.h"
 
 #include "CodePage.h"
+#include "ListSeparator.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -67,6 +68,8 @@ DatabaseSettings DatabaseSettings::fromFile(const QString &file) {
         = lookUp(sections, QStringLiteral("database"), QStringLiteral("service_password"));
     settings.ansiCodePage
         = lookUp(sections, QStringLiteral("text"), QStringLiteral("ansi_code_page")).toLatin1();
+    settings.listSeparator
+        = lookUp(sections, QStringLiteral("text"), QStringLiteral("list_separator"));
     return settings;
 }
 
@@ -88,6 +91,19 @@ void DatabaseSettings::applyAnsiCodePage() const {
         toolkit::setAnsiCodePage(toolkit::CodePage(ansiCodePage));
     } catch (const std::invalid_argument &) {
         // An unknown name leaves the locale's own character set in force.
+    }
+}
+
+void DatabaseSettings::applyListSeparator() const {
+    std::optional<char> separator;
+    if (listSeparator == QStringLiteral("tab"))
+        separator = '\t';
+    else if (listSeparator.size() == 1 && listSeparator.at(0).unicode() < 0x80)
+        separator = listSeparator.at(0).toLatin1();
+    try {
+        toolkit::setListSeparator(separator);
+    } catch (const std::invalid_argument &) {
+        toolkit::setListSeparator(std::nullopt);
     }
 }
 

@@ -5,7 +5,8 @@
 
 // The settings of the data module that an installation chooses: the server address the
 // connection starts with (every login replaces it with its profile's), the service account's
-// password, and the 8-bit code page of the connection profiles.
+// password, the 8-bit code page of the connection profiles, and the list separator of the CSV
+// exports.
 //
 // They come from "jyr/jyr.conf" in the user's configuration folder:
 //
@@ -14,6 +15,7 @@
 //     service_password = secret
 //     [text]
 //     ansi_code_page = CP1250
+//     list_separator = ;
 //
 // and the environment variables JYR_SERVER and JYR_SERVICE_PASSWORD override the first two.
 // A value is the rest of its line after "=", without the blanks around it; double quotes
@@ -23,6 +25,7 @@ struct DatabaseSettings {
     QString server = QStringLiteral("localhost");
     QString servicePassword;
     QByteArray ansiCodePage; // empty: the locale's own character set
+    QString listSeparator;   // empty: the locale's (";" where decimals take a comma, else ",")
 
     // Reads the file (when there is one) and the environment.
     static DatabaseSettings load();
@@ -32,6 +35,9 @@ struct DatabaseSettings {
 
     // Puts the code page setting in force; an empty or unknown name leaves the locale's.
     void applyAnsiCodePage() const;
+    // Puts the list separator setting in force: its one character ("tab" for a tab); empty or
+    // anything else leaves the locale's.
+    void applyListSeparator() const;
 };
 
 // The key of this run's reporting period row on the server: random, made once per run, and

@@ -56,6 +56,7 @@ TdmJyr::TdmJyr(const DatabaseSettings &settings, QObject *parent)
     });
 
     settings.applyAnsiCodePage();
+    settings.applyListSeparator();
     instance = this;
 }
 

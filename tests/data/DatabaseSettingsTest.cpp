@@ -1,4 +1,5 @@
 #include "DatabaseSettings.h"
+#include "ListSeparator.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,3 +86,16 @@ TEST(ClientSession, OneRandomIdPerRun) {
 }
 
 } // namespace
+
+TEST_F(DatabaseSettingsTest, TheListSeparatorSettingIsOneCharacterOrTheLocales) {
+    struct Case {
+        QByteArray value;
+        char separator;
+    } cases[] = {{";", ';'}, {"|", '|'}, {"tab", '\t'}, {"", ','}, {"ab", ','}, {"\"\\\"\"", ','}};
+    for (const Case &c : cases) {
+        writeConf("[text]\nlist_separator = " + c.value + "\n");
+        DatabaseSettings::load().applyListSeparator();
+        EXPECT_EQ(toolkit::listSeparator(QLocale(QLocale::English)), c.separator) << c.value.data();
+    }
+    toolkit::setListSeparator(std::nullopt);
+}

@@ -3,6 +3,7 @@
 #include "AllRowsExport.h"
 #include "GridEngine.h"
 #include "GridExport.h"
+#include "ListSeparator.h"
 #include "Query.h"
 
 #include <QLocale>

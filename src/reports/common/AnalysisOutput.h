@@ -17,7 +17,8 @@ namespace reports {
 // Sets up `engine` as the analysis designs its grid: its columns, summaries and group footers.
 void applyGridDesign(toolkit::grid::GridEngine &engine, const GridDesign &design);
 
-// The list separator of the locale: ";" where the decimal separator is ",", else ",".
+// The list separator of the CSV exports: the setting (list_separator in jyr.conf), else the
+// locale's: ";" where the decimal separator is ",", else ",".
 char listSeparator();
 
 // Writes the analysis rows to `fileName` by `variant`: a grid variant writes `engine` as the
