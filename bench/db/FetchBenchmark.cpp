@@ -9,6 +9,7 @@
 
 #include "Connection.h"
 #include "Query.h"
+#include "TestDatabase.h"
 
 #include <libpq-fe.h>
 
@@ -20,8 +21,6 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -40,24 +39,12 @@ struct Cluster {
     QString superuser;
 };
 
+// The facts of the throwaway server that ./run bench started, read as the tests read them.
 const Cluster &cluster() {
     static const Cluster facts = [] {
-        const char *path = std::getenv("JYR_TEST_CLUSTER_ENV");
-        if (!path)
-            throw std::runtime_error("JYR_TEST_CLUSTER_ENV is not set (see ./run bench)");
-        std::ifstream file(path);
-        std::map<std::string, std::string> values;
-        std::string line;
-        while (std::getline(file, line)) {
-            const auto equals = line.find('=');
-            if (equals != std::string::npos)
-                values[line.substr(0, equals)] = line.substr(equals + 1);
-        }
-        Cluster result;
-        result.socketDirectory = QString::fromStdString(values.at("PGSOCKETDIR"));
-        result.port = std::stoi(values.at("PGPORT"));
-        result.superuser = QString::fromStdString(values.at("PGSUPERUSER"));
-        return result;
+        const testing_support::TestServer &server = testing_support::TestServer::instance();
+        return Cluster{QString::fromStdString(server.socketDirectory), server.port,
+                       QString::fromStdString(server.superuser)};
     }();
     return facts;
 }

@@ -2,7 +2,7 @@
 // way: a QSortFilterProxyModel over a QAbstractTableModel holding QVector<QVector<QVariant>>.
 // JYR_BENCH_ROWS changes the row count (default 1,000,000) for a quick look.
 
-#include "PostingsGenerator.h"
+#include "BenchSetup.h"
 
 #include <GridEngine.h>
 #include <GridModel.h>
@@ -37,20 +37,13 @@ const QString secondAmount = QStringLiteral("valoare");
 constexpr int screenLines = 40;
 
 std::size_t rowCount() {
-    static const std::size_t rows = [] {
-        const QByteArray value = qgetenv("JYR_BENCH_ROWS");
-        return value.isEmpty() ? std::size_t(1'000'000) : std::size_t(value.toULongLong());
-    }();
-    return rows;
+    return benchdata::benchRowCount();
 }
 
-QLocale romanian() {
-    return QLocale(QLocale::Romanian, QLocale::Romania);
-}
+using benchdata::romanian;
 
 const PostingsGenerator &generator() {
-    static const PostingsGenerator instance;
-    return instance;
+    return benchdata::sharedGenerator();
 }
 
 double residentMegabytes() {

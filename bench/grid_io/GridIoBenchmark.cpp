@@ -10,7 +10,8 @@
 // row count for a quick look. Files go to a temporary folder (TMPDIR), on disk; rates are of
 // the wall-clock time, as psql runs in processes of its own.
 
-#include "PostingsGenerator.h"
+#include "BenchSetup.h"
+#include "TestDatabase.h"
 
 #include <AllRowsExport.h>
 #include <CalendarValues.h>
@@ -43,20 +44,13 @@ using namespace toolkit::grid;
 namespace {
 
 std::size_t rowCount() {
-    static const std::size_t rows = [] {
-        const QByteArray value = qgetenv("JYR_BENCH_ROWS");
-        return value.isEmpty() ? std::size_t(1'000'000) : std::size_t(value.toULongLong());
-    }();
-    return rows;
+    return benchdata::benchRowCount();
 }
 
-QLocale romanian() {
-    return QLocale(QLocale::Romanian, QLocale::Romania);
-}
+using benchdata::romanian;
 
 const PostingsGenerator &generator() {
-    static const PostingsGenerator instance;
-    return instance;
+    return benchdata::sharedGenerator();
 }
 
 // The postings of `rows` rows, made once per size.
@@ -128,21 +122,11 @@ struct Cluster {
     QString superuser;
 };
 
+// The facts of the throwaway server that ./run bench started, read as the tests read them.
 Cluster cluster() {
-    const char *path = std::getenv("JYR_TEST_CLUSTER_ENV");
-    if (!path)
-        throw std::runtime_error("JYR_TEST_CLUSTER_ENV is not set (see ./run bench)");
-    std::ifstream file(path);
-    std::map<std::string, std::string> values;
-    std::string line;
-    while (std::getline(file, line)) {
-        const auto equals = line.find('=');
-        if (equals != std::string::npos)
-            values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return {QString::fromStdString(values.at("PGSOCKETDIR")),
-            QString::fromStdString(values.at("PGPORT")),
-            QString::fromStdString(values.at("PGSUPERUSER"))};
+    const testing_support::TestServer &server = testing_support::TestServer::instance();
+    return {QString::fromStdString(server.socketDirectory), QString::number(server.port),
+            QString::fromStdString(server.superuser)};
 }
 
 const QString benchDatabase = QStringLiteral("jyr_bench_gridio");

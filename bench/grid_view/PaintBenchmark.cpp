@@ -2,7 +2,7 @@
 // bottom of the rows, plain and grouped: the cost of a screen must not depend on where it is.
 // JYR_BENCH_ROWS changes the row count (default 1,000,000) for a quick look.
 
-#include "PostingsGenerator.h"
+#include "BenchSetup.h"
 
 #include <GridTable.h>
 #include <GridTableView.h>
@@ -20,14 +20,9 @@ using namespace toolkit::grid;
 
 namespace {
 
-std::size_t rowCount() {
-    const QByteArray rows = qgetenv("JYR_BENCH_ROWS");
-    return rows.isEmpty() ? 1'000'000 : rows.toULongLong();
-}
-
 struct Screen {
     Screen()
-        : data(benchdata::PostingsGenerator().dataSet(rowCount())) {
+        : data(benchdata::PostingsGenerator().dataSet(benchdata::benchRowCount())) {
         view.engine().setDataSet(&data);
         view.engine().createDefaultColumns();
         view.setFilterRowVisible(true);
