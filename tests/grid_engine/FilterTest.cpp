@@ -4,13 +4,10 @@
 
 using namespace toolkit;
 using namespace toolkit::grid;
+using gridtest::s;
 using gridtest::shownRows;
 
 namespace {
-
-QString s(const char *text) {
-    return QString::fromUtf8(text);
-}
 
 DataSet postings() {
     return gridtest::makeData(

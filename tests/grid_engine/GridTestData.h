@@ -14,6 +14,11 @@
 
 namespace gridtest {
 
+// Text with diacritics, written as UTF-8 in the source.
+inline QString s(const char *text) {
+    return QString::fromUtf8(text);
+}
+
 using Columns = std::vector<std::pair<std::string, toolkit::ColumnType>>;
 using Rows = std::vector<std::vector<QVariant>>;
 

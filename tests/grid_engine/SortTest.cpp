@@ -4,14 +4,11 @@
 
 using namespace toolkit;
 using namespace toolkit::grid;
+using gridtest::s;
 using gridtest::shownRows;
 using gridtest::shownTexts;
 
 namespace {
-
-QString s(const char *text) {
-    return QString::fromUtf8(text);
-}
 
 class SortTest : public ::testing::Test {
 protected:
