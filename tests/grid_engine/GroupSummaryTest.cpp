@@ -218,3 +218,79 @@ TEST(GroupSummary, LargeResultsAddUpInSlicesAsOneWould) {
     EXPECT_EQ(engine.footerValue(0), all.sum);
     EXPECT_EQ(engine.footerValue(1), all.count);
 }
+
+TEST(GroupSummary, EveryShapeOfGroupingAddsUpLikeAPlainLoop) {
+    // Large enough for the threads; a text key with nulls, an integer key, both nested, each
+    // with and without a filter. Every group's values are checked against a loop over its own
+    // rows, and the footer against a loop over every row that passes.
+    DataSet data = gridtest::makeData(
+        {{"k", ColumnType::Text}, {"n", ColumnType::Integer}, {"v", ColumnType::Double}}, {});
+    constexpr int rows = 210000;
+    for (int i = 0; i < rows; ++i) {
+        const std::size_t row = data.appendRow();
+        if (i % 11 != 0)
+            data.setValue(row, 0, QString(QChar(u'a' + (i * 7) % 5)));
+        data.setValue(row, 1, (i * 13) % 4);
+        if (i % 17 != 0)
+            data.setValue(row, 2, double((i * 37) % 1001 - 500));
+    }
+    const Column &values = data.column(2);
+    struct Case {
+        const char *what;
+        std::vector<int> groups;
+        QString filter;
+    };
+    const std::vector<Case> cases{
+        {"text key", {0}, {}},    {"text key, filtered", {0}, QStringLiteral(">-400")},
+        {"integer key", {1}, {}}, {"integer key, filtered", {1}, QStringLiteral(">-400")},
+        {"nested", {0, 1}, {}},   {"nested, filtered", {0, 1}, QStringLiteral(">-400")}};
+    const std::vector<SummaryItem> items{{SummaryKind::Sum, "v", {}, {}},
+                                         {SummaryKind::Count, "v", {}, {}},
+                                         {SummaryKind::Min, "v", {}, {}},
+                                         {SummaryKind::Max, "v", {}, {}}};
+    struct Expected {
+        double sum = 0;
+        int count = 0;
+        double minimum = 1e9;
+        double maximum = -1e9;
+        void add(double value) {
+            sum += value;
+            ++count;
+            minimum = std::min(minimum, value);
+            maximum = std::max(maximum, value);
+        }
+    };
+    for (const Case &test : cases) {
+        GridEngine engine(gridtest::english());
+        engine.setDataSet(&data);
+        engine.createDefaultColumns();
+        engine.setFooterSummaries(items);
+        engine.setGroupSummaries(items);
+        engine.setFilterText(2, test.filter);
+        engine.setGroupColumns(test.groups);
+        ASSERT_GE(engine.groupCount(), 4) << test.what;
+        Expected all;
+        for (std::uint32_t row : engine.filteredRows()) {
+            if (!values.isNull(row))
+                all.add(values.real(row));
+        }
+        for (int group = 0; group < engine.groupCount(); ++group) {
+            const GridEngine::Group &target = engine.group(group);
+            Expected own;
+            for (qsizetype position = target.first; position < target.first + target.rowCount;
+                 ++position) {
+                const std::uint32_t row = engine.filteredRows()[std::size_t(position)];
+                if (!values.isNull(row))
+                    own.add(values.real(row));
+            }
+            EXPECT_EQ(engine.groupValue(group, 0), own.sum) << test.what << ' ' << group;
+            EXPECT_EQ(engine.groupValue(group, 1), own.count) << test.what << ' ' << group;
+            EXPECT_EQ(engine.groupValue(group, 2), own.minimum) << test.what << ' ' << group;
+            EXPECT_EQ(engine.groupValue(group, 3), own.maximum) << test.what << ' ' << group;
+        }
+        EXPECT_EQ(engine.footerValue(0), all.sum) << test.what;
+        EXPECT_EQ(engine.footerValue(1), all.count) << test.what;
+        EXPECT_EQ(engine.footerValue(2), all.minimum) << test.what;
+        EXPECT_EQ(engine.footerValue(3), all.maximum) << test.what;
+    }
+}

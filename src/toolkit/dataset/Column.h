@@ -34,6 +34,10 @@ public:
     bool boolean(std::size_t row) const { return m_booleans[row] != 0; }
     // Any numeric cell as a double (Integer, BigInt, Double).
     double number(std::size_t row) const;
+    // The storage itself, for loops over a million rows that read it in order.
+    const std::vector<bool> &nullFlags() const { return m_nulls; }
+    const std::uint32_t *textCodes() const { return m_codes.data(); }
+    const double *reals() const { return m_doubles.data(); }
 
     void reserve(std::size_t rows);
     void appendNull();

@@ -1,5 +1,6 @@
 #include "GridEngine.h"
 
+#include "ParallelWork.h"
 #include "TextFolding.h"
 
 #include <QCollator>
@@ -39,16 +40,10 @@ std::uint64_t orderedBits(double value) {
     return (bits & 0x8000000000000000ULL) ? ~bits : bits | 0x8000000000000000ULL;
 }
 
-// Runs work(0) .. work(threads - 1), one on each thread (the caller's among them), and
-// returns when all are done.
+// Runs work(0) .. work(threads - 1), each on its own thread, and returns when all are done.
 template<typename Work>
 void onThreads(unsigned threads, Work work) {
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < threads; ++t)
-        workers.emplace_back(work, t);
-    work(0u);
-    for (std::thread &worker : workers)
-        worker.join();
+    runInParts(threads, [&work](unsigned part) { work(part); });
 }
 
 // Stable LSD radix sort of `order` by `keys` (keys[i] belongs to order[i]). Only the bits in
@@ -56,7 +51,7 @@ void onThreads(unsigned threads, Work work) {
 // column, passes of 11 bits (a histogram that stays in the first-level cache) for wider keys.
 // A large sort splits every pass over several threads: each counts and then moves its own
 // slice, into places computed so that the result is the same as on one thread.
-void radixSort(std::vector<std::uint64_t> &keys, std::vector<std::uint32_t> &order) {
+void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order) {
     const std::size_t count = keys.size();
     if (count < 2)
         return;
@@ -72,12 +67,11 @@ void radixSort(std::vector<std::uint64_t> &keys, std::vector<std::uint32_t> &ord
     const int digit = (width + passes - 1) / passes;
     const std::size_t buckets = std::size_t(1) << digit;
     const std::uint64_t mask = buckets - 1;
-    const unsigned threads
-        = count < 200000 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned threads = count < 200000 ? 1u : parallelWorkers();
     const std::size_t slice = (count + threads - 1) / threads;
     std::vector<std::uint32_t> counts(buckets * threads);
-    std::vector<std::uint64_t> keysOut(count);
-    std::vector<std::uint32_t> orderOut(count);
+    GridEngine::KeyList keysOut(count);
+    GridEngine::RowList orderOut(count);
     for (int pass = 0; pass < passes; ++pass) {
         const int shift = low + pass * digit;
         onThreads(threads, [&](unsigned t) {
@@ -171,21 +165,12 @@ bool summable(ColumnType type) {
 // synchronous step.
 template<typename Work>
 void inParallel(std::uint32_t size, Work work) {
-    const unsigned threads
-        = size < 20000 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    if (threads == 1) {
-        work(std::uint32_t(0), size);
-        return;
-    }
-    std::vector<std::thread> workers;
+    const unsigned threads = size < 20000 ? 1u : parallelWorkers();
     const std::uint32_t slice = (size + threads - 1) / threads;
-    for (unsigned t = 0; t < threads; ++t) {
-        const std::uint32_t from = std::min<std::uint32_t>(size, t * slice);
-        const std::uint32_t to = std::min<std::uint32_t>(size, from + slice);
-        workers.emplace_back(work, from, to);
-    }
-    for (std::thread &worker : workers)
-        worker.join();
+    runInParts(threads, [&](unsigned part) {
+        const std::uint32_t from = std::min<std::uint32_t>(size, part * slice);
+        work(from, std::min<std::uint32_t>(size, from + slice));
+    });
 }
 
 // The rank of every distinct value of a dictionary in the locale's collation, ties (texts the
@@ -218,8 +203,7 @@ std::vector<std::uint32_t> collationRanks(const StringDictionary &dictionary,
     inParallel(size, [&](std::uint32_t from, std::uint32_t to) {
         std::sort(byRank.begin() + from, byRank.begin() + to, before);
     });
-    const unsigned threads
-        = size < 20000 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned threads = size < 20000 ? 1u : parallelWorkers();
     const std::uint32_t slice = (size + threads - 1) / threads;
     for (std::uint32_t width = slice; width < size; width *= 2) {
         for (std::uint32_t from = 0; from + width < size; from += 2 * width) {
@@ -238,12 +222,8 @@ std::vector<std::uint32_t> collationRanks(const StringDictionary &dictionary,
 } // namespace
 
 void GridEngine::Accumulator::merge(const Accumulator &other) {
-    if (other.count > 0) {
-        if (count == 0 || other.minimum < minimum)
-            minimum = other.minimum;
-        if (count == 0 || other.maximum > maximum)
-            maximum = other.maximum;
-    }
+    minimum = other.minimum < minimum ? other.minimum : minimum;
+    maximum = other.maximum > maximum ? other.maximum : maximum;
     const double next = sum + other.sum;
     compensation += std::fabs(sum) >= std::fabs(other.sum) ? (sum - next) + other.sum
                                                            : (other.sum - next) + sum;
@@ -610,8 +590,8 @@ void GridEngine::computeOrder() {
             keys.push_back(key);
     }
 
-    std::vector<std::uint64_t> values(count);
-    std::vector<std::uint32_t> scratch;
+    KeyList values(count);
+    RowList scratch;
     // Least significant key first: every pass is stable, so earlier keys decide ties last.
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
         m_leadColumn = -1;
@@ -637,11 +617,13 @@ void GridEngine::computeOrder() {
         bool hasNulls = false;
         bool nullsInKey = true;
         auto build = [&](auto valueOf) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::uint32_t row = m_sorted[i];
-                const std::uint64_t value = column.isNull(row) ? 0 : valueOf(row);
-                values[i] = descending ? ~value : value;
-            }
+            inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
+                for (std::uint32_t i = from; i < to; ++i) {
+                    const std::uint32_t row = m_sorted[i];
+                    const std::uint64_t value = column.isNull(row) ? 0 : valueOf(row);
+                    values[i] = descending ? ~value : value;
+                }
+            });
         };
         switch (column.type()) {
         case ColumnType::Text:
@@ -757,7 +739,8 @@ QString GridEngine::filterDescription() const {
 void GridEngine::computeFilter() {
     const std::size_t count = m_sorted.size();
     bool any = false;
-    std::vector<std::uint8_t> pass;
+    std::vector<std::uint8_t> &pass = m_passes;
+    pass.clear();
     for (std::size_t index = 0; m_filterActive && index < m_filters.size(); ++index) {
         const FilterCondition &condition = m_filters[index];
         const int field = fieldIndex(int(index));
@@ -1042,6 +1025,19 @@ void GridEngine::computeGroups() {
             m_groups.push_back(group);
             m_groupEnd.push_back(0);
         }
+        if (levels == 1 && leadKeys) {
+            // The keys are sorted, so the group ends where its run of equal keys ends: found
+            // by galloping and a binary search instead of comparing every row with the last.
+            const std::uint64_t key = leadKeys[position];
+            std::size_t inside = position;
+            std::size_t step = 1;
+            while (inside + step < m_rows.size() && leadKeys[inside + step] == key) {
+                inside += step;
+                step *= 2;
+            }
+            const std::uint64_t *limit = leadKeys + std::min(m_rows.size(), inside + step);
+            position = std::size_t(std::upper_bound(leadKeys + inside, limit, key) - leadKeys) - 1;
+        }
     }
     close(0, qsizetype(m_rows.size()));
     if (!m_toggledGroups.empty()) {
@@ -1103,107 +1099,188 @@ void GridEngine::computeSummaries() {
           && std::any_of(m_groupItems.begin(), m_groupItems.end(),
                          [](const SummaryItem &i) { return i.kind != SummaryKind::None; });
     // The values are read in the data set's order, not in display order: sequential reads
-    // instead of a cache miss per row. slot[row] is 0 for a row the filter drops, else 1 + its
+    // instead of a cache miss per row. A row's slot is 0 when the filter drops it, else 1 + its
     // innermost group (or 1 when there are no group sums).
-    std::vector<std::uint32_t> slot;
-    std::size_t slotCount = 2;
-    if (groupSums) {
-        slot.assign(count, 0);
-        const int innermost = int(m_groupColumns.size()) - 1;
+    const bool footerSums
+        = std::any_of(m_footerItems.begin(), m_footerItems.end(),
+                      [](const SummaryItem &i) { return i.kind != SummaryKind::None; });
+    // The filter's mask tells which rows pass, when it was made for the rows there are now.
+    const bool allRowsPass = m_passes.empty() && m_rows.size() == count;
+    const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
+    std::size_t slotCount = groupSums ? m_groups.size() + 1 : 2;
+    // One level of groups over a text column: the slot of a row follows from its dictionary
+    // code, so no slot is stored per row. Not while a row is edited: it stays in the group
+    // it was shown in until it is posted, whatever its value has become.
+    const Column *codeColumn = nullptr;
+    std::vector<std::uint32_t> slotOfCode;
+    std::uint32_t nullSlot = 0;
+    RowList slot;
+    const int leadField = groupSums ? fieldIndex(m_groupColumns.front()) : -1;
+    if (groupSums && m_groupColumns.size() == 1 && leadField >= 0
+        && m_data->column(leadField).type() == ColumnType::Text && (allRowsPass || passMask)
+        && !(m_source && m_source->isEditing())) {
+        codeColumn = &m_data->column(leadField);
+        slotOfCode.assign(codeColumn->dictionary().size(), 0);
         for (std::size_t group = 0; group < m_groups.size(); ++group) {
-            const Group &target = m_groups[group];
-            if (target.level != innermost)
-                continue;
-            for (qsizetype position = target.first; position < target.first + target.rowCount;
-                 ++position)
-                slot[m_rows[std::size_t(position)]] = std::uint32_t(group + 1);
+            const std::size_t sample = std::size_t(m_groups[group].sampleRow);
+            (codeColumn->isNull(sample) ? nullSlot : slotOfCode[codeColumn->textCode(sample)])
+                = std::uint32_t(group + 1);
         }
-        slotCount = m_groups.size() + 1;
-    } else if (m_rows.size() != count
-               && std::any_of(m_footerItems.begin(), m_footerItems.end(),
-                              [](const SummaryItem &i) { return i.kind != SummaryKind::None; })) {
-        slot.assign(count, 0);
-        for (std::uint32_t row : m_rows)
-            slot[row] = 1;
+    } else if (groupSums || (footerSums && !allRowsPass && !passMask)) {
+        // Rows outside every group (or outside m_rows) are the ones the filter dropped.
+        slot.resize(count);
+        if (m_rows.size() != count)
+            inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
+                std::fill(slot.begin() + from, slot.begin() + to, 0u);
+            });
+        if (!groupSums) {
+            for (std::uint32_t row : m_rows)
+                slot[row] = 1;
+        }
+        const int innermost = int(m_groupColumns.size()) - 1;
+        inParallel(std::uint32_t(groupSums ? m_groups.size() : 0),
+                   [&](std::uint32_t from, std::uint32_t to) {
+                       for (std::uint32_t group = from; group < to; ++group) {
+                           const Group &target = m_groups[group];
+                           if (target.level != innermost)
+                               continue;
+                           for (qsizetype position = target.first;
+                                position < target.first + target.rowCount; ++position)
+                               slot[m_rows[std::size_t(position)]] = group + 1;
+                       }
+                   });
     }
+    // Calls body(slotOf) with the fastest way to find the slot of a row, 0 when it counts
+    // nowhere; each way is its own loop.
+    auto withSlots = [&](auto body) {
+        if (!slot.empty()) {
+            body([&slot](std::size_t row) -> std::uint32_t { return slot[row]; });
+        } else if (codeColumn) {
+            const std::uint32_t *codeSlots = slotOfCode.data();
+            const std::uint32_t *codes = codeColumn->textCodes();
+            const std::vector<bool> &nulls = codeColumn->nullFlags();
+            auto byCode = [codes, codeSlots, &nulls, nullSlot](std::size_t row) -> std::uint32_t {
+                return nulls[row] ? nullSlot : codeSlots[codes[row]];
+            };
+            if (passMask)
+                body([passMask, byCode](std::size_t row) -> std::uint32_t {
+                    return passMask[row] ? byCode(row) : 0;
+                });
+            else
+                body(byCode);
+        } else if (passMask) {
+            body([passMask](std::size_t row) -> std::uint32_t { return passMask[row]; });
+        } else {
+            body([](std::size_t) -> std::uint32_t { return 1; });
+        }
+    };
+    const bool everyRowInOne = !groupSums && allRowsPass;
     auto sourceColumn = [&](const SummaryItem &item) -> const Column * {
         if (!m_data || item.kind == SummaryKind::None)
             return nullptr;
         const int field = m_data->columnIndex(item.sourceField().toStdString());
         return field < 0 ? nullptr : &m_data->column(field);
     };
-    // Accumulates `column` (null: rows only) into bySlot[slot of each row].
-    auto accumulate = [&](const Column *column, std::vector<Accumulator> &bySlot) {
-        bySlot.assign(slotCount, Accumulator());
-        // A million rows are added up in slices on a few threads, merged in slice order.
-        auto visit = [&](auto add) {
-            const unsigned threads
-                = count < 200000 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-            const std::size_t slice = (count + threads - 1) / threads;
-            std::vector<std::vector<Accumulator>> partial(threads,
-                                                          std::vector<Accumulator>(slotCount));
-            onThreads(threads, [&](unsigned t) {
-                std::vector<Accumulator> &mine = partial[t];
-                const std::size_t from = std::min(count, t * slice);
-                const std::size_t to = std::min(count, from + slice);
-                if (slot.empty()) {
-                    Accumulator local; // kept in registers: every row passes, one slot
-                    for (std::size_t row = from; row < to; ++row)
-                        add(local, row);
-                    mine[1] = local;
-                    return;
-                }
-                for (std::size_t row = from; row < to; ++row) {
-                    const std::uint32_t target = slot[row];
-                    if (target != 0)
-                        add(mine[target], row);
-                }
-            });
-            for (const std::vector<Accumulator> &mine : partial) {
-                for (std::size_t i = 0; i < slotCount; ++i)
-                    bySlot[i].merge(mine[i]);
-            }
-        };
-        if (!column) {
-            visit([](Accumulator &into, std::size_t) { ++into.rows; });
-        } else if (column->type() == ColumnType::Double) {
-            visit([&](Accumulator &into, std::size_t row) {
-                ++into.rows;
-                if (!column->isNull(row))
-                    into.add(column->real(row));
-            });
-        } else if (summable(column->type())) {
-            visit([&](Accumulator &into, std::size_t row) {
-                ++into.rows;
-                if (!column->isNull(row))
-                    into.add(numericValue(*column, row));
-            });
-        } else {
-            visit([&](Accumulator &into, std::size_t row) {
-                ++into.rows;
-                into.count += column->isNull(row) ? 0 : 1;
-            });
+    // The fields the items read, each once whatever kinds are asked of it (the accumulator
+    // keeps them all); a null column stands for the items that count rows.
+    std::vector<const Column *> fields;
+    auto wanted = [&](const std::vector<SummaryItem> &items) {
+        for (const SummaryItem &item : items) {
+            const Column *column = sourceColumn(item);
+            if (item.kind != SummaryKind::None
+                && std::find(fields.begin(), fields.end(), column) == fields.end())
+                fields.push_back(column);
         }
+    };
+    if (groupSums)
+        wanted(m_groupItems);
+    wanted(m_footerItems);
+
+    // The rows are added up in slices on a few threads, each slice with accumulators of its
+    // own, merged in slice order.
+    const std::size_t fieldCount = fields.size();
+    std::vector<std::vector<Accumulator>> byField(fieldCount, std::vector<Accumulator>(slotCount));
+    std::vector<qsizetype> rowsBySlot(slotCount, 0);
+    if (fieldCount > 0) {
+        const unsigned threads = count < 200000 ? 1u : parallelWorkers();
+        const std::size_t slice = (count + threads - 1) / threads;
+        std::vector<Accumulator> partial(std::size_t(threads) * fieldCount * slotCount);
+        std::vector<qsizetype> partialRows(std::size_t(threads) * slotCount, 0);
+        onThreads(threads, [&](unsigned t) {
+            Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
+            qsizetype *rows = partialRows.data() + std::size_t(t) * slotCount;
+            const std::size_t from = std::min(count, t * slice);
+            const std::size_t to = std::min(count, from + slice);
+            // Field by field: each loop is short and keeps its sum in registers or in the
+            // first-level cache.
+            for (std::size_t f = 0; f < fieldCount; ++f) {
+                const Column *column = fields[f];
+                if (!column)
+                    continue;
+                Accumulator *into = mine + f * slotCount;
+                const std::vector<bool> &nulls = column->nullFlags();
+                auto add = [&](auto valueOf) {
+                    if (everyRowInOne) {
+                        Accumulator local; // kept in registers: every row passes, one slot
+                        for (std::size_t row = from; row < to; ++row) {
+                            if (!nulls[row])
+                                local.add(valueOf(row));
+                        }
+                        into[1] = local;
+                        return;
+                    }
+                    withSlots([&](auto slotOf) {
+                        for (std::size_t row = from; row < to; ++row) {
+                            const std::uint32_t target = slotOf(row);
+                            if (target != 0 && !nulls[row])
+                                into[target].add(valueOf(row));
+                        }
+                    });
+                };
+                if (column->type() == ColumnType::Double) {
+                    const double *reals = column->reals();
+                    add([reals](std::size_t row) { return reals[row]; });
+                } else if (summable(column->type())) {
+                    add([column](std::size_t row) { return numericValue(*column, row); });
+                } else {
+                    withSlots([&](auto slotOf) {
+                        for (std::size_t row = from; row < to; ++row)
+                            into[slotOf(row)].count += nulls[row] ? 0 : 1;
+                    });
+                }
+            }
+            if (everyRowInOne) {
+                rows[1] = qsizetype(to - from);
+            } else {
+                withSlots([&](auto slotOf) {
+                    for (std::size_t row = from; row < to; ++row)
+                        ++rows[slotOf(row)];
+                });
+            }
+        });
+        for (unsigned t = 0; t < threads; ++t) {
+            const Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
+            for (std::size_t f = 0; f < fieldCount; ++f) {
+                for (std::size_t i = 0; i < slotCount; ++i)
+                    byField[f][i].merge(mine[f * slotCount + i]);
+            }
+            for (std::size_t i = 0; i < slotCount; ++i)
+                rowsBySlot[i] += partialRows[std::size_t(t) * slotCount + i];
+        }
+        for (std::vector<Accumulator> &bySlot : byField) {
+            for (std::size_t i = 0; i < slotCount; ++i)
+                bySlot[i].rows = rowsBySlot[i];
+        }
+    }
+    auto bySlotOf = [&](const Column *column) -> const std::vector<Accumulator> & {
+        return byField[std::size_t(std::find(fields.begin(), fields.end(), column)
+                                   - fields.begin())];
     };
     auto total = [](const std::vector<Accumulator> &bySlot) {
         Accumulator sum;
         for (std::size_t i = 1; i < bySlot.size(); ++i)
             sum.merge(bySlot[i]);
         return sum;
-    };
-
-    // One pass per field, whatever the kinds asked of it: the accumulator keeps them all. The
-    // footer of a grouped view adds up the groups' accumulators instead of the rows again.
-    std::vector<std::pair<const Column *, std::vector<Accumulator>>> passes;
-    passes.reserve(m_groupItems.size() + m_footerItems.size()); // references stay valid
-    auto bySlotOf = [&](const Column *column) -> const std::vector<Accumulator> & {
-        for (const auto &pass : passes) {
-            if (pass.first == column)
-                return pass.second;
-        }
-        passes.emplace_back(column, std::vector<Accumulator>());
-        accumulate(column, passes.back().second);
-        return passes.back().second;
     };
 
     m_groupValues.assign(m_groups.size(), std::vector<Accumulator>(m_groupItems.size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BulkAllocator.h"
 #include "CellFormatter.h"
 #include "DisplayRow.h"
 #include "FilterCondition.h"
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -78,6 +80,10 @@ public:
     // Header-click semantics of the widgets.
     enum class SortMode { Replace, Add };
     enum class GroupFooterMode { Hidden, WhenExpanded, Always };
+
+    // Data row indexes and sort keys, one per row.
+    using RowList = std::vector<std::uint32_t, BulkAllocator<std::uint32_t>>;
+    using KeyList = std::vector<std::uint64_t, BulkAllocator<std::uint64_t>>;
 
     explicit GridEngine(QObject *parent = nullptr);
     explicit GridEngine(const QLocale &locale, QObject *parent = nullptr);
@@ -198,7 +204,7 @@ public:
 
     // --- rows -----------------------------------------------------------------------------
     // The data rows that pass the filter, in display order (all groups expanded).
-    const std::vector<std::uint32_t> &filteredRows() const { return m_rows; }
+    const RowList &filteredRows() const { return m_rows; }
     qsizetype filteredRowCount() const { return qsizetype(m_rows.size()); }
     // The lines the grid shows: data rows, group headers and group footers, expanded groups
     // opened. Looking one up costs O(log groups), wherever it is.
@@ -285,21 +291,20 @@ private:
     };
     struct Accumulator {
         double sum = 0;
-        double compensation = 0; // Neumaier's, so that a million cents add up exactly
-        double minimum = 0;
-        double maximum = 0;
+        double compensation = 0; // the rounding errors of sum, so that a million cents add up
+        double minimum = std::numeric_limits<double>::infinity(); // of count > 0 values
+        double maximum = -std::numeric_limits<double>::infinity();
         qsizetype count = 0; // non-null values
         qsizetype rows = 0;
+        // Without branches: the rows of one group follow each other and the next addition
+        // waits only for the sum, not for a guess about which way a comparison went.
         void add(double value) {
             const double next = sum + value;
-            compensation += (sum >= 0 ? sum : -sum) >= (value >= 0 ? value : -value)
-                                ? (sum - next) + value
-                                : (value - next) + sum;
+            const double taken = next - sum; // the part of value that reached next
+            compensation += (sum - (next - taken)) + (value - taken);
             sum = next;
-            if (count == 0 || value < minimum)
-                minimum = value;
-            if (count == 0 || value > maximum)
-                maximum = value;
+            minimum = value < minimum ? value : minimum;
+            maximum = value > maximum ? value : maximum;
             ++count;
         }
         void merge(const Accumulator &other);
@@ -346,11 +351,12 @@ private:
 
     // Derived data.
     mutable std::vector<std::unique_ptr<TextCache>> m_textCaches; // per data set column
-    std::vector<std::uint32_t> m_sorted;     // every data row, in display order
-    std::vector<std::uint32_t> m_rows;       // m_sorted without the rows the filter drops
+    RowList m_sorted;                        // every data row, in display order
+    RowList m_rows;                          // m_sorted without the rows the filter drops
     int m_leadColumn = -1;                   // the column of the most significant sort key
-    std::vector<std::uint64_t> m_leadKeys;   // its keys, aligned with m_sorted
-    std::vector<std::uint64_t> m_rowKeys;    // the same aligned with m_rows (when filtered)
+    KeyList m_leadKeys;                      // its keys, aligned with m_sorted
+    KeyList m_rowKeys;                       // the same aligned with m_rows (when filtered)
+    std::vector<std::uint8_t> m_passes;      // per data row, 1 when it passes; empty: all pass
     std::vector<Group> m_groups;             // in display order, parents before children
     std::vector<int> m_groupEnd;             // per group: the index after its last descendant
     std::vector<Accumulator> m_footerValues; // per footer item

@@ -54,7 +54,7 @@ bool ExpandedLines::forEach(Visit &&visit) const {
 
 template<typename VisitLine, typename VisitRun>
 bool ExpandedLines::forEachRun(VisitLine &&visitLine, VisitRun &&visitRun) const {
-    const std::vector<std::uint32_t> &rows = m_engine.filteredRows();
+    const GridEngine::RowList &rows = m_engine.filteredRows();
     DisplayRow line;
     line.kind = DisplayRow::Kind::Data;
     if (m_groupLevels == 0 || m_engine.groupCount() == 0)

@@ -75,12 +75,12 @@ public:
             const int group = current.data(GridModel::GroupRole).toInt();
             return group >= 0 ? engine.group(group).first : -1;
         }
-        const std::vector<std::uint32_t> &rows = engine.filteredRows();
+        const GridEngine::RowList &rows = engine.filteredRows();
         const auto found = std::find(rows.begin(), rows.end(), std::uint32_t(dataRow));
         return found == rows.end() ? -1 : qsizetype(found - rows.begin());
     }
     void moveToRecord(qsizetype position) override {
-        const std::vector<std::uint32_t> &rows = m_view.engine().filteredRows();
+        const GridEngine::RowList &rows = m_view.engine().filteredRows();
         if (position >= 0 && position < qsizetype(rows.size()))
             m_view.focusDataRow(rows[std::size_t(position)]);
     }
@@ -582,7 +582,7 @@ void GridTableView::bestFit(int column) {
     }
     if (measured == 0) {
         // Every group collapsed: the first rows behind them stand for the column.
-        const std::vector<std::uint32_t> &rows = m_engine->filteredRows();
+        const GridEngine::RowList &rows = m_engine->filteredRows();
         for (std::size_t index = 0; index < std::min<std::size_t>(rows.size(), 200); ++index)
             width = qMax(width,
                          content.horizontalAdvance(m_engine->cellText(rows[index], column)) + 12);

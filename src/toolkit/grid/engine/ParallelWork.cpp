@@ -1,0 +1,53 @@
+#include "ParallelWork.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+#include <latch>
+#include <thread>
+
+namespace toolkit::grid {
+
+namespace {
+
+QThreadPool &pool() {
+    static QThreadPool threads;
+    static const bool configured = [] {
+        threads.setMaxThreadCount(int(parallelWorkers()));
+        threads.setExpiryTimeout(60000); // idle threads leave after a minute
+        return true;
+    }();
+    (void)configured;
+    return threads;
+}
+
+} // namespace
+
+unsigned parallelWorkers() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+void runInParts(unsigned parts, const std::function<void(unsigned)> &work) {
+    if (parts <= 1) {
+        work(0);
+        return;
+    }
+    std::latch done(parts - 1);
+    for (unsigned part = 1; part < parts; ++part) {
+        pool().start([&work, &done, part] {
+            work(part);
+            done.count_down();
+        });
+    }
+    // The other parts refer to `work` and `done`: they must end before this frame does, even
+    // when the caller's own part throws.
+    try {
+        work(0);
+    } catch (...) {
+        done.wait();
+        throw;
+    }
+    done.wait();
+}
+
+} // namespace toolkit::grid
