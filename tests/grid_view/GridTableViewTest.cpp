@@ -1,4 +1,5 @@
 #include <FilterPanel.h>
+#include <GridDelegate.h>
 #include <GridFooter.h>
 #include <GridHeader.h>
 #include <GridIndicator.h>
@@ -124,7 +125,13 @@ TEST_F(GridViewTest, TypingIntoTheFilterRowFiltersAtEveryKeyAndThePanelClearsIt)
     view->setFilterRowVisible(true);
     auto *cell = grid().gridHeader()->findChild<QLineEdit *>("filterCell_explicatie");
     ASSERT_NE(cell, nullptr);
+    // The empty row says what it is for in its first cell, and only while it is empty.
+    auto *first = grid().gridHeader()->findChild<QLineEdit *>("filterCell_conts");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->placeholderText().isEmpty());
+    EXPECT_TRUE(cell->placeholderText().isEmpty());
     QTest::keyClicks(cell, "cas");
+    EXPECT_TRUE(first->placeholderText().isEmpty());
     // "Încasare casă" and "Casa în lei": case and diacritics do not matter.
     EXPECT_EQ(view->model().rowCount(), 2);
     EXPECT_TRUE(view->filterPanel()->isVisibleTo(view.get()));
@@ -383,16 +390,21 @@ TEST_F(GridViewTest, TheStyleSheetPaintsEachElement) {
     QApplication::processEvents();
 
     const QImage rows = grid().viewport()->grab().toImage();
-    // The focused cell is the only one selected: sample the column it is in.
-    const int x = grid().columnViewportPosition(section("conts")) + 3;
-    auto pixel = [&](int line) {
-        return rows.pixelColor(x, grid().rowViewportPosition(line) + 2);
+    // Sampled past the first column's group indent, and in the indent itself.
+    const int x = grid().columnViewportPosition(section("conts")) + GridDelegate::groupIndent + 3;
+    const int inIndent = grid().columnViewportPosition(section("conts")) + 3;
+    auto pixel = [&](int line, int at) {
+        return rows.pixelColor(at, grid().rowViewportPosition(line) + 2);
     };
-    EXPECT_EQ(pixel(0), group);
-    EXPECT_EQ(pixel(1), odd);       // line 1: the first posting of 401
-    EXPECT_EQ(pixel(2), selection); // the focused line, selected, in a focused grid
-    EXPECT_EQ(pixel(3), odd);
-    EXPECT_EQ(pixel(4), footer); // the group footer
+    const int otherColumn = grid().columnViewportPosition(section("valoare")) + 3;
+    EXPECT_EQ(pixel(0, x), group);
+    EXPECT_EQ(pixel(1, x), odd); // line 1: the first posting of 401
+    EXPECT_EQ(pixel(1, inIndent), group);
+    EXPECT_EQ(pixel(2, x), selection);           // the focused line, selected, in a focused grid
+    EXPECT_EQ(pixel(2, otherColumn), selection); // the whole of it
+    EXPECT_EQ(pixel(3, x), odd);
+    EXPECT_EQ(pixel(3, otherColumn), odd);
+    EXPECT_EQ(pixel(4, x), footer); // the group footer
     EXPECT_EQ(rows.pixelColor(x, rows.height() - 2), background);
 
     EXPECT_EQ(view->footer()->grab().toImage().pixelColor(2, 2), footer);

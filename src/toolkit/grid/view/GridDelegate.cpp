@@ -52,12 +52,26 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 void GridDelegate::paintData(QPainter *painter, const QStyleOptionViewItem &option,
                              const QModelIndex &index) const {
     const GridAppearance &look = m_table->owner()->appearance();
-    const bool selected = option.state & QStyle::State_Selected;
+    // The focused row shows whole, as selected; the cells selected around it (for their sum)
+    // show too.
+    const bool selected
+        = (option.state & QStyle::State_Selected) || index.row() == m_table->currentIndex().row();
     const GridElement element = !selected             ? look.contentElement(index.row())
                                 : m_table->hasFocus() ? GridElement::Selection
                                                       : GridElement::Inactive;
     const QColor background = look.background(element);
-    const QRect rect = option.rect;
+    QRect rect = option.rect;
+    if (m_table->columnViewportPosition(index.column()) == m_table->rowStart()) {
+        // Inside groups the row starts one indent per level to the right, under its group's
+        // expand box, as the group rows do.
+        const int level = index.data(GridModel::GroupLevelRole).toInt();
+        if (level > 0) {
+            const int indent = qMin(level * groupIndent, rect.width());
+            painter->fillRect(QRect(rect.left(), rect.top(), indent, rect.height()),
+                              look.background(GridElement::Group));
+            rect.setLeft(rect.left() + indent);
+        }
+    }
     painter->fillRect(rect, background);
     drawGridLines(painter, rect, look.background(look.contentElement(index.row())));
     painter->setFont(look.font(element));

@@ -24,6 +24,10 @@ Qt::CheckState checkStateOf(const QString &text) {
     return Qt::PartiallyChecked;
 }
 
+QString filterRowHint() {
+    return QStringLiteral("Scrieti aici pentru a filtra");
+}
+
 } // namespace
 
 GridHeader::GridHeader(GridTableView *owner, QWidget *parent)
@@ -39,6 +43,7 @@ GridHeader::GridHeader(GridTableView *owner, QWidget *parent)
     setMinimumSectionSize(16);
     connect(this, &QHeaderView::sectionResized, this, &GridHeader::placeFilterCells);
     connect(this, &QHeaderView::sectionMoved, this, &GridHeader::placeFilterCells);
+    connect(this, &QHeaderView::sectionMoved, this, &GridHeader::refreshFilterRow);
 }
 
 int GridHeader::sectionHeight() const {
@@ -114,6 +119,9 @@ void GridHeader::rebuildFilterRow() {
 
 void GridHeader::refreshFilterRow() {
     const GridEngine &engine = m_owner->engine();
+    // An empty filter row says what it is for in its first cell.
+    const int firstSection = logicalIndex(0);
+    const bool empty = !engine.hasFilter();
     for (int section = 0; section < int(m_cells.size()); ++section) {
         const int column = m_owner->model().engineColumn(section);
         if (column < 0)
@@ -136,6 +144,8 @@ void GridHeader::refreshFilterRow() {
             palette.setColor(QPalette::PlaceholderText,
                              look.textColor(GridElement::FilterRowInfoText));
             edit->setPalette(palette);
+            edit->setPlaceholderText(empty && section == firstSection ? filterRowHint()
+                                                                      : QString());
         }
     }
 }

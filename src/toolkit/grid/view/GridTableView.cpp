@@ -1,6 +1,7 @@
 #include "GridTableView.h"
 
 #include "FilterPanel.h"
+#include "GridDelegate.h"
 #include "GridFooter.h"
 #include "GridHeader.h"
 #include "GridIndicator.h"
@@ -562,6 +563,10 @@ void GridTableView::bestFit(int column) {
     const QFontMetrics header(m_appearance.font(GridElement::Header));
     int width = header.horizontalAdvance(m_engine->column(column).headerText()) + 24;
     const QFontMetrics content(m_appearance.font(GridElement::Content));
+    // The first column's data rows start one indent per group level to the right.
+    const int indent = m_table->horizontalHeader()->visualIndex(section) == 0
+                           ? int(m_engine->groupColumns().size()) * GridDelegate::groupIndent
+                           : 0;
     const int first = qMax(0, m_table->rowAt(0));
     int last = m_table->rowAt(m_table->viewport()->height() - 1);
     if (last < 0)
@@ -570,8 +575,8 @@ void GridTableView::bestFit(int column) {
     for (int line = first; line <= last; ++line) {
         const DisplayRow row = m_engine->displayRow(line);
         if (row.kind == DisplayRow::Kind::Data) {
-            width = qMax(width,
-                         content.horizontalAdvance(m_engine->cellText(row.dataRow, column)) + 12);
+            width = qMax(width, content.horizontalAdvance(m_engine->cellText(row.dataRow, column))
+                                    + 12 + indent);
             ++measured;
         } else if (row.kind == DisplayRow::Kind::GroupFooter) {
             width = qMax(width,
@@ -584,8 +589,8 @@ void GridTableView::bestFit(int column) {
         // Every group collapsed: the first rows behind them stand for the column.
         const GridEngine::RowList &rows = m_engine->filteredRows();
         for (std::size_t index = 0; index < std::min<std::size_t>(rows.size(), 200); ++index)
-            width = qMax(width,
-                         content.horizontalAdvance(m_engine->cellText(rows[index], column)) + 12);
+            width = qMax(width, content.horizontalAdvance(m_engine->cellText(rows[index], column))
+                                    + 12 + indent);
     }
     const QFontMetrics footer(m_appearance.font(GridElement::Footer));
     for (const QString &line : m_engine->footerText(column).split(QLatin1Char('\n')))
