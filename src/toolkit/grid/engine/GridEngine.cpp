@@ -1205,10 +1205,8 @@ void GridEngine::computeSummaries() {
         const unsigned threads = count < 200000 ? 1u : parallelWorkers();
         const std::size_t slice = (count + threads - 1) / threads;
         std::vector<Accumulator> partial(std::size_t(threads) * fieldCount * slotCount);
-        std::vector<qsizetype> partialRows(std::size_t(threads) * slotCount, 0);
         onThreads(threads, [&](unsigned t) {
             Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
-            qsizetype *rows = partialRows.data() + std::size_t(t) * slotCount;
             const std::size_t from = std::min(count, t * slice);
             const std::size_t to = std::min(count, from + slice);
             // Field by field: each loop is short and keeps its sum in registers or in the
@@ -1249,14 +1247,6 @@ void GridEngine::computeSummaries() {
                     });
                 }
             }
-            if (everyRowInOne) {
-                rows[1] = qsizetype(to - from);
-            } else {
-                withSlots([&](auto slotOf) {
-                    for (std::size_t row = from; row < to; ++row)
-                        ++rows[slotOf(row)];
-                });
-            }
         });
         for (unsigned t = 0; t < threads; ++t) {
             const Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
@@ -1264,8 +1254,17 @@ void GridEngine::computeSummaries() {
                 for (std::size_t i = 0; i < slotCount; ++i)
                     byField[f][i].merge(mine[f * slotCount + i]);
             }
-            for (std::size_t i = 0; i < slotCount; ++i)
-                rowsBySlot[i] += partialRows[std::size_t(t) * slotCount + i];
+        }
+        // The rows of a slot are known without counting them: those of its innermost group,
+        // or every row that passes.
+        if (groupSums) {
+            const int innermost = int(m_groupColumns.size()) - 1;
+            for (std::size_t group = 0; group < m_groups.size(); ++group) {
+                if (m_groups[group].level == innermost)
+                    rowsBySlot[group + 1] = m_groups[group].rowCount;
+            }
+        } else {
+            rowsBySlot[1] = qsizetype(m_rows.size());
         }
         for (std::vector<Accumulator> &bySlot : byField) {
             for (std::size_t i = 0; i < slotCount; ++i)
