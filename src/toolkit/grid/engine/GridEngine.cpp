@@ -1152,7 +1152,8 @@ void GridEngine::computeSummaries() {
     } else if (groupSums || (footerSums && !allRowsPass && !passMask)) {
         // Rows outside every group (or outside m_rows) are the ones the filter dropped.
         slot.resize(count);
-        if (m_rows.size() != count)
+        // The slots are not zeroed when made: every row that no group or m_rows names is.
+        if (m_rows.size() != count || !groupSums)
             inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
                 std::fill(slot.begin() + from, slot.begin() + to, 0u);
             });
