@@ -55,10 +55,21 @@ void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order) {
     const std::size_t count = keys.size();
     if (count < 2)
         return;
-    std::uint64_t varying = 0;
+    const unsigned threads = count < 200000 ? 1u : parallelWorkers();
+    const std::size_t slice = (count + threads - 1) / threads;
+    // The bits in which the keys differ, slice by slice.
+    std::vector<std::uint64_t> varyingIn(threads, 0);
     const std::uint64_t first = keys[0];
-    for (std::uint64_t key : keys)
-        varying |= key ^ first;
+    onThreads(threads, [&](unsigned t) {
+        std::uint64_t bits = 0;
+        const std::size_t end = std::min(count, (t + 1) * slice);
+        for (std::size_t i = t * slice; i < end; ++i)
+            bits |= keys[i] ^ first;
+        varyingIn[t] = bits;
+    });
+    std::uint64_t varying = 0;
+    for (std::uint64_t bits : varyingIn)
+        varying |= bits;
     if (varying == 0)
         return;
     const int low = std::countr_zero(varying);
@@ -67,8 +78,6 @@ void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order) {
     const int digit = (width + passes - 1) / passes;
     const std::size_t buckets = std::size_t(1) << digit;
     const std::uint64_t mask = buckets - 1;
-    const unsigned threads = count < 200000 ? 1u : parallelWorkers();
-    const std::size_t slice = (count + threads - 1) / threads;
     std::vector<std::uint32_t> counts(buckets * threads);
     GridEngine::KeyList keysOut(count);
     GridEngine::RowList orderOut(count);
