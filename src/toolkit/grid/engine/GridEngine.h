@@ -81,7 +81,8 @@ public:
     enum class SortMode { Replace, Add };
     enum class GroupFooterMode { Hidden, WhenExpanded, Always };
 
-    // Data row indexes and sort keys, one per row.
+    // Data row indexes and sort keys, one per row. Elements of a resized list start unset
+    // (BulkAllocator): a list is sized only to be written whole.
     using RowList = std::vector<std::uint32_t, BulkAllocator<std::uint32_t>>;
     using KeyList = std::vector<std::uint64_t, BulkAllocator<std::uint64_t>>;
 
