@@ -98,3 +98,32 @@ TEST(DataSet, InsertAndRemoveRowsKeepColumnsAligned) {
     EXPECT_EQ(data.columnIndex("NAME"), name);
     EXPECT_EQ(data.columnIndex("missing"), -1);
 }
+
+TEST(DataSet, AColumnKnowsWhetherItHoldsANull) {
+    // The grid skips the null test of a column without nulls: the count must follow every
+    // change, a null set twice included.
+    DataSet data;
+    const int amount = data.addColumn("amount", ColumnType::Double);
+    const toolkit::Column &column = data.column(amount);
+    const std::size_t first = data.appendRow();
+    EXPECT_TRUE(column.hasNulls()); // a new row is empty
+    data.setValue(first, amount, 1.5);
+    EXPECT_FALSE(column.hasNulls());
+    const std::size_t second = data.appendRow();
+    data.setValue(second, amount, 2.5);
+    data.setValue(second, amount, QVariant());
+    data.setValue(second, amount, QVariant());
+    EXPECT_TRUE(column.hasNulls());
+    data.setValue(second, amount, 3.5);
+    EXPECT_FALSE(column.hasNulls());
+    data.insertRow(0);
+    EXPECT_TRUE(column.hasNulls());
+    data.removeRow(0);
+    EXPECT_FALSE(column.hasNulls());
+    data.setValue(first, amount, QVariant());
+    data.removeRow(first);
+    EXPECT_FALSE(column.hasNulls());
+    data.insertRow(0);
+    data.clearRows();
+    EXPECT_FALSE(column.hasNulls());
+}

@@ -104,6 +104,7 @@ void Column::appendZero() {
 void Column::appendNull() {
     appendZero();
     m_nulls.push_back(true);
+    ++m_nullCount;
 }
 
 void Column::appendText(std::string_view value) {
@@ -137,8 +138,18 @@ void Column::appendBoolean(bool value) {
     m_nulls.push_back(false);
 }
 
+void Column::setNullFlag(std::size_t row, bool null) {
+    if (m_nulls[row] == null)
+        return;
+    m_nulls[row] = null;
+    if (null)
+        ++m_nullCount;
+    else
+        --m_nullCount;
+}
+
 void Column::setNull(std::size_t row) {
-    m_nulls[row] = true;
+    setNullFlag(row, true);
 }
 
 void Column::setText(std::size_t row, std::string_view value) {
@@ -146,27 +157,27 @@ void Column::setText(std::size_t row, std::string_view value) {
         m_bytes[row] = std::string(value);
     else
         m_codes[row] = m_dictionary.intern(value);
-    m_nulls[row] = false;
+    setNullFlag(row, false);
 }
 
 void Column::setInteger(std::size_t row, std::int32_t value) {
     m_int32[row] = value;
-    m_nulls[row] = false;
+    setNullFlag(row, false);
 }
 
 void Column::setBigInt(std::size_t row, std::int64_t value) {
     m_int64[row] = value;
-    m_nulls[row] = false;
+    setNullFlag(row, false);
 }
 
 void Column::setDouble(std::size_t row, double value) {
     m_doubles[row] = value;
-    m_nulls[row] = false;
+    setNullFlag(row, false);
 }
 
 void Column::setBoolean(std::size_t row, bool value) {
     m_booleans[row] = value ? 1 : 0;
-    m_nulls[row] = false;
+    setNullFlag(row, false);
 }
 
 namespace {
@@ -207,6 +218,7 @@ void Column::insertNull(std::size_t row) {
         break;
     }
     m_nulls.insert(m_nulls.begin() + static_cast<std::ptrdiff_t>(row), true);
+    ++m_nullCount;
 }
 
 void Column::remove(std::size_t row) {
@@ -232,11 +244,14 @@ void Column::remove(std::size_t row) {
         eraseAt(m_bytes, row);
         break;
     }
+    if (m_nulls[row])
+        --m_nullCount;
     eraseAt(m_nulls, row);
 }
 
 void Column::clear() {
     m_nulls = {};
+    m_nullCount = 0;
     m_codes = {};
     m_dictionary.clear();
     m_int32 = {};

@@ -25,6 +25,7 @@ public:
     std::size_t size() const { return m_nulls.size(); }
 
     bool isNull(std::size_t row) const { return m_nulls[row]; }
+    bool hasNulls() const { return m_nullCount != 0; }
     std::string_view text(std::size_t row) const; // Text and Bytes
     std::uint32_t textCode(std::size_t row) const { return m_codes[row]; }
     const StringDictionary &dictionary() const { return m_dictionary; }
@@ -62,11 +63,13 @@ public:
 
 private:
     void appendZero();
+    void setNullFlag(std::size_t row, bool null);
 
     std::string m_name;
     ColumnType m_type;
     int m_maxLength;
     std::vector<bool> m_nulls;
+    std::size_t m_nullCount = 0;
     std::vector<std::uint32_t> m_codes;
     StringDictionary m_dictionary;
     std::vector<std::int32_t> m_int32;

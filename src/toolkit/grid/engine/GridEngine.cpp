@@ -1192,15 +1192,24 @@ void GridEngine::computeSummaries() {
             const std::uint32_t *codeSlots = slotOfCode.data();
             const std::uint32_t *codes = codeColumn->textCodes();
             const std::vector<bool> &nulls = codeColumn->nullFlags();
-            auto byCode = [codes, codeSlots, &nulls, nullSlot](std::size_t row) -> std::uint32_t {
-                return nulls[row] ? nullSlot : codeSlots[codes[row]];
+            auto filtered = [&](auto byCode) {
+                if (passMask)
+                    body([passMask, byCode](std::size_t row) -> std::uint32_t {
+                        return passMask[row] ? byCode(row) : 0;
+                    });
+                else
+                    body(byCode);
             };
-            if (passMask)
-                body([passMask, byCode](std::size_t row) -> std::uint32_t {
-                    return passMask[row] ? byCode(row) : 0;
+            // Testing a null bit costs about as much as the rest of the row: skipped for a
+            // column that has no nulls.
+            if (codeColumn->hasNulls())
+                filtered([codes, codeSlots, &nulls, nullSlot](std::size_t row) -> std::uint32_t {
+                    return nulls[row] ? nullSlot : codeSlots[codes[row]];
                 });
             else
-                body(byCode);
+                filtered([codes, codeSlots](std::size_t row) -> std::uint32_t {
+                    return codeSlots[codes[row]];
+                });
         } else if (passMask) {
             body([passMask](std::size_t row) -> std::uint32_t { return passMask[row]; });
         } else {
@@ -1250,22 +1259,30 @@ void GridEngine::computeSummaries() {
                     continue;
                 Accumulator *into = mine + f * slotCount;
                 const std::vector<bool> &nulls = column->nullFlags();
+                auto withNullTest = [&](auto body) {
+                    if (column->hasNulls())
+                        body([&nulls](std::size_t row) { return bool(nulls[row]); });
+                    else
+                        body([](std::size_t) { return false; });
+                };
                 auto add = [&](auto valueOf) {
-                    if (everyRowInOne) {
-                        Accumulator local; // kept in registers: every row passes, one slot
-                        for (std::size_t row = from; row < to; ++row) {
-                            if (!nulls[row])
-                                local.add(valueOf(row));
+                    withNullTest([&](auto isNull) {
+                        if (everyRowInOne) {
+                            Accumulator local; // kept in registers: every row passes, one slot
+                            for (std::size_t row = from; row < to; ++row) {
+                                if (!isNull(row))
+                                    local.add(valueOf(row));
+                            }
+                            into[1] = local;
+                            return;
                         }
-                        into[1] = local;
-                        return;
-                    }
-                    withSlots([&](auto slotOf) {
-                        for (std::size_t row = from; row < to; ++row) {
-                            const std::uint32_t target = slotOf(row);
-                            if (target != 0 && !nulls[row])
-                                into[target].add(valueOf(row));
-                        }
+                        withSlots([&](auto slotOf) {
+                            for (std::size_t row = from; row < to; ++row) {
+                                const std::uint32_t target = slotOf(row);
+                                if (target != 0 && !isNull(row))
+                                    into[target].add(valueOf(row));
+                            }
+                        });
                     });
                 };
                 if (column->type() == ColumnType::Double) {
