@@ -650,9 +650,11 @@ void GridEngine::computeOrder() {
         bool nullsInKey = true;
         auto build = [&](auto valueOf) {
             inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
+                // Without nulls in the column, no null bit is read.
+                const bool nulls = column.hasNulls();
                 for (std::uint32_t i = from; i < to; ++i) {
                     const std::uint32_t row = m_sorted[i];
-                    const std::uint64_t value = column.isNull(row) ? 0 : valueOf(row);
+                    const std::uint64_t value = nulls && column.isNull(row) ? 0 : valueOf(row);
                     values[i] = descending ? ~value : value;
                 }
             });
@@ -684,10 +686,8 @@ void GridEngine::computeOrder() {
         case ColumnType::Bytes:
             continue; // not sortable: the order stays
         }
-        if (!nullsInKey) {
-            for (std::size_t row = 0; row < count && !hasNulls; ++row)
-                hasNulls = column.isNull(row);
-        }
+        if (!nullsInKey)
+            hasNulls = column.hasNulls();
         radixSort(values, m_sorted);
         if (hasNulls) {
             // Nulls are smaller than any value: first going up, last going down.
@@ -798,11 +798,16 @@ void GridEngine::computeFilter() {
             }
             std::vector<std::uint8_t> codeMatches(size);
             const std::string &needle = condition.needle();
-            for (std::uint32_t code = 0; code < size; ++code)
-                codeMatches[code] = cache.folded[code].find(needle) != std::string::npos;
-            for (std::size_t row = 0; row < count; ++row)
-                pass[row] &= std::uint8_t((column.isNull(row) ? 0 : 1)
-                                          & codeMatches[column.textCode(row)]);
+            inParallel(size, [&](std::uint32_t from, std::uint32_t to) {
+                for (std::uint32_t code = from; code < to; ++code)
+                    codeMatches[code] = cache.folded[code].find(needle) != std::string::npos;
+            });
+            const bool nulls = column.hasNulls();
+            inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
+                for (std::size_t row = from; row < to; ++row)
+                    pass[row] &= std::uint8_t((nulls && column.isNull(row) ? 0 : 1)
+                                              & codeMatches[column.textCode(row)]);
+            });
             break;
         }
         case ColumnType::Integer:
