@@ -169,6 +169,12 @@ bool summable(ColumnType type) {
     return type != ColumnType::Text && type != ColumnType::Bytes;
 }
 
+// Some item computes a value (is not of kind None).
+bool anyComputed(const std::vector<SummaryItem> &items) {
+    return std::any_of(items.begin(), items.end(),
+                       [](const SummaryItem &item) { return item.kind != SummaryKind::None; });
+}
+
 // Runs work(from, to) over [0, size) in slices on several threads when `size` is large
 // enough to pay for them, and returns when every slice is done: the caller sees one
 // synchronous step.
@@ -649,9 +655,9 @@ void GridEngine::computeOrder() {
         bool hasNulls = false;
         bool nullsInKey = true;
         auto build = [&](auto valueOf) {
+            // Without nulls in the column, no null bit is read.
+            const bool nulls = column.hasNulls();
             inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-                // Without nulls in the column, no null bit is read.
-                const bool nulls = column.hasNulls();
                 for (std::uint32_t i = from; i < to; ++i) {
                     const std::uint32_t row = m_sorted[i];
                     const std::uint64_t value = nulls && column.isNull(row) ? 0 : valueOf(row);
@@ -1131,16 +1137,11 @@ void GridEngine::setFooterSummaryKind(int column, SummaryKind kind) {
 
 void GridEngine::computeSummaries() {
     const std::size_t count = m_data ? m_data->rowCount() : 0;
-    const bool groupSums
-        = !m_groups.empty()
-          && std::any_of(m_groupItems.begin(), m_groupItems.end(),
-                         [](const SummaryItem &i) { return i.kind != SummaryKind::None; });
+    const bool groupSums = !m_groups.empty() && anyComputed(m_groupItems);
     // The values are read in the data set's order, not in display order: sequential reads
     // instead of a cache miss per row. A row's slot is 0 when the filter drops it, else 1 + its
     // innermost group (or 1 when there are no group sums).
-    const bool footerSums
-        = std::any_of(m_footerItems.begin(), m_footerItems.end(),
-                      [](const SummaryItem &i) { return i.kind != SummaryKind::None; });
+    const bool footerSums = anyComputed(m_footerItems);
     // The filter's mask tells which rows pass, when it was made for the rows there are now.
     const bool allRowsPass = m_passes.empty() && m_rows.size() == count;
     const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
@@ -1482,10 +1483,7 @@ void GridEngine::computeLines() {
         m_displayCount = line;
         return;
     }
-    const bool footers
-        = m_groupFooterMode != GroupFooterMode::Hidden
-          && std::any_of(m_groupItems.begin(), m_groupItems.end(),
-                         [](const SummaryItem &i) { return i.kind != SummaryKind::None; });
+    const bool footers = m_groupFooterMode != GroupFooterMode::Hidden && anyComputed(m_groupItems);
     // Walks the groups in display order; a collapsed group skips its descendants.
     auto walk = [&](auto &self, int group) -> void {
         const Group &current = m_groups[std::size_t(group)];

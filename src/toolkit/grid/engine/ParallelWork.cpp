@@ -10,14 +10,17 @@ namespace toolkit::grid {
 
 namespace {
 
+// The engine's own threads, kept between calls; idle ones leave after a minute.
+class WorkerPool : public QThreadPool {
+public:
+    WorkerPool() {
+        setMaxThreadCount(int(parallelWorkers()));
+        setExpiryTimeout(60000);
+    }
+};
+
 QThreadPool &pool() {
-    static QThreadPool threads;
-    static const bool configured = [] {
-        threads.setMaxThreadCount(int(parallelWorkers()));
-        threads.setExpiryTimeout(60000); // idle threads leave after a minute
-        return true;
-    }();
-    (void)configured;
+    static WorkerPool threads;
     return threads;
 }
 

@@ -4,6 +4,7 @@
 #include "GridTableView.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPainter>
 
 namespace toolkit::grid {
@@ -61,7 +62,7 @@ void GridDelegate::paintData(QPainter *painter, const QStyleOptionViewItem &opti
                                                       : GridElement::Inactive;
     const QColor background = look.background(element);
     QRect rect = option.rect;
-    if (m_table->columnViewportPosition(index.column()) == m_table->rowStart()) {
+    if (m_table->horizontalHeader()->visualIndex(index.column()) == 0) {
         // Inside groups the row starts one indent per level to the right, under its group's
         // expand box, as the group rows do.
         const int level = index.data(GridModel::GroupLevelRole).toInt();
