@@ -774,8 +774,9 @@ QString GridEngine::filterDescription() const {
     return parts.join(QStringLiteral(" si "));
 }
 
-void GridEngine::computeFilter() {
-    const std::size_t count = m_sorted.size();
+// Which data rows pass the filter: independent of their order.
+void GridEngine::computePasses() {
+    const std::size_t count = m_data ? m_data->rowCount() : 0;
     bool any = false;
     std::vector<std::uint8_t> &pass = m_passes;
     pass.clear();
@@ -842,15 +843,21 @@ void GridEngine::computeFilter() {
             break;
         }
     }
-    if (!any) {
+    // A row being inserted stays in sight while the user fills it in.
+    if (any && m_source && m_source->state() == DataSource::State::Insert
+        && m_source->currentRow() >= 0 && std::size_t(m_source->currentRow()) < count)
+        pass[std::size_t(m_source->currentRow())] = 1;
+}
+
+// The rows that pass, in display order.
+void GridEngine::collectRows() {
+    const std::size_t count = m_sorted.size();
+    const std::vector<std::uint8_t> &pass = m_passes;
+    if (pass.size() != count) {
         m_rows = m_sorted;
         m_rowKeys.clear(); // the leading keys apply as they are
         return;
     }
-    // A row being inserted stays in sight while the user fills it in.
-    if (m_source && m_source->state() == DataSource::State::Insert && m_source->currentRow() >= 0
-        && std::size_t(m_source->currentRow()) < count)
-        pass[std::size_t(m_source->currentRow())] = 1;
     m_rows.clear();
     m_rows.reserve(count);
     m_rowKeys.clear();
@@ -1135,198 +1142,235 @@ void GridEngine::setFooterSummaryKind(int column, SummaryKind kind) {
     setFooterSummaries(std::move(items));
 }
 
+// One level of groups over a text column of a modest dictionary, while no row is edited: the
+// sums can go by dictionary code. Not while a row is edited: it stays in the group it was shown
+// in until it is posted, whatever its value has become.
+const Column *GridEngine::codeGroupingColumn() const {
+    constexpr std::uint32_t largestDictionary = 8192; // accumulators per thread, field and code
+    if (!m_data || m_groupColumns.size() != 1 || (m_source && m_source->isEditing()))
+        return nullptr;
+    if (!m_passes.empty() && m_passes.size() != m_data->rowCount())
+        return nullptr;
+    const int field = fieldIndex(m_groupColumns.front());
+    if (field < 0)
+        return nullptr;
+    const Column &column = m_data->column(field);
+    if (column.type() != ColumnType::Text || column.dictionary().size() > largestDictionary)
+        return nullptr;
+    return &column;
+}
+
+// The fields the summary items read, each once whatever kinds are asked of it (the
+// accumulator keeps them all); a null column stands for the items that count rows.
+std::vector<const Column *> GridEngine::summaryFields(bool withGroupItems) const {
+    std::vector<const Column *> fields;
+    auto wanted = [&](const std::vector<SummaryItem> &items) {
+        for (const SummaryItem &item : items) {
+            if (item.kind == SummaryKind::None)
+                continue;
+            const int field = m_data ? m_data->columnIndex(item.sourceField().toStdString()) : -1;
+            const Column *column = field < 0 ? nullptr : &m_data->column(field);
+            if (std::find(fields.begin(), fields.end(), column) == fields.end())
+                fields.push_back(column);
+        }
+    };
+    if (withGroupItems)
+        wanted(m_groupItems);
+    wanted(m_footerItems);
+    return fields;
+}
+
+// The rows [0, count) added up per field and slot, in slices on a few threads, each slice with
+// accumulators of its own, merged in slice order. withSlots(body) calls body(slotOf) with the
+// fastest way to find where a row counts (slot 0: nowhere); everyRowInOne: every row counts in
+// slot 1, and nothing needs finding.
+template<typename WithSlots>
+std::vector<std::vector<GridEngine::Accumulator>>
+GridEngine::addUp(std::size_t count, const std::vector<const Column *> &fields,
+                  std::size_t slotCount, bool everyRowInOne, const WithSlots &withSlots) {
+    const std::size_t fieldCount = fields.size();
+    std::vector<std::vector<Accumulator>> byField(fieldCount, std::vector<Accumulator>(slotCount));
+    if (fieldCount == 0)
+        return byField;
+    const unsigned threads = count < 200000 ? 1u : parallelWorkers();
+    const std::size_t slice = (count + threads - 1) / threads;
+    std::vector<Accumulator> partial(std::size_t(threads) * fieldCount * slotCount);
+    onThreads(threads, [&](unsigned t) {
+        Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
+        const std::size_t from = std::min(count, t * slice);
+        const std::size_t to = std::min(count, from + slice);
+        // Field by field: each loop is short and keeps its sum in registers or in the
+        // first-level cache.
+        for (std::size_t f = 0; f < fieldCount; ++f) {
+            const Column *column = fields[f];
+            if (!column)
+                continue;
+            Accumulator *into = mine + f * slotCount;
+            const std::vector<bool> &nulls = column->nullFlags();
+            // Testing a null bit costs about as much as the rest of the row: skipped for a
+            // column that has no nulls.
+            auto withNullTest = [&](auto body) {
+                if (column->hasNulls())
+                    body([&nulls](std::size_t row) { return bool(nulls[row]); });
+                else
+                    body([](std::size_t) { return false; });
+            };
+            auto add = [&](auto valueOf) {
+                withNullTest([&](auto isNull) {
+                    if (everyRowInOne) {
+                        Accumulator local; // kept in registers: every row passes, one slot
+                        for (std::size_t row = from; row < to; ++row) {
+                            if (!isNull(row))
+                                local.add(valueOf(row));
+                        }
+                        into[1] = local;
+                        return;
+                    }
+                    withSlots([&](auto slotOf) {
+                        for (std::size_t row = from; row < to; ++row) {
+                            const std::uint32_t target = slotOf(row);
+                            if (target != 0 && !isNull(row))
+                                into[target].add(valueOf(row));
+                        }
+                    });
+                });
+            };
+            if (column->type() == ColumnType::Double) {
+                const double *reals = column->reals();
+                add([reals](std::size_t row) { return reals[row]; });
+            } else if (summable(column->type())) {
+                add([column](std::size_t row) { return numericValue(*column, row); });
+            } else {
+                withSlots([&](auto slotOf) {
+                    for (std::size_t row = from; row < to; ++row)
+                        into[slotOf(row)].count += nulls[row] ? 0 : 1;
+                });
+            }
+        }
+    });
+    for (unsigned t = 0; t < threads; ++t) {
+        const Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
+        for (std::size_t f = 0; f < fieldCount; ++f) {
+            for (std::size_t i = 0; i < slotCount; ++i)
+                byField[f][i].merge(mine[f * slotCount + i]);
+        }
+    }
+    return byField;
+}
+
+GridEngine::CodeSums GridEngine::sumByCode(const Column &column,
+                                           std::vector<const Column *> fields) const {
+    const std::size_t count = m_data->rowCount();
+    const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
+    const std::uint32_t *codes = column.textCodes();
+    const std::vector<bool> &nulls = column.nullFlags();
+    auto withSlots = [&](auto body) {
+        auto filtered = [&](auto byCode) {
+            if (passMask)
+                body([passMask, byCode](std::size_t row) -> std::uint32_t {
+                    return passMask[row] ? byCode(row) : 0;
+                });
+            else
+                body(byCode);
+        };
+        if (column.hasNulls())
+            filtered([codes, &nulls](std::size_t row) -> std::uint32_t {
+                return nulls[row] ? 1 : codes[row] + 2;
+            });
+        else
+            filtered([codes](std::size_t row) -> std::uint32_t { return codes[row] + 2; });
+    };
+    CodeSums sums{&column, std::move(fields), {}};
+    sums.byField = addUp(count, sums.fields, column.dictionary().size() + 2, false, withSlots);
+    return sums;
+}
+
 void GridEngine::computeSummaries() {
     const std::size_t count = m_data ? m_data->rowCount() : 0;
     const bool groupSums = !m_groups.empty() && anyComputed(m_groupItems);
-    // The values are read in the data set's order, not in display order: sequential reads
-    // instead of a cache miss per row. A row's slot is 0 when the filter drops it, else 1 + its
-    // innermost group (or 1 when there are no group sums).
     const bool footerSums = anyComputed(m_footerItems);
     // The filter's mask tells which rows pass, when it was made for the rows there are now.
     const bool allRowsPass = m_passes.empty() && m_rows.size() == count;
     const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
-    std::size_t slotCount = groupSums ? m_groups.size() + 1 : 2;
-    // One level of groups over a text column: the slot of a row follows from its dictionary
-    // code, so no slot is stored per row. Not while a row is edited: it stays in the group
-    // it was shown in until it is posted, whatever its value has become.
-    const Column *codeColumn = nullptr;
-    std::vector<std::uint32_t> slotOfCode;
-    std::uint32_t nullSlot = 0;
-    RowList slot;
-    const int leadField = groupSums ? fieldIndex(m_groupColumns.front()) : -1;
-    if (groupSums && m_groupColumns.size() == 1 && leadField >= 0
-        && m_data->column(leadField).type() == ColumnType::Text && (allRowsPass || passMask)
-        && !(m_source && m_source->isEditing())) {
-        codeColumn = &m_data->column(leadField);
-        slotOfCode.assign(codeColumn->dictionary().size(), 0);
+    const std::size_t slotCount = groupSums ? m_groups.size() + 1 : 2;
+    const std::vector<const Column *> fields = summaryFields(groupSums);
+    // Sums made beside the sort serve when they were made of what is asked now.
+    std::optional<CodeSums> codeSums = std::exchange(m_codeSums, std::nullopt);
+    const Column *codeColumn
+        = groupSums && (allRowsPass || passMask) ? codeGroupingColumn() : nullptr;
+    std::vector<std::vector<Accumulator>> byField;
+    if (codeColumn) {
+        if (!codeSums || codeSums->column != codeColumn || codeSums->fields != fields)
+            codeSums = sumByCode(*codeColumn, fields);
+        // Each group is one code (or the nulls): its slot takes that code's sums.
+        byField.assign(fields.size(), std::vector<Accumulator>(slotCount));
         for (std::size_t group = 0; group < m_groups.size(); ++group) {
             const std::size_t sample = std::size_t(m_groups[group].sampleRow);
-            (codeColumn->isNull(sample) ? nullSlot : slotOfCode[codeColumn->textCode(sample)])
-                = std::uint32_t(group + 1);
+            const std::size_t codeSlot
+                = codeColumn->isNull(sample) ? 1 : std::size_t(codeColumn->textCode(sample)) + 2;
+            for (std::size_t f = 0; f < fields.size(); ++f)
+                byField[f][group + 1] = codeSums->byField[f][codeSlot];
         }
-    } else if (groupSums || (footerSums && !allRowsPass && !passMask)) {
-        // Rows outside every group (or outside m_rows) are the ones the filter dropped.
-        slot.resize(count);
-        // The slots are not zeroed when made: every row that no group or m_rows names is.
-        if (m_rows.size() != count || !groupSums)
-            inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-                std::fill(slot.begin() + from, slot.begin() + to, 0u);
-            });
-        if (!groupSums) {
-            for (std::uint32_t row : m_rows)
-                slot[row] = 1;
-        }
-        const int innermost = int(m_groupColumns.size()) - 1;
-        inParallel(std::uint32_t(groupSums ? m_groups.size() : 0),
-                   [&](std::uint32_t from, std::uint32_t to) {
-                       for (std::uint32_t group = from; group < to; ++group) {
-                           const Group &target = m_groups[group];
-                           if (target.level != innermost)
-                               continue;
-                           for (qsizetype position = target.first;
-                                position < target.first + target.rowCount; ++position)
-                               slot[m_rows[std::size_t(position)]] = group + 1;
-                       }
-                   });
-    }
-    // Calls body(slotOf) with the fastest way to find the slot of a row, 0 when it counts
-    // nowhere; each way is its own loop.
-    auto withSlots = [&](auto body) {
-        if (!slot.empty()) {
-            body([&slot](std::size_t row) -> std::uint32_t { return slot[row]; });
-        } else if (codeColumn) {
-            const std::uint32_t *codeSlots = slotOfCode.data();
-            const std::uint32_t *codes = codeColumn->textCodes();
-            const std::vector<bool> &nulls = codeColumn->nullFlags();
-            auto filtered = [&](auto byCode) {
-                if (passMask)
-                    body([passMask, byCode](std::size_t row) -> std::uint32_t {
-                        return passMask[row] ? byCode(row) : 0;
-                    });
-                else
-                    body(byCode);
-            };
-            // Testing a null bit costs about as much as the rest of the row: skipped for a
-            // column that has no nulls.
-            if (codeColumn->hasNulls())
-                filtered([codes, codeSlots, &nulls, nullSlot](std::size_t row) -> std::uint32_t {
-                    return nulls[row] ? nullSlot : codeSlots[codes[row]];
+    } else {
+        // The values are read in the data set's order, not in display order: sequential reads
+        // instead of a cache miss per row. A row's slot is 0 when the filter drops it, else
+        // 1 + its innermost group (or 1 when there are no group sums).
+        RowList slot;
+        if (groupSums || (footerSums && !allRowsPass && !passMask)) {
+            // Rows outside every group (or outside m_rows) are the ones the filter dropped.
+            slot.resize(count);
+            // The slots are not zeroed when made: every row that no group or m_rows names is.
+            if (m_rows.size() != count || !groupSums)
+                inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
+                    std::fill(slot.begin() + from, slot.begin() + to, 0u);
                 });
+            if (!groupSums) {
+                for (std::uint32_t row : m_rows)
+                    slot[row] = 1;
+            }
+            const int innermost = int(m_groupColumns.size()) - 1;
+            inParallel(std::uint32_t(groupSums ? m_groups.size() : 0),
+                       [&](std::uint32_t from, std::uint32_t to) {
+                           for (std::uint32_t group = from; group < to; ++group) {
+                               const Group &target = m_groups[group];
+                               if (target.level != innermost)
+                                   continue;
+                               for (qsizetype position = target.first;
+                                    position < target.first + target.rowCount; ++position)
+                                   slot[m_rows[std::size_t(position)]] = group + 1;
+                           }
+                       });
+        }
+        auto withSlots = [&](auto body) {
+            if (!slot.empty())
+                body([&slot](std::size_t row) -> std::uint32_t { return slot[row]; });
+            else if (passMask)
+                body([passMask](std::size_t row) -> std::uint32_t { return passMask[row]; });
             else
-                filtered([codes, codeSlots](std::size_t row) -> std::uint32_t {
-                    return codeSlots[codes[row]];
-                });
-        } else if (passMask) {
-            body([passMask](std::size_t row) -> std::uint32_t { return passMask[row]; });
-        } else {
-            body([](std::size_t) -> std::uint32_t { return 1; });
+                body([](std::size_t) -> std::uint32_t { return 1; });
+        };
+        byField = addUp(count, fields, slotCount, !groupSums && allRowsPass, withSlots);
+    }
+    // The rows of a slot are known without counting them: those of its innermost group, or
+    // every row that passes.
+    std::vector<qsizetype> rowsBySlot(slotCount, 0);
+    if (groupSums) {
+        const int innermost = int(m_groupColumns.size()) - 1;
+        for (std::size_t group = 0; group < m_groups.size(); ++group) {
+            if (m_groups[group].level == innermost)
+                rowsBySlot[group + 1] = m_groups[group].rowCount;
         }
-    };
-    const bool everyRowInOne = !groupSums && allRowsPass;
+    } else {
+        rowsBySlot[1] = qsizetype(m_rows.size());
+    }
+    for (std::vector<Accumulator> &bySlot : byField) {
+        for (std::size_t i = 0; i < slotCount; ++i)
+            bySlot[i].rows = rowsBySlot[i];
+    }
     auto sourceColumn = [&](const SummaryItem &item) -> const Column * {
-        if (!m_data || item.kind == SummaryKind::None)
-            return nullptr;
-        const int field = m_data->columnIndex(item.sourceField().toStdString());
+        const int field = m_data ? m_data->columnIndex(item.sourceField().toStdString()) : -1;
         return field < 0 ? nullptr : &m_data->column(field);
     };
-    // The fields the items read, each once whatever kinds are asked of it (the accumulator
-    // keeps them all); a null column stands for the items that count rows.
-    std::vector<const Column *> fields;
-    auto wanted = [&](const std::vector<SummaryItem> &items) {
-        for (const SummaryItem &item : items) {
-            const Column *column = sourceColumn(item);
-            if (item.kind != SummaryKind::None
-                && std::find(fields.begin(), fields.end(), column) == fields.end())
-                fields.push_back(column);
-        }
-    };
-    if (groupSums)
-        wanted(m_groupItems);
-    wanted(m_footerItems);
-
-    // The rows are added up in slices on a few threads, each slice with accumulators of its
-    // own, merged in slice order.
-    const std::size_t fieldCount = fields.size();
-    std::vector<std::vector<Accumulator>> byField(fieldCount, std::vector<Accumulator>(slotCount));
-    std::vector<qsizetype> rowsBySlot(slotCount, 0);
-    if (fieldCount > 0) {
-        const unsigned threads = count < 200000 ? 1u : parallelWorkers();
-        const std::size_t slice = (count + threads - 1) / threads;
-        std::vector<Accumulator> partial(std::size_t(threads) * fieldCount * slotCount);
-        onThreads(threads, [&](unsigned t) {
-            Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
-            const std::size_t from = std::min(count, t * slice);
-            const std::size_t to = std::min(count, from + slice);
-            // Field by field: each loop is short and keeps its sum in registers or in the
-            // first-level cache.
-            for (std::size_t f = 0; f < fieldCount; ++f) {
-                const Column *column = fields[f];
-                if (!column)
-                    continue;
-                Accumulator *into = mine + f * slotCount;
-                const std::vector<bool> &nulls = column->nullFlags();
-                auto withNullTest = [&](auto body) {
-                    if (column->hasNulls())
-                        body([&nulls](std::size_t row) { return bool(nulls[row]); });
-                    else
-                        body([](std::size_t) { return false; });
-                };
-                auto add = [&](auto valueOf) {
-                    withNullTest([&](auto isNull) {
-                        if (everyRowInOne) {
-                            Accumulator local; // kept in registers: every row passes, one slot
-                            for (std::size_t row = from; row < to; ++row) {
-                                if (!isNull(row))
-                                    local.add(valueOf(row));
-                            }
-                            into[1] = local;
-                            return;
-                        }
-                        withSlots([&](auto slotOf) {
-                            for (std::size_t row = from; row < to; ++row) {
-                                const std::uint32_t target = slotOf(row);
-                                if (target != 0 && !isNull(row))
-                                    into[target].add(valueOf(row));
-                            }
-                        });
-                    });
-                };
-                if (column->type() == ColumnType::Double) {
-                    const double *reals = column->reals();
-                    add([reals](std::size_t row) { return reals[row]; });
-                } else if (summable(column->type())) {
-                    add([column](std::size_t row) { return numericValue(*column, row); });
-                } else {
-                    withSlots([&](auto slotOf) {
-                        for (std::size_t row = from; row < to; ++row)
-                            into[slotOf(row)].count += nulls[row] ? 0 : 1;
-                    });
-                }
-            }
-        });
-        for (unsigned t = 0; t < threads; ++t) {
-            const Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
-            for (std::size_t f = 0; f < fieldCount; ++f) {
-                for (std::size_t i = 0; i < slotCount; ++i)
-                    byField[f][i].merge(mine[f * slotCount + i]);
-            }
-        }
-        // The rows of a slot are known without counting them: those of its innermost group,
-        // or every row that passes.
-        if (groupSums) {
-            const int innermost = int(m_groupColumns.size()) - 1;
-            for (std::size_t group = 0; group < m_groups.size(); ++group) {
-                if (m_groups[group].level == innermost)
-                    rowsBySlot[group + 1] = m_groups[group].rowCount;
-            }
-        } else {
-            rowsBySlot[1] = qsizetype(m_rows.size());
-        }
-        for (std::vector<Accumulator> &bySlot : byField) {
-            for (std::size_t i = 0; i < slotCount; ++i)
-                bySlot[i].rows = rowsBySlot[i];
-        }
-    }
     auto bySlotOf = [&](const Column *column) -> const std::vector<Accumulator> & {
         return byField[std::size_t(std::find(fields.begin(), fields.end(), column)
                                    - fields.begin())];
@@ -1753,12 +1797,27 @@ void GridEngine::request(unsigned work) {
 
 void GridEngine::recompute(unsigned work) {
     emit aboutToRecompute();
+    if (work & (Order | Filter))
+        computePasses();
+    // The sums of a grouping by one text column go by dictionary code, whatever the order: on a
+    // large data set they are made beside the sort instead of after it.
+    std::optional<StepBeside> sumsBesideSort;
+    constexpr std::size_t rowsWorthAStep = 200000;
+    if ((work & Order) && m_data && m_data->rowCount() >= rowsWorthAStep
+        && anyComputed(m_groupItems)) {
+        if (const Column *column = codeGroupingColumn())
+            sumsBesideSort.emplace([this, column, fields = summaryFields(true)]() mutable {
+                m_codeSums = sumByCode(*column, std::move(fields));
+            });
+    }
     if (work & Order)
         computeOrder();
     if (work & (Order | Filter))
-        computeFilter();
+        collectRows();
     if (work & (Order | Filter | Groups))
         computeGroups();
+    if (sumsBesideSort)
+        sumsBesideSort->wait();
     if (work & (Order | Filter | Groups | Summaries))
         computeSummaries();
     computeLines();

@@ -320,10 +320,26 @@ private:
     void rebuildVisible();
     void followSource();
     const TextCache &textCache(int fieldIndex) const;
+    // The sums of the summary fields per dictionary code of the one text column grouped on.
+    // They do not depend on the order of the rows, so they can be made beside the sort.
+    struct CodeSums {
+        const Column *column = nullptr;
+        std::vector<const Column *> fields;
+        // Per field: [0] the rows the filter drops, [1] the nulls, [2 + code] each value.
+        std::vector<std::vector<Accumulator>> byField;
+    };
     void computeOrder();
-    void computeFilter();
+    void computePasses();
+    void collectRows();
     void computeGroups();
     void computeSummaries();
+    const Column *codeGroupingColumn() const;
+    std::vector<const Column *> summaryFields(bool withGroupItems) const;
+    CodeSums sumByCode(const Column &column, std::vector<const Column *> fields) const;
+    template<typename WithSlots>
+    static std::vector<std::vector<Accumulator>>
+    addUp(std::size_t count, const std::vector<const Column *> &fields, std::size_t slotCount,
+          bool everyRowInOne, const WithSlots &withSlots);
     void computeLines();
     std::optional<double> itemValue(const SummaryItem &item, const Accumulator &values) const;
     QString itemText(const SummaryItem &item, std::optional<double> value) const;
@@ -362,6 +378,7 @@ private:
     std::vector<int> m_groupEnd;             // per group: the index after its last descendant
     std::vector<Accumulator> m_footerValues; // per footer item
     std::vector<std::vector<Accumulator>> m_groupValues; // per group, per group item
+    std::optional<CodeSums> m_codeSums; // made beside a sort, taken by the next summaries
     std::vector<Segment> m_segments;
     qsizetype m_displayCount = 0;
     mutable std::vector<std::int32_t> m_lineOfRow; // inverse map, built when first asked

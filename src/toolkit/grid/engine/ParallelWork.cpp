@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <latch>
 #include <thread>
+#include <utility>
 
 namespace toolkit::grid {
 
@@ -14,7 +15,9 @@ namespace {
 class WorkerPool : public QThreadPool {
 public:
     WorkerPool() {
-        setMaxThreadCount(int(parallelWorkers()));
+        // Two steps side by side, each split into parallelWorkers() parts of which the caller
+        // runs one, and the thread that runs the second step.
+        setMaxThreadCount(int(2 * parallelWorkers()));
         setExpiryTimeout(60000);
     }
 };
@@ -51,6 +54,30 @@ void runInParts(unsigned parts, const std::function<void(unsigned)> &work) {
         throw;
     }
     done.wait();
+}
+
+StepBeside::StepBeside(std::function<void()> work)
+    : m_work(std::move(work)) {
+    pool().start([this] {
+        try {
+            m_work();
+        } catch (...) {
+            m_error = std::current_exception();
+        }
+        m_done.count_down();
+    });
+}
+
+StepBeside::~StepBeside() {
+    if (!m_waited)
+        m_done.wait();
+}
+
+void StepBeside::wait() {
+    m_done.wait();
+    m_waited = true;
+    if (m_error)
+        std::rethrow_exception(std::exchange(m_error, nullptr));
 }
 
 } // namespace toolkit::grid
