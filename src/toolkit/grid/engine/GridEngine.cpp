@@ -51,8 +51,12 @@ void onThreads(unsigned threads, Work work) {
 // column, passes of 11 bits (a histogram that stays in the first-level cache) for wider keys.
 // A large sort splits every pass over several threads: each counts and then moves its own
 // slice, into places computed so that the result is the same as on one thread.
-void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order) {
+// When one pass covers every varying bit, its buckets are the distinct keys: `runs` gets where
+// each run of equal keys starts (else it is left empty).
+void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order,
+               std::vector<std::uint32_t> &runs) {
     const std::size_t count = keys.size();
+    runs.clear();
     if (count < 2)
         return;
     const unsigned threads = count < 200000 ? 1u : parallelWorkers();
@@ -70,8 +74,10 @@ void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order) {
     std::uint64_t varying = 0;
     for (std::uint64_t bits : varyingIn)
         varying |= bits;
-    if (varying == 0)
+    if (varying == 0) {
+        runs.push_back(0);
         return;
+    }
     const int low = std::countr_zero(varying);
     const int width = 64 - std::countl_zero(varying) - low;
     const int passes = width <= 16 ? 1 : (width + 10) / 11;
@@ -99,12 +105,15 @@ void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order) {
         // Bucket by bucket, the slices in order: that keeps equal keys in their order.
         std::uint32_t offset = 0;
         for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+            const std::uint32_t bucketStart = offset;
             for (unsigned t = 0; t < threads; ++t) {
                 std::uint32_t &slot = counts[t * buckets + bucket];
                 const std::uint32_t size = slot;
                 slot = offset;
                 offset += size;
             }
+            if (passes == 1 && offset != bucketStart)
+                runs.push_back(bucketStart);
         }
         onThreads(threads, [&](unsigned t) {
             std::uint32_t *histogram = counts.data() + std::size_t(t) * buckets;
@@ -611,10 +620,14 @@ std::optional<Qt::SortOrder> GridEngine::sortOrder(int column) const {
 
 void GridEngine::computeOrder() {
     const std::size_t count = m_data ? m_data->rowCount() : 0;
+    // On the threads: the pages of a fresh array are faulted in where they are first written.
     m_sorted.resize(count);
-    std::iota(m_sorted.begin(), m_sorted.end(), 0u);
+    inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
+        std::iota(m_sorted.begin() + from, m_sorted.begin() + to, from);
+    });
     m_leadColumn = -1;
     m_leadKeys.clear();
+    m_leadRuns.clear();
     if (count < 2)
         return;
 
@@ -694,7 +707,7 @@ void GridEngine::computeOrder() {
         }
         if (!nullsInKey)
             hasNulls = column.hasNulls();
-        radixSort(values, m_sorted);
+        radixSort(values, m_sorted, m_leadRuns);
         if (hasNulls) {
             // Nulls are smaller than any value: first going up, last going down.
             scratch.clear();
@@ -715,6 +728,8 @@ void GridEngine::computeOrder() {
     }
     if (m_leadColumn >= 0)
         m_leadKeys = std::move(values);
+    else
+        m_leadRuns.clear();
 }
 
 // --- filter --------------------------------------------------------------------------------
@@ -854,7 +869,10 @@ void GridEngine::collectRows() {
     const std::size_t count = m_sorted.size();
     const std::vector<std::uint8_t> &pass = m_passes;
     if (pass.size() != count) {
-        m_rows = m_sorted;
+        m_rows.resize(count);
+        inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
+            std::copy(m_sorted.begin() + from, m_sorted.begin() + to, m_rows.begin() + from);
+        });
         m_rowKeys.clear(); // the leading keys apply as they are
         return;
     }
@@ -1016,18 +1034,54 @@ void GridEngine::computeGroups() {
     const int levels = int(m_groupColumns.size());
     if (levels == 0 || m_rows.empty())
         return;
-    std::vector<const Column *> columns(std::size_t(levels), nullptr);
-    for (int level = 0; level < levels; ++level) {
-        const int field = fieldIndex(m_groupColumns[std::size_t(level)]);
-        if (field >= 0)
-            columns[std::size_t(level)] = &m_data->column(field);
-    }
     const std::uint64_t *leadKeys = nullptr;
     if (m_leadColumn >= 0 && m_leadColumn == m_groupColumns[0]) {
         if (m_rows.size() == m_sorted.size() && m_leadKeys.size() == m_rows.size())
             leadKeys = m_leadKeys.data();
         else if (m_rowKeys.size() == m_rows.size())
             leadKeys = m_rowKeys.data();
+    }
+    if (levels == 1 && leadKeys && !m_leadRuns.empty() && m_rows.size() == m_sorted.size())
+        groupByRuns();
+    else
+        groupRowByRow(leadKeys);
+    if (!m_toggledGroups.empty()) {
+        for (std::size_t group = 0; group < m_groups.size(); ++group) {
+            const std::vector<std::uint64_t> key = groupKey(int(group));
+            if (std::find(m_toggledGroups.begin(), m_toggledGroups.end(), key)
+                != m_toggledGroups.end())
+                m_groups[group].expanded = !m_expandedByDefault;
+        }
+    }
+}
+
+// One level, every row passing, and the sort found where its keys change: each run of equal
+// keys is a group, with nothing read from the rows.
+void GridEngine::groupByRuns() {
+    for (std::size_t run = 0; run < m_leadRuns.size(); ++run) {
+        const std::uint32_t first = m_leadRuns[run];
+        const std::uint32_t end
+            = run + 1 < m_leadRuns.size() ? m_leadRuns[run + 1] : std::uint32_t(m_rows.size());
+        Group group;
+        group.column = m_groupColumns[0];
+        group.first = first;
+        group.rowCount = end - first;
+        group.sampleRow = m_rows[first];
+        group.expanded = m_expandedByDefault;
+        m_groups.push_back(group);
+        m_groupEnd.push_back(int(m_groups.size()));
+    }
+}
+
+// The groups of every level where the values of consecutive rows change; `leadKeys`, when
+// given, are the sort keys of the first level aligned with m_rows.
+void GridEngine::groupRowByRow(const std::uint64_t *leadKeys) {
+    const int levels = int(m_groupColumns.size());
+    std::vector<const Column *> columns(std::size_t(levels), nullptr);
+    for (int level = 0; level < levels; ++level) {
+        const int field = fieldIndex(m_groupColumns[std::size_t(level)]);
+        if (field >= 0)
+            columns[std::size_t(level)] = &m_data->column(field);
     }
     std::vector<int> open(std::size_t(levels), -1);
     auto close = [&](int fromLevel, qsizetype end) {
@@ -1090,14 +1144,6 @@ void GridEngine::computeGroups() {
         }
     }
     close(0, qsizetype(m_rows.size()));
-    if (!m_toggledGroups.empty()) {
-        for (std::size_t group = 0; group < m_groups.size(); ++group) {
-            const std::vector<std::uint64_t> key = groupKey(int(group));
-            if (std::find(m_toggledGroups.begin(), m_toggledGroups.end(), key)
-                != m_toggledGroups.end())
-                m_groups[group].expanded = !m_expandedByDefault;
-        }
-    }
 }
 
 QString GridEngine::groupValueText(int group) const {

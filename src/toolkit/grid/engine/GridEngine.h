@@ -332,6 +332,8 @@ private:
     void computePasses();
     void collectRows();
     void computeGroups();
+    void groupByRuns();
+    void groupRowByRow(const std::uint64_t *leadKeys);
     void computeSummaries();
     const Column *codeGroupingColumn() const;
     std::vector<const Column *> summaryFields(bool withGroupItems) const;
@@ -372,6 +374,7 @@ private:
     RowList m_rows;                          // m_sorted without the rows the filter drops
     int m_leadColumn = -1;                   // the column of the most significant sort key
     KeyList m_leadKeys;                      // its keys, aligned with m_sorted
+    std::vector<std::uint32_t> m_leadRuns;   // where runs of equal keys start, when the sort knew
     KeyList m_rowKeys;                       // the same aligned with m_rows (when filtered)
     std::vector<std::uint8_t> m_passes;      // per data row, 1 when it passes; empty: all pass
     std::vector<Group> m_groups;             // in display order, parents before children
