@@ -804,6 +804,16 @@ void GridEngine::computePasses() {
             pass.assign(count, 1);
         any = true;
         const Column &column = m_data->column(field);
+        // A value compared on the threads; a null passes no condition, and the null bits are
+        // read only in a column that has nulls.
+        auto compare = [&](auto valueOf) {
+            const bool nulls = column.hasNulls();
+            inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
+                for (std::size_t row = from; row < to; ++row)
+                    pass[row] &= std::uint8_t(!(nulls && column.isNull(row))
+                                              && condition.matches(valueOf(row)));
+            });
+        };
         switch (column.type()) {
         case ColumnType::Text: {
             const TextCache &cache = textCache(field);
@@ -834,25 +844,17 @@ void GridEngine::computePasses() {
         }
         case ColumnType::Integer:
         case ColumnType::Date:
-            for (std::size_t row = 0; row < count; ++row)
-                pass[row]
-                    &= std::uint8_t(!column.isNull(row) && condition.matches(column.integer(row)));
+            compare([&column](std::size_t row) { return double(column.integer(row)); });
             break;
         case ColumnType::BigInt:
         case ColumnType::Timestamp:
-            for (std::size_t row = 0; row < count; ++row)
-                pass[row] &= std::uint8_t(!column.isNull(row)
-                                          && condition.matches(double(column.bigint(row))));
+            compare([&column](std::size_t row) { return double(column.bigint(row)); });
             break;
         case ColumnType::Double:
-            for (std::size_t row = 0; row < count; ++row)
-                pass[row]
-                    &= std::uint8_t(!column.isNull(row) && condition.matches(column.real(row)));
+            compare([reals = column.reals()](std::size_t row) { return reals[row]; });
             break;
         case ColumnType::Boolean:
-            for (std::size_t row = 0; row < count; ++row)
-                pass[row] &= std::uint8_t(!column.isNull(row)
-                                          && condition.matches(column.boolean(row) ? 1 : 0));
+            compare([&column](std::size_t row) { return column.boolean(row) ? 1.0 : 0.0; });
             break;
         case ColumnType::Bytes:
             break;
@@ -876,19 +878,37 @@ void GridEngine::collectRows() {
         m_rowKeys.clear(); // the leading keys apply as they are
         return;
     }
-    m_rows.clear();
-    m_rows.reserve(count);
-    m_rowKeys.clear();
-    if (m_leadColumn >= 0)
-        m_rowKeys.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t row = m_sorted[i];
-        if (pass[row]) {
-            m_rows.push_back(row);
-            if (m_leadColumn >= 0)
-                m_rowKeys.push_back(m_leadKeys[i]);
+    // Slice by slice on the threads: each counts the rows of its slice that pass, then writes
+    // them where the slices before it end.
+    const bool withKeys = m_leadColumn >= 0;
+    const unsigned parts = count < 200000 ? 1u : parallelWorkers();
+    const std::size_t slice = (count + parts - 1) / parts;
+    std::vector<std::size_t> firstOut(parts + 1, 0);
+    runInParts(parts, [&](unsigned part) {
+        const std::size_t from = std::min(count, part * slice);
+        const std::size_t to = std::min(count, from + slice);
+        std::size_t kept = 0;
+        for (std::size_t i = from; i < to; ++i)
+            kept += pass[m_sorted[i]];
+        firstOut[part + 1] = kept;
+    });
+    std::partial_sum(firstOut.begin(), firstOut.end(), firstOut.begin());
+    m_rows.resize(firstOut[parts]);
+    m_rowKeys.resize(withKeys ? firstOut[parts] : 0);
+    runInParts(parts, [&](unsigned part) {
+        const std::size_t from = std::min(count, part * slice);
+        const std::size_t to = std::min(count, from + slice);
+        std::size_t out = firstOut[part];
+        for (std::size_t i = from; i < to; ++i) {
+            const std::uint32_t row = m_sorted[i];
+            if (pass[row]) {
+                m_rows[out] = row;
+                if (withKeys)
+                    m_rowKeys[out] = m_leadKeys[i];
+                ++out;
+            }
         }
-    }
+    });
 }
 
 // --- grouping ------------------------------------------------------------------------------
