@@ -239,11 +239,15 @@ TEST(GroupSummary, EveryShapeOfGroupingAddsUpLikeAPlainLoop) {
         const char *what;
         std::vector<int> groups;
         QString filter;
+        Qt::SortOrder order = Qt::AscendingOrder;
     };
-    const std::vector<Case> cases{
-        {"text key", {0}, {}},    {"text key, filtered", {0}, QStringLiteral(">-400")},
-        {"integer key", {1}, {}}, {"integer key, filtered", {1}, QStringLiteral(">-400")},
-        {"nested", {0, 1}, {}},   {"nested, filtered", {0, 1}, QStringLiteral(">-400")}};
+    const std::vector<Case> cases{{"text key", {0}, {}},
+                                  {"text key, filtered", {0}, QStringLiteral(">-400")},
+                                  {"text key, descending", {0}, {}, Qt::DescendingOrder},
+                                  {"integer key", {1}, {}},
+                                  {"integer key, filtered", {1}, QStringLiteral(">-400")},
+                                  {"nested", {0, 1}, {}},
+                                  {"nested, filtered", {0, 1}, QStringLiteral(">-400")}};
     const std::vector<SummaryItem> items{{SummaryKind::Sum, "v", {}, {}},
                                          {SummaryKind::Count, "v", {}, {}},
                                          {SummaryKind::Min, "v", {}, {}},
@@ -267,6 +271,7 @@ TEST(GroupSummary, EveryShapeOfGroupingAddsUpLikeAPlainLoop) {
         engine.setFooterSummaries(items);
         engine.setGroupSummaries(items);
         engine.setFilterText(2, test.filter);
+        engine.sortBy(test.groups.front(), test.order);
         engine.setGroupColumns(test.groups);
         ASSERT_GE(engine.groupCount(), 4) << test.what;
         Expected all;
@@ -276,6 +281,15 @@ TEST(GroupSummary, EveryShapeOfGroupingAddsUpLikeAPlainLoop) {
         }
         for (int group = 0; group < engine.groupCount(); ++group) {
             const GridEngine::Group &target = engine.group(group);
+            // A group begins and ends with rows of its own value.
+            const auto &rowsShown = engine.filteredRows();
+            const QString value = engine.cellText(target.sampleRow, target.column);
+            EXPECT_EQ(engine.cellText(rowsShown[std::size_t(target.first)], target.column), value)
+                << test.what << ' ' << group;
+            EXPECT_EQ(engine.cellText(rowsShown[std::size_t(target.first + target.rowCount - 1)],
+                                      target.column),
+                      value)
+                << test.what << ' ' << group;
             Expected own;
             for (qsizetype position = target.first; position < target.first + target.rowCount;
                  ++position) {
