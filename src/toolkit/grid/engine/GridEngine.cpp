@@ -1866,7 +1866,9 @@ void GridEngine::recompute(unsigned work) {
     if (work & (Order | Filter))
         computePasses();
     // The sums of a grouping by one text column go by dictionary code, whatever the order: on a
-    // large data set they are made beside the sort instead of after it.
+    // large data set they are made beside the sort instead of after it. Sums left by a
+    // recomputation that failed half-way were made for another filter: never taken.
+    m_codeSums.reset();
     std::optional<StepBeside> sumsBesideSort;
     constexpr std::size_t rowsWorthAStep = 200000;
     if ((work & Order) && m_data && m_data->rowCount() >= rowsWorthAStep
