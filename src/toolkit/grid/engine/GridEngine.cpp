@@ -1208,9 +1208,9 @@ void GridEngine::setFooterSummaryKind(int column, SummaryKind kind) {
     setFooterSummaries(std::move(items));
 }
 
-// One level of groups over a text column of a modest dictionary, while no row is edited: the
-// sums can go by dictionary code. Not while a row is edited: it stays in the group it was shown
-// in until it is posted, whatever its value has become.
+// One level of groups over a text column of a modest dictionary: the sums can go by
+// dictionary code. Not while a row is edited: it stays in the group it was shown in until it
+// is posted, whatever its value has become.
 const Column *GridEngine::codeGroupingColumn() const {
     constexpr std::uint32_t largestDictionary = 8192; // accumulators per thread, field and code
     if (!m_data || m_groupColumns.size() != 1 || (m_source && m_source->isEditing()))
