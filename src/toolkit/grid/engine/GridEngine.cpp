@@ -40,10 +40,23 @@ std::uint64_t orderedBits(double value) {
     return (bits & 0x8000000000000000ULL) ? ~bits : bits | 0x8000000000000000ULL;
 }
 
-// Runs work(0) .. work(threads - 1), each on its own thread, and returns when all are done.
+// Below this many rows a step stays on the calling thread: waking the others costs more.
+constexpr std::size_t rowsWorthThreads = 200000;
+
+unsigned threadsFor(std::size_t count, std::size_t worthThreads = rowsWorthThreads) {
+    return count < worthThreads ? 1u : parallelWorkers();
+}
+
+// Cuts [0, count) into `parts` consecutive slices and runs work(part, from, to) for all of them
+// at once; returns when every slice is done. The same count and parts always give the same
+// slices, so two passes can hand results from one to the other by part.
 template<typename Work>
-void onThreads(unsigned threads, Work work) {
-    runInParts(threads, [&work](unsigned part) { work(part); });
+void inSlices(std::size_t count, unsigned parts, Work work) {
+    const std::size_t slice = (count + parts - 1) / parts;
+    runInParts(parts, [&](unsigned part) {
+        const std::size_t from = std::min(count, part * slice);
+        work(part, from, std::min(count, from + slice));
+    });
 }
 
 // Stable LSD radix sort of `order` by `keys` (keys[i] belongs to order[i]). Only the bits in
@@ -59,15 +72,13 @@ void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order,
     runs.clear();
     if (count < 2)
         return;
-    const unsigned threads = count < 200000 ? 1u : parallelWorkers();
-    const std::size_t slice = (count + threads - 1) / threads;
+    const unsigned threads = threadsFor(count);
     // The bits in which the keys differ, slice by slice.
     std::vector<std::uint64_t> varyingIn(threads, 0);
     const std::uint64_t first = keys[0];
-    onThreads(threads, [&](unsigned t) {
+    inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
         std::uint64_t bits = 0;
-        const std::size_t end = std::min(count, (t + 1) * slice);
-        for (std::size_t i = t * slice; i < end; ++i)
+        for (std::size_t i = from; i < to; ++i)
             bits |= keys[i] ^ first;
         varyingIn[t] = bits;
     });
@@ -89,11 +100,10 @@ void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order,
     GridEngine::RowList orderOut(count);
     for (int pass = 0; pass < passes; ++pass) {
         const int shift = low + pass * digit;
-        onThreads(threads, [&](unsigned t) {
+        inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
             std::uint32_t *histogram = counts.data() + std::size_t(t) * buckets;
             std::fill(histogram, histogram + buckets, 0u);
-            const std::size_t end = std::min(count, (t + 1) * slice);
-            for (std::size_t i = t * slice; i < end; ++i)
+            for (std::size_t i = from; i < to; ++i)
                 ++histogram[(keys[i] >> shift) & mask];
         });
         const std::size_t firstBucket = (keys[0] >> shift) & mask;
@@ -115,10 +125,9 @@ void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order,
             if (passes == 1 && offset != bucketStart)
                 runs.push_back(bucketStart);
         }
-        onThreads(threads, [&](unsigned t) {
+        inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
             std::uint32_t *histogram = counts.data() + std::size_t(t) * buckets;
-            const std::size_t end = std::min(count, (t + 1) * slice);
-            for (std::size_t i = t * slice; i < end; ++i) {
+            for (std::size_t i = from; i < to; ++i) {
                 const std::uint32_t target = histogram[(keys[i] >> shift) & mask]++;
                 keysOut[target] = keys[i];
                 orderOut[target] = order[i];
@@ -189,11 +198,8 @@ bool anyComputed(const std::vector<SummaryItem> &items) {
 // synchronous step.
 template<typename Work>
 void inParallel(std::uint32_t size, Work work) {
-    const unsigned threads = size < 20000 ? 1u : parallelWorkers();
-    const std::uint32_t slice = (size + threads - 1) / threads;
-    runInParts(threads, [&](unsigned part) {
-        const std::uint32_t from = std::min<std::uint32_t>(size, part * slice);
-        work(from, std::min<std::uint32_t>(size, from + slice));
+    inSlices(size, threadsFor(size, 20000), [&](unsigned, std::size_t from, std::size_t to) {
+        work(std::uint32_t(from), std::uint32_t(to));
     });
 }
 
@@ -227,7 +233,7 @@ std::vector<std::uint32_t> collationRanks(const StringDictionary &dictionary,
     inParallel(size, [&](std::uint32_t from, std::uint32_t to) {
         std::sort(byRank.begin() + from, byRank.begin() + to, before);
     });
-    const unsigned threads = size < 20000 ? 1u : parallelWorkers();
+    const unsigned threads = threadsFor(size, 20000);
     const std::uint32_t slice = (size + threads - 1) / threads;
     // Every merge of a level is cut into parts that run at once: a part takes an equal share
     // of the left run and the stretch of the right run that falls between its ends. Comparing
@@ -881,12 +887,9 @@ void GridEngine::collectRows() {
     // Slice by slice on the threads: each counts the rows of its slice that pass, then writes
     // them where the slices before it end.
     const bool withKeys = m_leadColumn >= 0;
-    const unsigned parts = count < 200000 ? 1u : parallelWorkers();
-    const std::size_t slice = (count + parts - 1) / parts;
+    const unsigned parts = threadsFor(count);
     std::vector<std::size_t> firstOut(parts + 1, 0);
-    runInParts(parts, [&](unsigned part) {
-        const std::size_t from = std::min(count, part * slice);
-        const std::size_t to = std::min(count, from + slice);
+    inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
         std::size_t kept = 0;
         for (std::size_t i = from; i < to; ++i)
             kept += pass[m_sorted[i]];
@@ -895,9 +898,7 @@ void GridEngine::collectRows() {
     std::partial_sum(firstOut.begin(), firstOut.end(), firstOut.begin());
     m_rows.resize(firstOut[parts]);
     m_rowKeys.resize(withKeys ? firstOut[parts] : 0);
-    runInParts(parts, [&](unsigned part) {
-        const std::size_t from = std::min(count, part * slice);
-        const std::size_t to = std::min(count, from + slice);
+    inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
         std::size_t out = firstOut[part];
         for (std::size_t i = from; i < to; ++i) {
             const std::uint32_t row = m_sorted[i];
@@ -1226,6 +1227,12 @@ const Column *GridEngine::codeGroupingColumn() const {
     return &column;
 }
 
+// The column an item computes from, null when the data set has no such field.
+const Column *GridEngine::sourceColumn(const SummaryItem &item) const {
+    const int field = m_data ? m_data->columnIndex(item.sourceField().toStdString()) : -1;
+    return field < 0 ? nullptr : &m_data->column(field);
+}
+
 // The fields the summary items read, each once whatever kinds are asked of it (the
 // accumulator keeps them all); a null column stands for the items that count rows.
 std::vector<const Column *> GridEngine::summaryFields(bool withGroupItems) const {
@@ -1234,8 +1241,7 @@ std::vector<const Column *> GridEngine::summaryFields(bool withGroupItems) const
         for (const SummaryItem &item : items) {
             if (item.kind == SummaryKind::None)
                 continue;
-            const int field = m_data ? m_data->columnIndex(item.sourceField().toStdString()) : -1;
-            const Column *column = field < 0 ? nullptr : &m_data->column(field);
+            const Column *column = sourceColumn(item);
             if (std::find(fields.begin(), fields.end(), column) == fields.end())
                 fields.push_back(column);
         }
@@ -1258,13 +1264,10 @@ GridEngine::addUp(std::size_t count, const std::vector<const Column *> &fields,
     std::vector<std::vector<Accumulator>> byField(fieldCount, std::vector<Accumulator>(slotCount));
     if (fieldCount == 0)
         return byField;
-    const unsigned threads = count < 200000 ? 1u : parallelWorkers();
-    const std::size_t slice = (count + threads - 1) / threads;
+    const unsigned threads = threadsFor(count);
     std::vector<Accumulator> partial(std::size_t(threads) * fieldCount * slotCount);
-    onThreads(threads, [&](unsigned t) {
+    inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
         Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
-        const std::size_t from = std::min(count, t * slice);
-        const std::size_t to = std::min(count, from + slice);
         // Field by field: each loop is short and keeps its sum in registers or in the
         // first-level cache.
         for (std::size_t f = 0; f < fieldCount; ++f) {
@@ -1351,7 +1354,7 @@ GridEngine::CodeSums GridEngine::sumByCode(const Column &column,
     return sums;
 }
 
-void GridEngine::computeSummaries() {
+void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
     const std::size_t count = m_data ? m_data->rowCount() : 0;
     const bool groupSums = !m_groups.empty() && anyComputed(m_groupItems);
     const bool footerSums = anyComputed(m_footerItems);
@@ -1361,7 +1364,6 @@ void GridEngine::computeSummaries() {
     const std::size_t slotCount = groupSums ? m_groups.size() + 1 : 2;
     const std::vector<const Column *> fields = summaryFields(groupSums);
     // Sums made beside the sort serve when they were made of what is asked now.
-    std::optional<CodeSums> codeSums = std::exchange(m_codeSums, std::nullopt);
     const Column *codeColumn
         = groupSums && (allRowsPass || passMask) ? codeGroupingColumn() : nullptr;
     std::vector<std::vector<Accumulator>> byField;
@@ -1433,10 +1435,6 @@ void GridEngine::computeSummaries() {
         for (std::size_t i = 0; i < slotCount; ++i)
             bySlot[i].rows = rowsBySlot[i];
     }
-    auto sourceColumn = [&](const SummaryItem &item) -> const Column * {
-        const int field = m_data ? m_data->columnIndex(item.sourceField().toStdString()) : -1;
-        return field < 0 ? nullptr : &m_data->column(field);
-    };
     auto bySlotOf = [&](const Column *column) -> const std::vector<Accumulator> & {
         return byField[std::size_t(std::find(fields.begin(), fields.end(), column)
                                    - fields.begin())];
@@ -1477,11 +1475,11 @@ void GridEngine::computeSummaries() {
 
 std::optional<double> GridEngine::itemValue(const SummaryItem &item,
                                             const Accumulator &values) const {
-    const int field = m_data ? m_data->columnIndex(item.sourceField().toStdString()) : -1;
+    const Column *column = sourceColumn(item);
     if (item.kind == SummaryKind::Count)
-        return double(field >= 0 ? values.count : values.rows);
+        return double(column ? values.count : values.rows);
     // Text has no sum, minimum or maximum here: only a count.
-    if (field < 0 || !summable(m_data->column(field).type()))
+    if (!column || !summable(column->type()))
         return std::nullopt;
     switch (item.kind) {
     case SummaryKind::None:
@@ -1507,8 +1505,8 @@ QString GridEngine::itemText(const SummaryItem &item, std::optional<double> valu
         return NumberFormat(item.format).format(*value, locale());
     if (item.kind == SummaryKind::Count)
         return QString::number(qlonglong(*value));
-    const int field = m_data ? m_data->columnIndex(item.sourceField().toStdString()) : -1;
-    const ColumnType type = field < 0 ? ColumnType::Double : m_data->column(field).type();
+    const Column *column = sourceColumn(item);
+    const ColumnType type = column ? column->type() : ColumnType::Double;
     if (item.kind == SummaryKind::Min || item.kind == SummaryKind::Max) {
         if (type == ColumnType::Date)
             return m_formatter.date(std::int32_t(*value));
@@ -1866,16 +1864,14 @@ void GridEngine::recompute(unsigned work) {
     if (work & (Order | Filter))
         computePasses();
     // The sums of a grouping by one text column go by dictionary code, whatever the order: on a
-    // large data set they are made beside the sort instead of after it. Sums left by a
-    // recomputation that failed half-way were made for another filter: never taken.
-    m_codeSums.reset();
+    // large data set they are made beside the sort instead of after it.
+    std::optional<CodeSums> besideSums;
     std::optional<StepBeside> sumsBesideSort;
-    constexpr std::size_t rowsWorthAStep = 200000;
-    if ((work & Order) && m_data && m_data->rowCount() >= rowsWorthAStep
+    if ((work & Order) && m_data && m_data->rowCount() >= rowsWorthThreads
         && anyComputed(m_groupItems)) {
         if (const Column *column = codeGroupingColumn())
-            sumsBesideSort.emplace([this, column, fields = summaryFields(true)]() mutable {
-                m_codeSums = sumByCode(*column, std::move(fields));
+            sumsBesideSort.emplace([this, column, &besideSums, fields = summaryFields(true)] {
+                besideSums = sumByCode(*column, fields);
             });
     }
     if (work & Order)
@@ -1887,7 +1883,7 @@ void GridEngine::recompute(unsigned work) {
     if (sumsBesideSort)
         sumsBesideSort->wait();
     if (work & (Order | Filter | Groups | Summaries))
-        computeSummaries();
+        computeSummaries(std::move(besideSums));
     computeLines();
     emit recomputed();
 }

@@ -334,7 +334,9 @@ private:
     void computeGroups();
     void groupByRuns();
     void groupRowByRow(const std::uint64_t *leadKeys);
-    void computeSummaries();
+    // codeSums: sums by code made beside the sort, used when they fit what is asked.
+    void computeSummaries(std::optional<CodeSums> codeSums = std::nullopt);
+    const Column *sourceColumn(const SummaryItem &item) const;
     const Column *codeGroupingColumn() const;
     std::vector<const Column *> summaryFields(bool withGroupItems) const;
     CodeSums sumByCode(const Column &column, std::vector<const Column *> fields) const;
@@ -381,7 +383,6 @@ private:
     std::vector<int> m_groupEnd;             // per group: the index after its last descendant
     std::vector<Accumulator> m_footerValues; // per footer item
     std::vector<std::vector<Accumulator>> m_groupValues; // per group, per group item
-    std::optional<CodeSums> m_codeSums; // made beside a sort, taken by the next summaries
     std::vector<Segment> m_segments;
     qsizetype m_displayCount = 0;
     mutable std::vector<std::int32_t> m_lineOfRow; // inverse map, built when first asked
