@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using toolkit::ColumnType;
@@ -126,4 +128,45 @@ TEST(DataSet, AColumnKnowsWhetherItHoldsANull) {
     data.insertRow(0);
     data.clearRows();
     EXPECT_FALSE(column.hasNulls());
+}
+
+TEST(DataSet, AColumnKnowsWhetherItsAmountsAreWholeHundredths) {
+    // The grid adds such a column in integer hundredths: one value that is not must turn it
+    // back to floating sums, and the count must follow it through every change.
+    struct Case {
+        double value;
+        bool whole;
+    };
+    const Case cases[] = {{0.0, true},           {-0.0, true},       {0.01, true},
+                          {-1234.56, true},      {0.1 + 0.2, false}, {0.125, false},
+                          {9999999999.99, true}, {1e10, false},      {std::nan(""), false}};
+    for (const Case &test : cases)
+        EXPECT_EQ(toolkit::Column::wholeHundredths(test.value).has_value(), test.whole)
+            << test.value;
+    EXPECT_EQ(toolkit::Column::wholeHundredths(-1234.56), -123456);
+
+    DataSet data;
+    const int amount = data.addColumn("amount", ColumnType::Double);
+    const int name = data.addColumn("name", ColumnType::Text);
+    const toolkit::Column &column = data.column(amount);
+    EXPECT_FALSE(data.column(name).holdsWholeHundredths());
+    const std::size_t first = data.appendRow();
+    EXPECT_TRUE(column.holdsWholeHundredths()); // a null is no amount at all
+    data.setValue(first, amount, 0.125);
+    EXPECT_FALSE(column.holdsWholeHundredths());
+    data.setValue(first, amount, 0.13);
+    EXPECT_TRUE(column.holdsWholeHundredths());
+    const std::size_t second = data.appendRow();
+    data.setValue(second, amount, 0.125);
+    data.setValue(second, amount, QVariant());
+    EXPECT_TRUE(column.holdsWholeHundredths());
+    data.setValue(second, amount, 0.125);
+    data.insertRow(0);
+    data.removeRow(0);
+    EXPECT_FALSE(column.holdsWholeHundredths());
+    data.removeRow(second);
+    EXPECT_TRUE(column.holdsWholeHundredths());
+    data.setValue(data.appendRow(), amount, 0.125);
+    data.clearRows();
+    EXPECT_TRUE(column.holdsWholeHundredths());
 }

@@ -159,6 +159,36 @@ TEST(GroupSummary, ManyCentsAddUpExactly) {
     EXPECT_EQ(engine.footerText(0), QStringLiteral("1000.0000000000"));
 }
 
+TEST(GroupSummary, AmountsInWholeCentsAddUpToTheCent) {
+    // 1234567890.38 is stored 1.14e-7 too large: added as doubles, 110,000 of them and as many
+    // reversals of 1234567890.00 come to 41800.0126 and show a cent too much. Enough rows for
+    // the threads and for the sums beside the sort of the grouping.
+    DataSet data = gridtest::makeData({{"k", ColumnType::Text}, {"v", ColumnType::Double}}, {});
+    constexpr int rows = 220000;
+    for (int i = 0; i < rows; ++i) {
+        const std::size_t row = data.appendRow();
+        data.setValue(row, 0, i % 4 < 2 ? QStringLiteral("a") : QStringLiteral("b"));
+        data.setValue(row, 1, i % 2 == 0 ? 1234567890.38 : -1234567890.00);
+    }
+    GridEngine engine(gridtest::english());
+    engine.setDataSet(&data);
+    engine.createDefaultColumns();
+    const std::vector<SummaryItem> items{{SummaryKind::Sum, "v", {}, "0.00"}};
+    engine.setFooterSummaries(items);
+    engine.setGroupSummaries(items);
+    EXPECT_EQ(engine.footerText(1), QStringLiteral("41800.00"));
+    engine.setGroupColumns({0});
+    ASSERT_EQ(engine.groupCount(), 2);
+    EXPECT_EQ(engine.groupValue(0, 0), 20900.0);
+    EXPECT_EQ(engine.groupValue(1, 0), 20900.0);
+    EXPECT_EQ(engine.footerValue(0), 41800.0);
+
+    // One value that is no whole number of cents: every value is added as it is stored.
+    data.setValue(data.appendRow(), 1, 0.125);
+    engine.setGroupColumns({});
+    EXPECT_NEAR(*engine.footerValue(0), 41800.125 + 110000 * 1.1444091796875e-7, 1e-6);
+}
+
 TEST(GroupSummary, LargeResultsAddUpInSlicesAsOneWould) {
     // Enough rows for the sums to be split over threads; whole numbers, so the totals are
     // exact and can be compared with a plain loop.

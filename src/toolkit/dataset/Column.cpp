@@ -26,6 +26,18 @@ std::string_view columnTypeName(ColumnType type) {
     return "unknown";
 }
 
+std::optional<std::int64_t> Column::wholeHundredths(double value) {
+    constexpr double largest = 1e10; // 10^12 hundredths: nine million of them still fit a sum
+    if (!(std::fabs(value) < largest))
+        return std::nullopt; // NaN as well
+    const std::int64_t hundredths = hundredthsOf(value);
+    // The value is the double nearest to hundredths / 100, as a decimal amount parsed or
+    // divided by 100 is.
+    if (double(hundredths) / 100 != value)
+        return std::nullopt;
+    return hundredths;
+}
+
 Column::Column(std::string name, ColumnType type, int maxLength)
     : m_name(std::move(name))
     , m_type(type)
@@ -129,6 +141,8 @@ void Column::appendBigInt(std::int64_t value) {
 }
 
 void Column::appendDouble(double value) {
+    if (!wholeHundredths(value))
+        ++m_notWholeHundredths;
     m_doubles.push_back(value);
     m_nulls.push_back(false);
 }
@@ -136,6 +150,10 @@ void Column::appendDouble(double value) {
 void Column::appendBoolean(bool value) {
     m_booleans.push_back(value ? 1 : 0);
     m_nulls.push_back(false);
+}
+
+bool Column::countsAsNotWhole(std::size_t row) const {
+    return m_type == ColumnType::Double && !m_nulls[row] && !wholeHundredths(m_doubles[row]);
 }
 
 void Column::setNullFlag(std::size_t row, bool null) {
@@ -149,6 +167,8 @@ void Column::setNullFlag(std::size_t row, bool null) {
 }
 
 void Column::setNull(std::size_t row) {
+    if (countsAsNotWhole(row))
+        --m_notWholeHundredths;
     setNullFlag(row, true);
 }
 
@@ -171,6 +191,10 @@ void Column::setBigInt(std::size_t row, std::int64_t value) {
 }
 
 void Column::setDouble(std::size_t row, double value) {
+    if (countsAsNotWhole(row))
+        --m_notWholeHundredths;
+    if (!wholeHundredths(value))
+        ++m_notWholeHundredths;
     m_doubles[row] = value;
     setNullFlag(row, false);
 }
@@ -222,6 +246,8 @@ void Column::insertNull(std::size_t row) {
 }
 
 void Column::remove(std::size_t row) {
+    if (countsAsNotWhole(row))
+        --m_notWholeHundredths;
     switch (m_type) {
     case ColumnType::Text:
         eraseAt(m_codes, row);
@@ -252,6 +278,7 @@ void Column::remove(std::size_t row) {
 void Column::clear() {
     m_nulls = {};
     m_nullCount = 0;
+    m_notWholeHundredths = 0;
     m_codes = {};
     m_dictionary.clear();
     m_int32 = {};

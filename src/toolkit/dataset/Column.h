@@ -3,8 +3,10 @@
 #include "ColumnType.h"
 #include "StringDictionary.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,18 @@ public:
 
     bool isNull(std::size_t row) const { return m_nulls[row]; }
     bool hasNulls() const { return m_nullCount != 0; }
+    // Every value of a Double column is a whole number of hundredths under 10^10 in size, as
+    // amounts of money are: they add up exactly, and fast, as integer hundredths.
+    bool holdsWholeHundredths() const {
+        return m_type == ColumnType::Double && m_notWholeHundredths == 0;
+    }
+    // The value's hundredths, when it is a whole number of them under the size above.
+    static std::optional<std::int64_t> wholeHundredths(double value);
+    // value x 100 rounded to a whole number, for a value of that size.
+    static std::int64_t hundredthsOf(double value) {
+        const double scaled = value * 100;
+        return std::int64_t(scaled + std::copysign(0.5, scaled));
+    }
     std::string_view text(std::size_t row) const; // Text and Bytes
     std::uint32_t textCode(std::size_t row) const { return m_codes[row]; }
     const StringDictionary &dictionary() const { return m_dictionary; }
@@ -64,12 +78,14 @@ public:
 private:
     void appendZero();
     void setNullFlag(std::size_t row, bool null);
+    bool countsAsNotWhole(std::size_t row) const;
 
     std::string m_name;
     ColumnType m_type;
     int m_maxLength;
     std::vector<bool> m_nulls;
     std::size_t m_nullCount = 0;
+    std::size_t m_notWholeHundredths = 0; // non-null Double values that are not such amounts
     std::vector<std::uint32_t> m_codes;
     StringDictionary m_dictionary;
     std::vector<std::int32_t> m_int32;

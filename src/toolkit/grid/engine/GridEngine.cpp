@@ -42,6 +42,9 @@ std::uint64_t orderedBits(double value) {
 
 // Below this many rows a step stays on the calling thread: waking the others costs more.
 constexpr std::size_t rowsWorthThreads = 200000;
+// Values under 10^12 hundredths each (Column::holdsWholeHundredths): the sum of this many of
+// them stays within 64 bits.
+constexpr std::size_t rowsSummedInHundredths = 9'000'000;
 
 unsigned threadsFor(std::size_t count, std::size_t worthThreads = rowsWorthThreads) {
     return count < worthThreads ? 1u : parallelWorkers();
@@ -282,8 +285,14 @@ void GridEngine::Accumulator::merge(const Accumulator &other) {
                                                            : (other.sum - next) + sum;
     sum = next;
     compensation += other.compensation;
+    hundredths += other.hundredths;
     count += other.count;
     rows += other.rows;
+}
+
+double GridEngine::Accumulator::total() const {
+    const double floating = sum + compensation;
+    return hundredths == 0 ? floating : double(hundredths) / 100 + floating;
 }
 
 GridEngine::GridEngine(QObject *parent)
@@ -1234,16 +1243,20 @@ const Column *GridEngine::sourceColumn(const SummaryItem &item) const {
 }
 
 // The fields the summary items read, each once whatever kinds are asked of it (the
-// accumulator keeps them all); a null column stands for the items that count rows.
-std::vector<const Column *> GridEngine::summaryFields(bool withGroupItems) const {
-    std::vector<const Column *> fields;
+// accumulator keeps them all, the extremes only when asked).
+std::vector<GridEngine::SummaryField> GridEngine::summaryFields(bool withGroupItems) const {
+    std::vector<SummaryField> fields;
     auto wanted = [&](const std::vector<SummaryItem> &items) {
         for (const SummaryItem &item : items) {
             if (item.kind == SummaryKind::None)
                 continue;
             const Column *column = sourceColumn(item);
-            if (std::find(fields.begin(), fields.end(), column) == fields.end())
-                fields.push_back(column);
+            auto field = std::find_if(fields.begin(), fields.end(),
+                                      [&](const SummaryField &f) { return f.column == column; });
+            if (field == fields.end())
+                field = fields.insert(fields.end(), {column, false});
+            field->extremes
+                = field->extremes || item.kind == SummaryKind::Min || item.kind == SummaryKind::Max;
         }
     };
     if (withGroupItems)
@@ -1258,8 +1271,8 @@ std::vector<const Column *> GridEngine::summaryFields(bool withGroupItems) const
 // slot 1, and nothing needs finding.
 template<typename WithSlots>
 std::vector<std::vector<GridEngine::Accumulator>>
-GridEngine::addUp(std::size_t count, const std::vector<const Column *> &fields,
-                  std::size_t slotCount, bool everyRowInOne, const WithSlots &withSlots) {
+GridEngine::addUp(std::size_t count, const std::vector<SummaryField> &fields, std::size_t slotCount,
+                  bool everyRowInOne, const WithSlots &withSlots) {
     const std::size_t fieldCount = fields.size();
     std::vector<std::vector<Accumulator>> byField(fieldCount, std::vector<Accumulator>(slotCount));
     if (fieldCount == 0)
@@ -1271,7 +1284,7 @@ GridEngine::addUp(std::size_t count, const std::vector<const Column *> &fields,
         // Field by field: each loop is short and keeps its sum in registers or in the
         // first-level cache.
         for (std::size_t f = 0; f < fieldCount; ++f) {
-            const Column *column = fields[f];
+            const Column *column = fields[f].column;
             if (!column)
                 continue;
             Accumulator *into = mine + f * slotCount;
@@ -1284,13 +1297,13 @@ GridEngine::addUp(std::size_t count, const std::vector<const Column *> &fields,
                 else
                     body([](std::size_t) { return false; });
             };
-            auto add = [&](auto valueOf) {
+            auto add = [&](auto valueOf, auto addTo) {
                 withNullTest([&](auto isNull) {
                     if (everyRowInOne) {
                         Accumulator local; // kept in registers: every row passes, one slot
                         for (std::size_t row = from; row < to; ++row) {
                             if (!isNull(row))
-                                local.add(valueOf(row));
+                                addTo(local, valueOf(row));
                         }
                         into[1] = local;
                         return;
@@ -1299,16 +1312,28 @@ GridEngine::addUp(std::size_t count, const std::vector<const Column *> &fields,
                         for (std::size_t row = from; row < to; ++row) {
                             const std::uint32_t target = slotOf(row);
                             if (target != 0 && !isNull(row))
-                                into[target].add(valueOf(row));
+                                addTo(into[target], valueOf(row));
                         }
                     });
                 });
             };
+            // The extremes cost about a quarter of an addition: kept only when an item shows them.
+            auto addEach = [&](auto valueOf, bool inHundredths) {
+                if (inHundredths && fields[f].extremes)
+                    add(valueOf, [](Accumulator &a, double v) { a.addHundredths<true>(v); });
+                else if (inHundredths)
+                    add(valueOf, [](Accumulator &a, double v) { a.addHundredths<false>(v); });
+                else if (fields[f].extremes)
+                    add(valueOf, [](Accumulator &a, double v) { a.add<true>(v); });
+                else
+                    add(valueOf, [](Accumulator &a, double v) { a.add<false>(v); });
+            };
             if (column->type() == ColumnType::Double) {
                 const double *reals = column->reals();
-                add([reals](std::size_t row) { return reals[row]; });
+                addEach([reals](std::size_t row) { return reals[row]; },
+                        column->holdsWholeHundredths() && count <= rowsSummedInHundredths);
             } else if (summable(column->type())) {
-                add([column](std::size_t row) { return numericValue(*column, row); });
+                addEach([column](std::size_t row) { return numericValue(*column, row); }, false);
             } else {
                 withSlots([&](auto slotOf) {
                     for (std::size_t row = from; row < to; ++row)
@@ -1328,7 +1353,7 @@ GridEngine::addUp(std::size_t count, const std::vector<const Column *> &fields,
 }
 
 GridEngine::CodeSums GridEngine::sumByCode(const Column &column,
-                                           std::vector<const Column *> fields) const {
+                                           std::vector<SummaryField> fields) const {
     const std::size_t count = m_data->rowCount();
     const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
     const std::uint32_t *codes = column.textCodes();
@@ -1362,7 +1387,7 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
     const bool allRowsPass = m_passes.empty() && m_rows.size() == count;
     const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
     const std::size_t slotCount = groupSums ? m_groups.size() + 1 : 2;
-    const std::vector<const Column *> fields = summaryFields(groupSums);
+    const std::vector<SummaryField> fields = summaryFields(groupSums);
     // Sums made beside the sort serve when they were made of what is asked now.
     const Column *codeColumn
         = groupSums && (allRowsPass || passMask) ? codeGroupingColumn() : nullptr;
@@ -1436,8 +1461,10 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
             bySlot[i].rows = rowsBySlot[i];
     }
     auto bySlotOf = [&](const Column *column) -> const std::vector<Accumulator> & {
-        return byField[std::size_t(std::find(fields.begin(), fields.end(), column)
-                                   - fields.begin())];
+        return byField[std::size_t(
+            std::find_if(fields.begin(), fields.end(),
+                         [column](const SummaryField &f) { return f.column == column; })
+            - fields.begin())];
     };
     auto total = [](const std::vector<Accumulator> &bySlot) {
         Accumulator sum;

@@ -292,24 +292,44 @@ private:
     };
     struct Accumulator {
         double sum = 0;
-        double compensation = 0; // the rounding errors of sum, so that a million cents add up
+        double compensation = 0;     // the rounding errors of sum, so that a million cents add up
+        std::int64_t hundredths = 0; // exact: the values of columns that hold whole hundredths
         double minimum = std::numeric_limits<double>::infinity(); // of count > 0 values
         double maximum = -std::numeric_limits<double>::infinity();
         qsizetype count = 0; // non-null values
         qsizetype rows = 0;
         // Without branches: the rows of one group follow each other and the next addition
         // waits only for the sum, not for a guess about which way a comparison went.
+        template<bool Extremes = true>
         void add(double value) {
             const double next = sum + value;
             const double taken = next - sum; // the part of value that reached next
             compensation += (sum - (next - taken)) + (value - taken);
             sum = next;
-            minimum = value < minimum ? value : minimum;
-            maximum = value > maximum ? value : maximum;
+            keep<Extremes>(value);
+        }
+        // value is a whole number of hundredths (Column::wholeHundredths).
+        template<bool Extremes = true>
+        void addHundredths(double value) {
+            hundredths += Column::hundredthsOf(value);
+            keep<Extremes>(value);
+        }
+        template<bool Extremes>
+        void keep(double value) {
+            if constexpr (Extremes) {
+                minimum = value < minimum ? value : minimum;
+                maximum = value > maximum ? value : maximum;
+            }
             ++count;
         }
         void merge(const Accumulator &other);
-        double total() const { return sum + compensation; }
+        double total() const;
+    };
+    // A field the summary items read, and whether one of them asks its minimum or maximum.
+    struct SummaryField {
+        const Column *column = nullptr; // null: the items that count rows
+        bool extremes = false;
+        bool operator==(const SummaryField &) const = default;
     };
     enum Work : unsigned { Summaries = 1, Lines = 2, Groups = 4, Filter = 8, Order = 16 };
 
@@ -324,7 +344,7 @@ private:
     // They do not depend on the order of the rows, so they can be made beside the sort.
     struct CodeSums {
         const Column *column = nullptr;
-        std::vector<const Column *> fields;
+        std::vector<SummaryField> fields;
         // Per field: [0] the rows the filter drops, [1] the nulls, [2 + code] each value.
         std::vector<std::vector<Accumulator>> byField;
     };
@@ -338,11 +358,11 @@ private:
     void computeSummaries(std::optional<CodeSums> codeSums = std::nullopt);
     const Column *sourceColumn(const SummaryItem &item) const;
     const Column *codeGroupingColumn() const;
-    std::vector<const Column *> summaryFields(bool withGroupItems) const;
-    CodeSums sumByCode(const Column &column, std::vector<const Column *> fields) const;
+    std::vector<SummaryField> summaryFields(bool withGroupItems) const;
+    CodeSums sumByCode(const Column &column, std::vector<SummaryField> fields) const;
     template<typename WithSlots>
     static std::vector<std::vector<Accumulator>>
-    addUp(std::size_t count, const std::vector<const Column *> &fields, std::size_t slotCount,
+    addUp(std::size_t count, const std::vector<SummaryField> &fields, std::size_t slotCount,
           bool everyRowInOne, const WithSlots &withSlots);
     void computeLines();
     std::optional<double> itemValue(const SummaryItem &item, const Accumulator &values) const;
