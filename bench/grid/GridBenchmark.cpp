@@ -230,6 +230,24 @@ void sortGridAgain(benchmark::State &state, const QString &field) {
     }
 }
 
+// A header click in a window with footer sums and a filter typed in: the same rows pass in
+// another order, so neither the filter nor the sums have anything to do again.
+void sortGridFilteredWithFooter(benchmark::State &state) {
+    auto engine = freshEngine();
+    engine->setFooterSummaries(
+        {{SummaryKind::Sum, doubleField, {}, QStringLiteral(",0.00;-,0.00")},
+         {SummaryKind::Sum, secondAmount, {}, QStringLiteral(",0.00;-,0.00")}});
+    engine->setFilterText(engine->columnIndex(filterField), filterText);
+    const int column = engine->columnIndex(doubleField);
+    bool descending = false;
+    for (auto _ : state) {
+        engine->sortBy(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        descending = !descending;
+        benchmark::DoNotOptimize(engine->displayRow(0));
+    }
+    state.counters["shown"] = double(engine->displayRowCount());
+}
+
 void sortProxy(benchmark::State &state, const QString &field) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -416,6 +434,10 @@ void registerAll() {
     benchmark::RegisterBenchmark("BM_SortDouble/proxy", sortProxy, doubleField)
         ->Unit(kMillisecond)
         ->Iterations(1);
+
+    benchmark::RegisterBenchmark("BM_SortDouble/grid_filtered_with_footer",
+                                 sortGridFilteredWithFooter)
+        ->Unit(kMillisecond);
 
     benchmark::RegisterBenchmark("BM_FilterContains/grid", filterGrid)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("BM_FilterContains/proxy", filterProxy)

@@ -79,6 +79,24 @@ TEST_F(GroupTest, GroupFootersAndTheFooterSumTheRowsThatPassTheFilter) {
     EXPECT_EQ(lineKinds(m_engine), "HFHFHF");
 }
 
+TEST_F(GroupTest, ASortOfAFilteredGridKeepsItsRowsAndMovesEachGroupsSumsWithIt) {
+    m_engine.setFilterText(column("valoare_lei"), "<1000");
+    m_engine.sortBy(column("valoare_lei"), Qt::DescendingOrder);
+    EXPECT_EQ(shownRows(m_engine), (std::vector<qsizetype>{5, 4, 2, 1, 0, 6}));
+    EXPECT_EQ(m_engine.footerText(column("valoare_lei")), QStringLiteral("165,00"));
+
+    m_engine.setGroupColumns({column("conts")});
+    m_engine.sortBy(column("conts"), Qt::DescendingOrder);
+    EXPECT_EQ(groupSums(), (std::vector<QString>{"411=70,00", "401=100,00", "=-5,00"}));
+    m_engine.sortBy(column("conts"), Qt::AscendingOrder);
+    EXPECT_EQ(groupSums(), (std::vector<QString>{"=-5,00", "401=100,00", "411=70,00"}));
+    EXPECT_EQ(m_engine.footerText(column("valoare_lei")), QStringLiteral("165,00"));
+    m_engine.setGroupColumns({});
+    m_engine.sortBy(column("valoare_lei"), Qt::AscendingOrder);
+    EXPECT_EQ(shownRows(m_engine), (std::vector<qsizetype>{6, 0, 1, 2, 4, 5}));
+    EXPECT_EQ(m_engine.footerText(column("valoare_lei")), QStringLiteral("165,00"));
+}
+
 TEST_F(GroupTest, NestedGroupsFollowTheSortOfTheirColumns) {
     m_engine.sortBy(column("conts"), Qt::DescendingOrder);
     m_engine.sortBy(column("valoare_lei"), Qt::DescendingOrder, GridEngine::SortMode::Add);

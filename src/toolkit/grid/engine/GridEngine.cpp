@@ -599,7 +599,7 @@ void GridEngine::setSortKeys(std::vector<SortKey> keys) {
             unique.push_back(key);
     }
     m_sortKeys = std::move(unique);
-    request(Order | Filter | Groups | Summaries | Lines);
+    request(Order | Lines);
 }
 
 void GridEngine::sortBy(int column, Qt::SortOrder order, SortMode mode) {
@@ -934,7 +934,7 @@ void GridEngine::setGroupColumns(std::vector<int> columns) {
         return;
     m_groupColumns = std::move(unique);
     m_toggledGroups.clear();
-    request(Order | Filter | Groups | Summaries | Lines);
+    request(Order | Groups | Summaries | Lines); // the filter's mask stands
 }
 
 void GridEngine::groupBy(int column, int level) {
@@ -1888,7 +1888,7 @@ void GridEngine::request(unsigned work) {
 
 void GridEngine::recompute(unsigned work) {
     emit aboutToRecompute();
-    if (work & (Order | Filter))
+    if (work & Filter)
         computePasses();
     // The sums of a grouping by one text column go by dictionary code, whatever the order: on a
     // large data set they are made beside the sort instead of after it.
@@ -1909,7 +1909,9 @@ void GridEngine::recompute(unsigned work) {
         computeGroups();
     if (sumsBesideSort)
         sumsBesideSort->wait();
-    if (work & (Order | Filter | Groups | Summaries))
+    // A new order leaves the same rows passing: the footer stands, and only groups, found
+    // again in the new order, need their sums.
+    if ((work & (Filter | Groups | Summaries)) || ((work & Order) && !m_groupColumns.empty()))
         computeSummaries(std::move(besideSums));
     computeLines();
     emit recomputed();
