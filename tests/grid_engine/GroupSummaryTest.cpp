@@ -200,10 +200,14 @@ TEST(GroupSummary, AmountsInWholeCentsAddUpToTheCent) {
     EXPECT_EQ(engine.groupValue(0, 0), 20900.0);
     EXPECT_EQ(engine.groupValue(1, 0), 20900.0);
     EXPECT_EQ(engine.footerValue(0), 41800.0);
+    engine.setGroupColumns({});
+    const auto selected = engine.selectionTotals({{0, engine.displayRowCount() - 1, 0, 1}});
+    EXPECT_EQ(selected.count, rows);
+    EXPECT_EQ(selected.sum, 41800.0);
 
     // One value that is no whole number of cents: every value is added as it is stored.
     data.setValue(data.appendRow(), 1, 0.125);
-    engine.setGroupColumns({});
+    engine.dataChanged();
     EXPECT_NEAR(*engine.footerValue(0), 41800.125 + 110000 * 1.1444091796875e-7, 1e-6);
 }
 

@@ -1776,6 +1776,8 @@ GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
             if (field < 0 || !isNumeric(m_data->column(field).type()))
                 continue;
             const Column &column = m_data->column(field);
+            // As the footer adds them, so that a whole column selected shows the footer's sum.
+            const bool inHundredths = column.holdsWholeHundredths();
             for (const Segment &segment : m_segments) {
                 if (segment.kind != DisplayRow::Kind::Data)
                     continue;
@@ -1784,7 +1786,11 @@ GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
                 for (qsizetype line = from; line <= to; ++line) {
                     const std::uint32_t row
                         = m_rows[std::size_t(segment.firstRow + (line - segment.firstLine))];
-                    if (!column.isNull(row))
+                    if (column.isNull(row))
+                        continue;
+                    if (inHundredths)
+                        sum.addHundredths(column.real(row));
+                    else
                         sum.add(numericValue(column, row));
                 }
             }
