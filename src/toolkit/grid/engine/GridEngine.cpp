@@ -46,6 +46,11 @@ constexpr std::size_t rowsWorthThreads = 200000;
 // them stays within 64 bits.
 constexpr std::size_t rowsSummedInHundredths = 9'000'000;
 
+// Whether `values` values of the column add up exactly, and within 64 bits, as hundredths.
+bool addsInHundredths(const Column &column, std::size_t values) {
+    return column.holdsWholeHundredths() && values <= rowsSummedInHundredths;
+}
+
 unsigned threadsFor(std::size_t count, std::size_t worthThreads = rowsWorthThreads) {
     return count < worthThreads ? 1u : parallelWorkers();
 }
@@ -1242,8 +1247,8 @@ const Column *GridEngine::sourceColumn(const SummaryItem &item) const {
     return field < 0 ? nullptr : &m_data->column(field);
 }
 
-// The fields the summary items read, each once whatever kinds are asked of it (the
-// accumulator keeps them all, the extremes only when asked).
+// The fields the summary items read, each once whatever kinds are asked of it, and whether an
+// item asks its minimum or maximum.
 std::vector<GridEngine::SummaryField> GridEngine::summaryFields(bool withGroupItems) const {
     std::vector<SummaryField> fields;
     auto wanted = [&](const std::vector<SummaryItem> &items) {
@@ -1331,7 +1336,7 @@ GridEngine::addUp(std::size_t count, const std::vector<SummaryField> &fields, st
             if (column->type() == ColumnType::Double) {
                 const double *reals = column->reals();
                 addEach([reals](std::size_t row) { return reals[row]; },
-                        column->holdsWholeHundredths() && count <= rowsSummedInHundredths);
+                        addsInHundredths(*column, count));
             } else if (summable(column->type())) {
                 addEach([column](std::size_t row) { return numericValue(*column, row); }, false);
             } else {
@@ -1764,25 +1769,33 @@ GridEngine::SelectionTotals
 GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
     SelectionTotals totals;
     Accumulator sum;
+    // The ranges within the lines and columns there are.
+    std::vector<SelectionRange> within;
+    std::size_t cells = 0; // at most this many add into the one sum
     for (const SelectionRange &range : ranges) {
-        const qsizetype firstLine = std::max<qsizetype>(range.firstLine, 0);
-        const qsizetype lastLine = std::min(range.lastLine, m_displayCount - 1);
-        if (firstLine > lastLine)
+        const SelectionRange cut{
+            std::max<qsizetype>(range.firstLine, 0), std::min(range.lastLine, m_displayCount - 1),
+            std::max(range.firstColumn, 0), std::min(range.lastColumn, int(m_visible.size()) - 1)};
+        if (cut.firstLine > cut.lastLine || cut.firstColumn > cut.lastColumn)
             continue;
-        for (int modelColumn = std::max(range.firstColumn, 0);
-             modelColumn <= range.lastColumn && modelColumn < int(m_visible.size());
-             ++modelColumn) {
+        within.push_back(cut);
+        cells += std::size_t(cut.lastLine - cut.firstLine + 1)
+                 * std::size_t(cut.lastColumn - cut.firstColumn + 1);
+    }
+    for (const SelectionRange &range : within) {
+        for (int modelColumn = range.firstColumn; modelColumn <= range.lastColumn; ++modelColumn) {
             const int field = fieldIndex(m_visible[std::size_t(modelColumn)]);
             if (field < 0 || !isNumeric(m_data->column(field).type()))
                 continue;
             const Column &column = m_data->column(field);
             // As the footer adds them, so that a whole column selected shows the footer's sum.
-            const bool inHundredths = column.holdsWholeHundredths();
+            const bool inHundredths = addsInHundredths(column, cells);
             for (const Segment &segment : m_segments) {
                 if (segment.kind != DisplayRow::Kind::Data)
                     continue;
-                const qsizetype from = std::max(firstLine, segment.firstLine);
-                const qsizetype to = std::min(lastLine, segment.firstLine + segment.length - 1);
+                const qsizetype from = std::max(range.firstLine, segment.firstLine);
+                const qsizetype to
+                    = std::min(range.lastLine, segment.firstLine + segment.length - 1);
                 for (qsizetype line = from; line <= to; ++line) {
                     const std::uint32_t row
                         = m_rows[std::size_t(segment.firstRow + (line - segment.firstLine))];
