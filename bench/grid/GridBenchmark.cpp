@@ -311,16 +311,22 @@ void filterProxy(benchmark::State &state) {
 
 // --- group with sums -----------------------------------------------------------------------
 
+// Two amounts summed in the footer and under every group.
+std::unique_ptr<GridEngine> engineWithGroupSums() {
+    auto engine = freshEngine();
+    const std::vector<SummaryItem> items{{SummaryKind::Sum, doubleField, {}, {}},
+                                         {SummaryKind::Sum, secondAmount, {}, {}}};
+    engine->setFooterSummaries(items);
+    engine->setGroupSummaries(items);
+    return engine;
+}
+
 void groupSumGrid(benchmark::State &state) {
     int groups = 0;
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = freshEngine();
-        const std::vector<SummaryItem> items{{SummaryKind::Sum, doubleField, {}, {}},
-                                             {SummaryKind::Sum, secondAmount, {}, {}}};
-        engine->setFooterSummaries(items);
-        engine->setGroupSummaries(items);
+        auto engine = engineWithGroupSums();
         const int column = engine->columnIndex(groupField);
         state.ResumeTiming();
         engine->setGroupColumns({column});
@@ -333,6 +339,29 @@ void groupSumGrid(benchmark::State &state) {
     }
     state.counters["groups"] = groups;
     state.counters["footer_sum"] = total;
+}
+
+// What a grouping left undone while its groups were collapsed: opening the first group puts
+// the rows in order (groupsOpen false). With groupsOpen true the groups start open, and the
+// grouping itself sorts the rows, with the sums made beside the sort.
+void groupThenOpenGrid(benchmark::State &state, bool groupsOpen) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = engineWithGroupSums();
+        engine->setExpandedByDefault(groupsOpen);
+        const int column = engine->columnIndex(groupField);
+        if (!groupsOpen)
+            engine->setGroupColumns({column});
+        state.ResumeTiming();
+        if (groupsOpen)
+            engine->setGroupColumns({column});
+        else
+            engine->setGroupExpanded(0, true);
+        benchmark::DoNotOptimize(engine->displayRow(1));
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
 }
 
 // Sorting by the column grouped on, with its header click, then adding the sums per group and
@@ -451,6 +480,10 @@ void registerAll() {
         ->Unit(kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark("BM_SortGroupColumn/grid", sortGrid, groupField)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("BM_GroupSum/grid_first_opening", groupThenOpenGrid, false)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("BM_GroupSum/grid_groups_open", groupThenOpenGrid, true)
         ->Unit(kMillisecond);
 
     benchmark::RegisterBenchmark("BM_DisplayRows/grid", displayRowsGrid, false)

@@ -360,3 +360,87 @@ TEST(GroupSummary, EveryShapeOfGroupingAddsUpLikeAPlainLoop) {
         EXPECT_EQ(engine.footerValue(3), all.maximum) << test.what;
     }
 }
+
+TEST(GroupSummary, CollapsedGroupsOpenOnTheRowsASortedGroupingShows) {
+    // Grouped by a text column, every group collapsed, the groups are found without ordering
+    // the rows; opening one orders them. Each step is compared with an engine whose groups
+    // start open, which orders the rows before grouping them.
+    gridtest::Rows rows;
+    const std::vector<QVariant> keys{gridtest::s("casă"), "Casa", "401", {}, "zeta", "401 "};
+    for (int i = 0; i < 240; ++i)
+        rows.push_back({keys[std::size_t((i * 7) % 6)], (i * 5) % 9, double(i % 17) - 3.5});
+    const DataSet data = gridtest::makeData(
+        {{"k", ColumnType::Text}, {"n", ColumnType::Integer}, {"v", ColumnType::Double}}, rows);
+    const std::vector<SummaryItem> items{{SummaryKind::Sum, "v", {}, {}},
+                                         {SummaryKind::Count, "k", {}, {}}};
+    auto makeEngine = [&](bool expanded) {
+        auto engine = std::make_unique<GridEngine>(gridtest::romanian());
+        engine->setDataSet(&data);
+        engine->createDefaultColumns();
+        engine->setExpandedByDefault(expanded);
+        engine->setFooterSummaries(items);
+        engine->setGroupSummaries(items);
+        return engine;
+    };
+    auto sameGroups = [](const GridEngine &open, const GridEngine &closed, const char *what) {
+        ASSERT_EQ(closed.groupCount(), open.groupCount()) << what;
+        EXPECT_EQ(closed.filteredRowCount(), open.filteredRowCount()) << what;
+        for (int group = 0; group < open.groupCount(); ++group) {
+            EXPECT_EQ(closed.groupValueText(group), open.groupValueText(group)) << what;
+            EXPECT_EQ(closed.group(group).first, open.group(group).first) << what;
+            EXPECT_EQ(closed.group(group).rowCount, open.group(group).rowCount) << what;
+            EXPECT_EQ(closed.groupValue(group, 0), open.groupValue(group, 0)) << what;
+            EXPECT_EQ(closed.groupValue(group, 1), open.groupValue(group, 1)) << what;
+        }
+        EXPECT_EQ(closed.footerValue(0), open.footerValue(0)) << what;
+        for (qsizetype row = 0; row < qsizetype(closed.dataSet()->rowCount()); ++row)
+            EXPECT_EQ(closed.groupOfDataRow(row, 0), open.groupOfDataRow(row, 0)) << what << row;
+    };
+    struct Case {
+        const char *what;
+        Qt::SortOrder order;
+        std::vector<int> thenBy; // sort keys after the group column
+        QString filter;          // on v
+    };
+    const std::vector<Case> cases{
+        {"ascending", Qt::AscendingOrder, {}, {}},
+        {"descending", Qt::DescendingOrder, {}, {}},
+        {"filtered", Qt::AscendingOrder, {}, QStringLiteral(">2")},
+        {"then by n", Qt::AscendingOrder, {1}, {}},
+        {"descending, then by n, filtered", Qt::DescendingOrder, {1}, QStringLiteral("<=4")}};
+    for (const Case &test : cases) {
+        auto open = makeEngine(true);
+        auto closed = makeEngine(false);
+        for (GridEngine *engine : {open.get(), closed.get()}) {
+            GridEngine::UpdateBatch batch(*engine);
+            std::vector<GridEngine::SortKey> sortKeys{{0, test.order}};
+            for (int column : test.thenBy)
+                sortKeys.push_back({column, Qt::AscendingOrder});
+            engine->setSortKeys(sortKeys);
+            engine->setFilterText(2, test.filter);
+            engine->setGroupColumns({0});
+        }
+        std::string headersAndFooters;
+        for (int group = 0; group < open->groupCount(); ++group)
+            headersAndFooters += "HF";
+        EXPECT_EQ(lineKinds(*closed), headersAndFooters) << test.what;
+        sameGroups(*open, *closed, test.what);
+
+        // One group opened, then a filter typed: the other groups stay closed.
+        closed->setGroupExpanded(1, true);
+        EXPECT_EQ(shownRows(*closed).size(), std::size_t(closed->group(1).rowCount)) << test.what;
+        for (GridEngine *engine : {open.get(), closed.get()})
+            engine->setFilterText(1, QStringLiteral("<>4"));
+        sameGroups(*open, *closed, test.what);
+        EXPECT_EQ(shownRows(*closed).size(), std::size_t(closed->group(1).rowCount)) << test.what;
+        closed->collapseAll();
+        for (GridEngine *engine : {open.get(), closed.get()})
+            engine->setFilterText(1, QStringLiteral("<>5"));
+        sameGroups(*open, *closed, test.what);
+
+        // Every group opened: the same lines, row for row.
+        closed->expandAll();
+        EXPECT_EQ(shownRows(*closed), shownRows(*open)) << test.what;
+        EXPECT_EQ(lineKinds(*closed), lineKinds(*open)) << test.what;
+    }
+}

@@ -638,7 +638,23 @@ std::optional<Qt::SortOrder> GridEngine::sortOrder(int column) const {
     return std::nullopt;
 }
 
+// The collation rank of every code of a text column, made when first needed and again when its
+// dictionary has grown.
+const std::vector<std::uint32_t> &GridEngine::collationRank(int fieldIndex) const {
+    const Column &column = m_data->column(fieldIndex);
+    auto &cache = const_cast<TextCache &>(textCache(fieldIndex));
+    if (!cache.ranked || cache.rankedSize != column.dictionary().size()) {
+        const std::uint32_t size = column.dictionary().size();
+        cache.rank = collationRanks(column.dictionary(), locale());
+        cache.rankedSize = size;
+        cache.ranked = true;
+    }
+    return cache.rank;
+}
+
 void GridEngine::computeOrder() {
+    m_orderPending = false;
+    m_groupOfSlot.clear();
     const std::size_t count = m_data ? m_data->rowCount() : 0;
     // On the threads: the pages of a fresh array are faulted in where they are first written.
     m_sorted.resize(count);
@@ -671,18 +687,8 @@ void GridEngine::computeOrder() {
             continue;
         const Column &column = m_data->column(field);
         const bool descending = key->order == Qt::DescendingOrder;
-        const std::uint32_t *rank = nullptr;
-        if (column.type() == ColumnType::Text) {
-            const TextCache &cache = textCache(field);
-            if (!cache.ranked || cache.rankedSize != column.dictionary().size()) {
-                auto &mutableCache = const_cast<TextCache &>(cache);
-                const std::uint32_t size = column.dictionary().size();
-                mutableCache.rank = collationRanks(column.dictionary(), locale());
-                mutableCache.rankedSize = size;
-                mutableCache.ranked = true;
-            }
-            rank = cache.rank.data();
-        }
+        const std::uint32_t *rank
+            = column.type() == ColumnType::Text ? collationRank(field).data() : nullptr;
         // Keys of up to 32 bits leave room for the null below every value (0); 64-bit keys
         // have none, and their nulls are moved by a stable partition afterwards.
         bool hasNulls = false;
@@ -896,6 +902,7 @@ void GridEngine::collectRows() {
             std::copy(m_sorted.begin() + from, m_sorted.begin() + to, m_rows.begin() + from);
         });
         m_rowKeys.clear(); // the leading keys apply as they are
+        m_rowCount = qsizetype(count);
         return;
     }
     // Slice by slice on the threads: each counts the rows of its slice that pass, then writes
@@ -911,6 +918,7 @@ void GridEngine::collectRows() {
     });
     std::partial_sum(firstOut.begin(), firstOut.end(), firstOut.begin());
     m_rows.resize(firstOut[parts]);
+    m_rowCount = qsizetype(firstOut[parts]);
     m_rowKeys.resize(withKeys ? firstOut[parts] : 0);
     inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
         std::size_t out = firstOut[part];
@@ -1044,6 +1052,15 @@ int GridEngine::findGroup(const std::vector<std::uint64_t> &key) const {
 int GridEngine::groupOfDataRow(qsizetype dataRow, int level) const {
     if (m_groups.empty() || !m_data || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
         return -1;
+    if (m_orderPending) {
+        // One level grouped by code: the row's code names its group, no order needed.
+        if (level != 0 || (!m_passes.empty() && !m_passes[std::size_t(dataRow)]))
+            return -1;
+        const Column &column = m_data->column(fieldIndex(m_groupColumns.front()));
+        const auto row = std::size_t(dataRow);
+        const std::size_t slot = column.isNull(row) ? 1 : std::size_t(column.textCode(row)) + 2;
+        return slot < m_groupOfSlot.size() ? m_groupOfSlot[slot] : -1;
+    }
     if (m_positionOfRow.size() != m_data->rowCount()) {
         m_positionOfRow.assign(m_data->rowCount(), -1);
         for (std::size_t position = 0; position < m_rows.size(); ++position)
@@ -1088,6 +1105,96 @@ void GridEngine::computeGroups() {
                 m_groups[group].expanded = !m_expandedByDefault;
         }
     }
+}
+
+// A grouping by one text column with every group collapsed shows no data row: its groups are
+// the codes that occur, in collation order, and the rows are put in order only when a group
+// opens (the sort is most of what a grouping costs).
+const Column *GridEngine::collapsedCodeGrouping() const {
+    if (m_expandedByDefault || !m_toggledGroups.empty())
+        return nullptr;
+    return codeGroupingColumn();
+}
+
+// The groups of collapsedCodeGrouping(), by counting the codes of the rows that pass: each
+// group's size, where it starts in the order to come and its first row in the data set.
+void GridEngine::groupByCodes(const Column &column) {
+    m_groups.clear();
+    m_groupEnd.clear();
+    m_sorted.clear();
+    m_rows.clear();
+    m_rowKeys.clear();
+    m_leadKeys.clear();
+    m_leadRuns.clear();
+    m_leadColumn = -1;
+    m_orderPending = true;
+    const std::size_t count = m_data->rowCount();
+    const std::size_t slotCount = std::size_t(column.dictionary().size()) + 2;
+    const unsigned parts = threadsFor(count);
+    constexpr std::uint32_t unseen = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> sizes(parts * slotCount, 0);
+    std::vector<std::uint32_t> firsts(parts * slotCount, unseen);
+    withCodeSlots(column, [&](auto slotOf) {
+        inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
+            std::uint32_t *size = sizes.data() + part * slotCount;
+            std::uint32_t *first = firsts.data() + part * slotCount;
+            for (std::size_t row = from; row < to; ++row) {
+                const std::uint32_t slot = slotOf(row);
+                first[slot] = first[slot] == unseen ? std::uint32_t(row) : first[slot];
+                ++size[slot];
+            }
+        });
+    });
+    for (unsigned part = 1; part < parts; ++part) {
+        for (std::size_t slot = 0; slot < slotCount; ++slot) {
+            sizes[slot] += sizes[part * slotCount + slot];
+            if (firsts[slot] == unseen)
+                firsts[slot] = firsts[part * slotCount + slot];
+        }
+    }
+    // Slots in display order: the nulls below every value, the codes by collation rank.
+    const int groupColumn = m_groupColumns.front();
+    const std::vector<std::uint32_t> &rank = collationRank(fieldIndex(groupColumn));
+    std::vector<std::uint32_t> order(slotCount - 2);
+    for (std::uint32_t code = 0; code < slotCount - 2; ++code)
+        order[rank[code]] = code + 2;
+    order.insert(order.begin(), 1);
+    if (sortOrder(groupColumn).value_or(Qt::AscendingOrder) == Qt::DescendingOrder)
+        std::reverse(order.begin(), order.end());
+    m_groupOfSlot.assign(slotCount, -1);
+    qsizetype first = 0;
+    for (std::uint32_t slot : order) {
+        if (sizes[slot] == 0)
+            continue;
+        Group group;
+        group.column = groupColumn;
+        group.first = first;
+        group.rowCount = sizes[slot];
+        group.sampleRow = firsts[slot];
+        group.expanded = false;
+        m_groupOfSlot[slot] = int(m_groups.size());
+        m_groups.push_back(group);
+        m_groupEnd.push_back(int(m_groups.size()));
+        first += group.rowCount;
+    }
+    m_rowCount = first;
+}
+
+// The groups found by code are those this order gives: the same sizes in the same places.
+void GridEngine::makeOrder() {
+    computeOrder();
+    collectRows();
+    m_positionOfRow.clear();
+}
+
+void GridEngine::ensureOrder() const {
+    if (m_orderPending)
+        const_cast<GridEngine *>(this)->makeOrder();
+}
+
+const GridEngine::RowList &GridEngine::filteredRows() const {
+    ensureOrder();
+    return m_rows;
 }
 
 // One level, every row passing, and the sort found where its keys change: each run of equal
@@ -1357,30 +1464,36 @@ GridEngine::addUp(std::size_t count, const std::vector<SummaryField> &fields, st
     return byField;
 }
 
-GridEngine::CodeSums GridEngine::sumByCode(const Column &column,
-                                           std::vector<SummaryField> fields) const {
+template<typename Body>
+void GridEngine::withCodeSlots(const Column &column, const Body &body) const {
     const std::size_t count = m_data->rowCount();
     const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
     const std::uint32_t *codes = column.textCodes();
     const std::vector<bool> &nulls = column.nullFlags();
-    auto withSlots = [&](auto body) {
-        auto filtered = [&](auto byCode) {
-            if (passMask)
-                body([passMask, byCode](std::size_t row) -> std::uint32_t {
-                    return passMask[row] ? byCode(row) : 0;
-                });
-            else
-                body(byCode);
-        };
-        if (column.hasNulls())
-            filtered([codes, &nulls](std::size_t row) -> std::uint32_t {
-                return nulls[row] ? 1 : codes[row] + 2;
+    auto filtered = [&](auto byCode) {
+        if (passMask)
+            body([passMask, byCode](std::size_t row) -> std::uint32_t {
+                return passMask[row] ? byCode(row) : 0;
             });
         else
-            filtered([codes](std::size_t row) -> std::uint32_t { return codes[row] + 2; });
+            body(byCode);
+    };
+    if (column.hasNulls())
+        filtered([codes, &nulls](std::size_t row) -> std::uint32_t {
+            return nulls[row] ? 1 : codes[row] + 2;
+        });
+    else
+        filtered([codes](std::size_t row) -> std::uint32_t { return codes[row] + 2; });
+}
+
+GridEngine::CodeSums GridEngine::sumByCode(const Column &column,
+                                           std::vector<SummaryField> fields) const {
+    auto withSlots = [&](auto body) {
+        withCodeSlots(column, body);
     };
     CodeSums sums{&column, std::move(fields), {}};
-    sums.byField = addUp(count, sums.fields, column.dictionary().size() + 2, false, withSlots);
+    sums.byField
+        = addUp(m_data->rowCount(), sums.fields, column.dictionary().size() + 2, false, withSlots);
     return sums;
 }
 
@@ -1389,7 +1502,7 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
     const bool groupSums = !m_groups.empty() && anyComputed(m_groupItems);
     const bool footerSums = anyComputed(m_footerItems);
     // The filter's mask tells which rows pass, when it was made for the rows there are now.
-    const bool allRowsPass = m_passes.empty() && m_rows.size() == count;
+    const bool allRowsPass = m_passes.empty() && std::size_t(m_rowCount) == count;
     const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
     const std::size_t slotCount = groupSums ? m_groups.size() + 1 : 2;
     const std::vector<SummaryField> fields = summaryFields(groupSums);
@@ -1415,6 +1528,7 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
         // 1 + its innermost group (or 1 when there are no group sums).
         RowList slot;
         if (groupSums || (footerSums && !allRowsPass && !passMask)) {
+            ensureOrder(); // the rows of the groups are looked up in it
             // Rows outside every group (or outside m_rows) are the ones the filter dropped.
             slot.resize(count);
             // The slots are not zeroed when made: every row that no group or m_rows names is.
@@ -1459,7 +1573,7 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
                 rowsBySlot[group + 1] = m_groups[group].rowCount;
         }
     } else {
-        rowsBySlot[1] = qsizetype(m_rows.size());
+        rowsBySlot[1] = m_rowCount;
     }
     for (std::vector<Accumulator> &bySlot : byField) {
         for (std::size_t i = 0; i < slotCount; ++i)
@@ -1606,6 +1720,10 @@ bool GridEngine::hasGroupSummary(int column) const {
 // --- lines ---------------------------------------------------------------------------------
 
 void GridEngine::computeLines() {
+    if (m_orderPending && std::any_of(m_groups.begin(), m_groups.end(), [](const Group &group) {
+            return group.expanded;
+        }))
+        makeOrder();
     m_positionOfRow.clear();
     m_segments.clear();
     m_lineOfRowValid = false;
@@ -1695,6 +1813,7 @@ qsizetype GridEngine::revealDataRow(qsizetype dataRow) {
     const qsizetype shown = displayRowOfDataRow(dataRow);
     if (shown >= 0 || m_groups.empty())
         return shown;
+    ensureOrder();
     const auto found = std::find(m_rows.begin(), m_rows.end(), std::uint32_t(dataRow));
     if (found == m_rows.end())
         return -1;
@@ -1909,23 +2028,31 @@ void GridEngine::recompute(unsigned work) {
     emit aboutToRecompute();
     if (work & Filter)
         computePasses();
-    // The sums of a grouping by one text column go by dictionary code, whatever the order: on a
-    // large data set they are made beside the sort instead of after it.
+    // Collapsed groups of one text column are found by code, with no sort. Otherwise the sums
+    // of a grouping by one text column go by dictionary code, whatever the order: on a large
+    // data set they are made beside the sort instead of after it.
+    const Column *byCodes = (work & (Order | Filter | Groups)) ? collapsedCodeGrouping() : nullptr;
     std::optional<CodeSums> besideSums;
     std::optional<StepBeside> sumsBesideSort;
-    if ((work & Order) && m_data && m_data->rowCount() >= rowsWorthThreads
+    if ((work & Order) && !byCodes && m_data && m_data->rowCount() >= rowsWorthThreads
         && anyComputed(m_groupItems)) {
         if (const Column *column = codeGroupingColumn())
             sumsBesideSort.emplace([this, column, &besideSums, fields = summaryFields(true)] {
                 besideSums = sumByCode(*column, fields);
             });
     }
-    if (work & Order)
-        computeOrder();
-    if (work & (Order | Filter))
-        collectRows();
-    if (work & (Order | Filter | Groups))
-        computeGroups();
+    if (work & (Order | Filter | Groups)) {
+        if (byCodes) {
+            groupByCodes(*byCodes);
+        } else {
+            const bool order = (work & Order) || m_orderPending;
+            if (order)
+                computeOrder();
+            if (order || (work & Filter))
+                collectRows();
+            computeGroups();
+        }
+    }
     if (sumsBesideSort)
         sumsBesideSort->wait();
     // A new order leaves the same rows passing: the footer stands, and only groups, found

@@ -204,9 +204,11 @@ public:
     bool hasGroupSummary(int column) const;
 
     // --- rows -----------------------------------------------------------------------------
-    // The data rows that pass the filter, in display order (all groups expanded).
-    const RowList &filteredRows() const { return m_rows; }
-    qsizetype filteredRowCount() const { return qsizetype(m_rows.size()); }
+    // The data rows that pass the filter, in display order (all groups expanded). While every
+    // group of a grouping by one text column is collapsed the rows are put in order only when
+    // first asked for (here, or by opening a group).
+    const RowList &filteredRows() const;
+    qsizetype filteredRowCount() const { return m_rowCount; }
     // The lines the grid shows: data rows, group headers and group footers, expanded groups
     // opened. Looking one up costs O(log groups), wherever it is.
     qsizetype displayRowCount() const { return m_displayCount; }
@@ -348,10 +350,16 @@ private:
         // Per field: [0] the rows the filter drops, [1] the nulls, [2 + code] each value.
         std::vector<std::vector<Accumulator>> byField;
     };
+    const std::vector<std::uint32_t> &collationRank(int fieldIndex) const;
     void computeOrder();
+    // The order of the rows, when the groups were found without it.
+    void makeOrder();
+    void ensureOrder() const;
     void computePasses();
     void collectRows();
     void computeGroups();
+    const Column *collapsedCodeGrouping() const;
+    void groupByCodes(const Column &column);
     void groupByRuns();
     void groupRowByRow(const std::uint64_t *leadKeys);
     // codeSums: sums by code made beside the sort, used when they fit what is asked.
@@ -360,6 +368,9 @@ private:
     const Column *codeGroupingColumn() const;
     std::vector<SummaryField> summaryFields(bool withGroupItems) const;
     CodeSums sumByCode(const Column &column, std::vector<SummaryField> fields) const;
+    // body(slotOf): slotOf(row) is 0 for a row the filter drops, 1 for a null, 2 + its code.
+    template<typename Body>
+    void withCodeSlots(const Column &column, const Body &body) const;
     template<typename WithSlots>
     static std::vector<std::vector<Accumulator>>
     addUp(std::size_t count, const std::vector<SummaryField> &fields, std::size_t slotCount,
@@ -394,6 +405,9 @@ private:
     mutable std::vector<std::unique_ptr<TextCache>> m_textCaches; // per data set column
     RowList m_sorted;                        // every data row, in display order
     RowList m_rows;                          // m_sorted without the rows the filter drops
+    qsizetype m_rowCount = 0;                // the rows that pass, in m_rows or not
+    bool m_orderPending = false;             // groups by code known, m_sorted and m_rows not made
+    std::vector<int> m_groupOfSlot;          // while pending: the group of a code slot, -1: none
     int m_leadColumn = -1;                   // the column of the most significant sort key
     KeyList m_leadKeys;                      // its keys, aligned with m_sorted
     std::vector<std::uint32_t> m_leadRuns;   // where runs of equal keys start, when the sort knew
