@@ -1132,24 +1132,38 @@ void GridEngine::groupByCodes(const Column &column) {
     const std::size_t slotCount = std::size_t(column.dictionary().size()) + 2;
     const unsigned parts = threadsFor(count);
     constexpr std::uint32_t unseen = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> sizes(parts * slotCount, 0);
-    std::vector<std::uint32_t> firsts(parts * slotCount, unseen);
+    struct Seen {
+        std::uint32_t rows = 0;
+        std::uint32_t first = unseen;
+    };
+    // Each part's counts start on a cache line of their own: parts counting into one line
+    // would take it from each other at every row.
+    struct alignas(64) Line {
+        Seen counts[64 / sizeof(Seen)];
+    };
+    constexpr std::size_t perLine = std::size(Line{}.counts);
+    const std::size_t linesPerPart = (slotCount + perLine - 1) / perLine;
+    std::vector<Line> lines(parts * linesPerPart);
+    auto seen = [&](unsigned part, std::size_t slot) -> Seen & {
+        return lines[part * linesPerPart + slot / perLine].counts[slot % perLine];
+    };
     withCodeSlots(column, [&](auto slotOf) {
         inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
-            std::uint32_t *size = sizes.data() + part * slotCount;
-            std::uint32_t *first = firsts.data() + part * slotCount;
+            Line *mine = lines.data() + part * linesPerPart;
             for (std::size_t row = from; row < to; ++row) {
-                const std::uint32_t slot = slotOf(row);
-                first[slot] = first[slot] == unseen ? std::uint32_t(row) : first[slot];
-                ++size[slot];
+                const std::uint32_t at = slotOf(row);
+                Seen &slot = mine[at / perLine].counts[at % perLine];
+                slot.first = slot.first == unseen ? std::uint32_t(row) : slot.first;
+                ++slot.rows;
             }
         });
     });
     for (unsigned part = 1; part < parts; ++part) {
         for (std::size_t slot = 0; slot < slotCount; ++slot) {
-            sizes[slot] += sizes[part * slotCount + slot];
-            if (firsts[slot] == unseen)
-                firsts[slot] = firsts[part * slotCount + slot];
+            Seen &total = seen(0, slot);
+            const Seen &other = seen(part, slot);
+            total.rows += other.rows;
+            total.first = total.first == unseen ? other.first : total.first;
         }
     }
     // Slots in display order: the nulls below every value, the codes by collation rank.
@@ -1164,13 +1178,14 @@ void GridEngine::groupByCodes(const Column &column) {
     m_groupOfSlot.assign(slotCount, -1);
     qsizetype first = 0;
     for (std::uint32_t slot : order) {
-        if (sizes[slot] == 0)
+        const Seen &total = seen(0, slot);
+        if (total.rows == 0)
             continue;
         Group group;
         group.column = groupColumn;
         group.first = first;
-        group.rowCount = sizes[slot];
-        group.sampleRow = firsts[slot];
+        group.rowCount = total.rows;
+        group.sampleRow = total.first;
         group.expanded = false;
         m_groupOfSlot[slot] = int(m_groups.size());
         m_groups.push_back(group);
