@@ -902,7 +902,6 @@ void GridEngine::collectRows() {
             std::copy(m_sorted.begin() + from, m_sorted.begin() + to, m_rows.begin() + from);
         });
         m_rowKeys.clear(); // the leading keys apply as they are
-        m_rowCount = qsizetype(count);
         return;
     }
     // Slice by slice on the threads: each counts the rows of its slice that pass, then writes
@@ -918,7 +917,6 @@ void GridEngine::collectRows() {
     });
     std::partial_sum(firstOut.begin(), firstOut.end(), firstOut.begin());
     m_rows.resize(firstOut[parts]);
-    m_rowCount = qsizetype(firstOut[parts]);
     m_rowKeys.resize(withKeys ? firstOut[parts] : 0);
     inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
         std::size_t out = firstOut[part];
@@ -1149,10 +1147,8 @@ void GridEngine::groupByCodes(const Column &column) {
     };
     withCodeSlots(column, [&](auto slotOf) {
         inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
-            Line *mine = lines.data() + part * linesPerPart;
             for (std::size_t row = from; row < to; ++row) {
-                const std::uint32_t at = slotOf(row);
-                Seen &slot = mine[at / perLine].counts[at % perLine];
+                Seen &slot = seen(part, slotOf(row));
                 slot.first = slot.first == unseen ? std::uint32_t(row) : slot.first;
                 ++slot.rows;
             }
@@ -1192,7 +1188,6 @@ void GridEngine::groupByCodes(const Column &column) {
         m_groupEnd.push_back(int(m_groups.size()));
         first += group.rowCount;
     }
-    m_rowCount = first;
 }
 
 // The groups found by code are those this order gives: the same sizes in the same places.
@@ -1210,6 +1205,13 @@ void GridEngine::ensureOrder() const {
 const GridEngine::RowList &GridEngine::filteredRows() const {
     ensureOrder();
     return m_rows;
+}
+
+qsizetype GridEngine::filteredRowCount() const {
+    if (!m_orderPending)
+        return qsizetype(m_rows.size());
+    // One level of groups, which hold every row that passes.
+    return m_groups.empty() ? 0 : m_groups.back().first + m_groups.back().rowCount;
 }
 
 // One level, every row passing, and the sort found where its keys change: each run of equal
@@ -1517,7 +1519,7 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
     const bool groupSums = !m_groups.empty() && anyComputed(m_groupItems);
     const bool footerSums = anyComputed(m_footerItems);
     // The filter's mask tells which rows pass, when it was made for the rows there are now.
-    const bool allRowsPass = m_passes.empty() && std::size_t(m_rowCount) == count;
+    const bool allRowsPass = m_passes.empty() && std::size_t(filteredRowCount()) == count;
     const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
     const std::size_t slotCount = groupSums ? m_groups.size() + 1 : 2;
     const std::vector<SummaryField> fields = summaryFields(groupSums);
@@ -1588,7 +1590,7 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
                 rowsBySlot[group + 1] = m_groups[group].rowCount;
         }
     } else {
-        rowsBySlot[1] = m_rowCount;
+        rowsBySlot[1] = filteredRowCount();
     }
     for (std::vector<Accumulator> &bySlot : byField) {
         for (std::size_t i = 0; i < slotCount; ++i)

@@ -208,7 +208,7 @@ public:
     // group of a grouping by one text column is collapsed the rows are put in order only when
     // first asked for (here, or by opening a group).
     const RowList &filteredRows() const;
-    qsizetype filteredRowCount() const { return m_rowCount; }
+    qsizetype filteredRowCount() const;
     // The lines the grid shows: data rows, group headers and group footers, expanded groups
     // opened. Looking one up costs O(log groups), wherever it is.
     qsizetype displayRowCount() const { return m_displayCount; }
@@ -405,7 +405,6 @@ private:
     mutable std::vector<std::unique_ptr<TextCache>> m_textCaches; // per data set column
     RowList m_sorted;                        // every data row, in display order
     RowList m_rows;                          // m_sorted without the rows the filter drops
-    qsizetype m_rowCount = 0;                // the rows that pass, in m_rows or not
     bool m_orderPending = false;             // groups by code known, m_sorted and m_rows not made
     std::vector<int> m_groupOfSlot;          // while pending: the group of a code slot, -1: none
     int m_leadColumn = -1;                   // the column of the most significant sort key
