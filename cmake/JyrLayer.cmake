@@ -20,3 +20,15 @@ function(jyr_add_subdirectories)
         endif()
     endforeach()
 endfunction()
+
+# One analysis window: the folder's sources, its form and its definition, with the query texts
+# of the folder (*.sql) as resources under :/queries/<folder>/, which the definition reads.
+function(jyr_add_analysis_unit)
+    get_filename_component(unit ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    file(GLOB unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+    file(GLOB unit_queries CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.sql)
+    jyr_add_layer(jyr_${unit} SOURCES ${unit_sources} DEPENDS jyr_reports_common)
+    qt_add_resources(jyr_${unit} ${unit}_queries PREFIX /queries/${unit} FILES ${unit_queries})
+endfunction()

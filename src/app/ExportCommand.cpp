@@ -1,30 +1,9 @@
 #include "ExportCommand.h"
 
-#include "AnalizaContabilaDetaliataDefinition.h"
+#include "AnalysisCatalogue.h"
 #include "CommandLineExport.h"
-#include "FisaDeContAnaliticaDefinition.h"
 #include "SavedGridLayout.h"
 #include "u_dmJyr.h"
-
-namespace {
-
-// Every analysis of the menu, by its command-line name; those whose window is not built yet
-// have no definition.
-std::vector<reports::CommandLineAnalysis> analyses() {
-    return {
-        {QStringLiteral("fisa-cont"), &reports::fisaDeContAnaliticaDefinition()},
-        {QStringLiteral("analiza-contabila-detaliata"),
-         &reports::analizaContabilaDetaliataDefinition()},
-        {QStringLiteral("registru-jurnal"), nullptr},
-        {QStringLiteral("profitabilitate"), nullptr},
-        {QStringLiteral("contare-documente"), nullptr},
-        {QStringLiteral("chelt-ven-comenzi"), nullptr},
-        {QStringLiteral("verificare-decont-turism"), nullptr},
-        {QStringLiteral("postcalcul"), nullptr},
-    };
-}
-
-} // namespace
 
 int runExportCommand(const QStringList &arguments, QIODevice &input, QTextStream &errors) {
     TdmJyr dataModule;
@@ -50,5 +29,8 @@ int runExportCommand(const QStringList &arguments, QIODevice &input, QTextStream
     session.savedLayout = [&dataModule](const QString &layoutKey, const QString &name) {
         return reports::savedGridLayout(dataModule.pgConn, layoutKey, name);
     };
-    return reports::runCommandLineExport(arguments, session, analyses(), input, errors);
+    reports::CommandLineAnalyses analyses{{}, reports::plannedAnalyses()};
+    for (const reports::CatalogueEntry &analysis : reports::analysisCatalogue())
+        analyses.definitions.push_back(&analysis.definition());
+    return reports::runCommandLineExport(arguments, session, analyses, input, errors);
 }

@@ -1,7 +1,6 @@
 #include "JyrApplication.h"
 
-#include "DialogService.h"
-#include "SilentAbort.h"
+#include "HandlerGuard.h"
 
 JyrApplication::JyrApplication(int &argc, char **argv)
     : QApplication(argc, argv) {
@@ -10,26 +9,17 @@ JyrApplication::JyrApplication(int &argc, char **argv)
 }
 
 QString JyrApplication::errorBoxText(const QString &message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
+    return toolkit::errorBoxText(message);
 }
 
 void JyrApplication::showException(const std::exception &error) {
-    toolkit::dialogs().error(activeWindow(), errorBoxText(QString::fromUtf8(error.what())));
+    toolkit::showErrorBox(error);
 }
 
 bool JyrApplication::notify(QObject *receiver, QEvent *event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const toolkit::SilentAbort &) {
-        // The handler has told the user already.
-    } catch (const std::exception &error) {
-        try {
-            showException(error);
-        } catch (...) {
-            // An error box that cannot be shown must not take the program down.
-        }
-    }
-    return true;
+    // The last resort for the event handlers that are not signal handlers (show, close and
+    // key handlers); those connected to signals catch at their own edge.
+    bool handled = true;
+    toolkit::runHandler([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }

@@ -1,11 +1,10 @@
 #include "JyrStartup.h"
 
+#include "AnalysisCatalogue.h"
 #include "JyrWindows.h"
 #include "u_dmJyr.h"
-#include "u_frmAnalizaContabilaDetaliata.h"
 #include "u_frmConta_select.h"
 #include "u_frmConts_select.h"
-#include "u_frmFisaDeContAnalitica.h"
 #include "u_frmGridStyle.h"
 #include "u_frmLogin.h"
 #include "u_frmMenuJyr.h"
@@ -34,19 +33,15 @@ JyrStartup::JyrStartup() {
     m_frmMenuJYR = std::make_unique<TfrmMenuJYR>();
     windows.frmMenuJYR = m_frmMenuJYR.get();
     m_dmJyr = std::make_unique<TdmJyr>();
-    // Here comes frmCheltVenPeComenziFaraRegii.
-    windows.frmAnalizaContabilaDetaliata
-        = adopt(std::make_unique<TfrmAnalizaContabilaDetaliata>());
+    // The analysis windows first: none of them needs another window, and no window needs them.
+    for (const reports::CatalogueEntry &analysis : reports::analysisCatalogue())
+        windows.analyses.emplace_back(analysis.definition().menuButton,
+                                      adopt(analysis.createWindow()));
     windows.frmGridStyle = adopt(std::make_unique<TfrmGridStyle>());
-    // Here comes frmVerifDecontTurism.
     m_dmJyr->glUserDocsPath = userDocumentsFolder();
     windows.frmLogin = adopt(std::make_unique<TfrmLogin>());
-    windows.frmFisaDeContAnalitica = adopt(std::make_unique<TfrmFisaDeContAnalitica>());
     windows.frmConta_select = adopt(std::make_unique<TfrmConta_select>());
-    // Here come, in this order: frmAnaliza_Profitabilitate, frmAnalizaRegistruJurnal,
-    // frmContareDocumente.
     windows.frmConts_select = adopt(std::make_unique<TfrmConts_select>());
-    // Here comes frmAnalizaPostcalcul.
 }
 
 JyrStartup::~JyrStartup() {

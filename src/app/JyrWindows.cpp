@@ -7,6 +7,14 @@ JyrWindows &jyrWindows() {
     return windows;
 }
 
+QWidget *JyrWindows::analysisWindow(const QString &menuButton) const {
+    for (const auto &[button, window] : analyses) {
+        if (button == menuButton)
+            return window;
+    }
+    return nullptr;
+}
+
 void showModeless(QWidget *window) {
     if (!window)
         return;

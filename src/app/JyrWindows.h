@@ -1,25 +1,26 @@
 #pragma once
 
+#include <QString>
+
+#include <utility>
+#include <vector>
+
 class QWidget;
 class TfrmLogin;
 class TfrmMenuJYR;
 
-// The windows of the run, one of each, as the start-up creates them. A window that this build
-// does not have yet stays null, and its menu button does nothing.
+// The windows of the run, one of each, as the start-up creates them.
 struct JyrWindows {
     TfrmMenuJYR *frmMenuJYR = nullptr;
     TfrmLogin *frmLogin = nullptr;
     QWidget *frmGridStyle = nullptr;
     QWidget *frmConts_select = nullptr;
     QWidget *frmConta_select = nullptr;
-    QWidget *frmFisaDeContAnalitica = nullptr;
-    QWidget *frmAnalizaContabilaDetaliata = nullptr;
-    QWidget *frmAnalizaRegistruJurnal = nullptr;
-    QWidget *frmAnaliza_Profitabilitate = nullptr;
-    QWidget *frmContareDocumente = nullptr;
-    QWidget *frmCheltVenPeComenziFaraRegii = nullptr;
-    QWidget *frmVerifDecontTurism = nullptr;
-    QWidget *frmAnalizaPostcalcul = nullptr;
+    // The analysis windows, each with the name of the main menu's button that shows it.
+    std::vector<std::pair<QString, QWidget *>> analyses;
+
+    // The analysis window that the menu button `menuButton` shows; null when there is none.
+    QWidget *analysisWindow(const QString &menuButton) const;
 };
 
 JyrWindows &jyrWindows();

@@ -9,7 +9,7 @@ class TfrmMenuJYR;
 }
 
 // The main menu, the main window of the program: "LogIn" and, once an operator has logged in,
-// the eight buttons of the analyses.
+// the eight buttons of the analyses, each of which shows its analysis window.
 class TfrmMenuJYR : public QWidget {
     Q_OBJECT
 public:
@@ -20,14 +20,6 @@ public:
 
 private slots:
     void btnLogClick();
-    void btnFisaContClick();
-    void btnAnalizaProfitabilitateClick();
-    void btnAnalizaRegJurnClick();
-    void btnContareDocClick();
-    void cxButton1Click();
-    void btnAnalizaContabilaDetaliataClick();
-    void cxButton2Click();
-    void cxButton3Click();
 
 private:
     std::unique_ptr<Ui::TfrmMenuJYR> m_ui;

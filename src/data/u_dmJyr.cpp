@@ -42,18 +42,8 @@ TdmJyr::TdmJyr(const DatabaseSettings &settings, QObject *parent)
                       QStringLiteral("where emitent = :pEmitent"),
                       QStringLiteral("  and operator_parola  = :pParola"), QStringLiteral(";")});
 
-    dsDataList.setSql(
-        {QStringLiteral("select * "), QStringLiteral("from data_list"), QStringLiteral(";")});
-    dsDataList.setFieldDefinitions({
-        FieldDefinition{"data_incep", ColumnType::Date, 0, true},
-        FieldDefinition{"data_sf", ColumnType::Date, 0, false},
-        FieldDefinition{"data_incep_f", ColumnType::Date, 0, false},
-        FieldDefinition{"data_sf_f", ColumnType::Date, 0, false},
-        FieldDefinition{"data_incep_bal", ColumnType::Date, 0, false},
-        FieldDefinition{"data_sf_bal", ColumnType::Date, 0, false},
-        FieldDefinition{"moneda_raportare", ColumnType::Text, 3, false},
-        FieldDefinition{"curs_raportare", ColumnType::Double, 0, false},
-    });
+    dsDataList.setSql(periodRowSql());
+    dsDataList.setFieldDefinitions(periodRowFields());
 
     settings.applyAnsiCodePage();
     settings.applyListSeparator();
@@ -71,6 +61,28 @@ bool TdmJyr::operatorMatches(const QString &operatorCode, const QString &passwor
     dsEmitent.open();
     const auto closeCheck = qScopeGuard([this] { dsEmitent.close(); });
     return dsEmitent.rowCount() == 1;
+}
+
+QStringList TdmJyr::periodRowSql() {
+    return {QStringLiteral("select * "), QStringLiteral("from data_list"), QStringLiteral(";")};
+}
+
+QStringList TdmJyr::ownPeriodRowSql() {
+    return {QStringLiteral("select *"), QStringLiteral("from data_list"), QStringLiteral(";"),
+            QStringLiteral("  ")};
+}
+
+std::vector<FieldDefinition> TdmJyr::periodRowFields() {
+    return {
+        FieldDefinition{"data_incep", ColumnType::Date, 0, true},
+        FieldDefinition{"data_sf", ColumnType::Date, 0, false},
+        FieldDefinition{"data_incep_f", ColumnType::Date, 0, false},
+        FieldDefinition{"data_sf_f", ColumnType::Date, 0, false},
+        FieldDefinition{"data_incep_bal", ColumnType::Date, 0, false},
+        FieldDefinition{"data_sf_bal", ColumnType::Date, 0, false},
+        FieldDefinition{"moneda_raportare", ColumnType::Text, 3, false},
+        FieldDefinition{"curs_raportare", ColumnType::Double, 0, false},
+    };
 }
 
 toolkit::db::RetryMode TdmJyr::pgConnConnectionLost(const QString &) {

@@ -28,6 +28,13 @@ public:
     // code and this password. The check query is closed again whatever happens.
     bool operatorMatches(const QString &operatorCode, const QString &password);
 
+    // The queries over the reporting period row: this module's shared one, whose first line
+    // ends with a blank, and a window's own, which ends with a line of blanks. Both have the
+    // same eight fields.
+    static QStringList periodRowSql();
+    static QStringList ownPeriodRowSql();
+    static std::vector<toolkit::db::FieldDefinition> periodRowFields();
+
     toolkit::db::Connection pgConn;
     toolkit::db::Query dsEmitent;
     toolkit::db::Query dsDataList;

@@ -1,5 +1,6 @@
 #include "u_frmLogin.h"
 
+#include "HandlerGuard.h"
 #include "ui_u_frmLogin.h"
 
 #include "CodePage.h"
@@ -49,8 +50,9 @@ TfrmLogin::TfrmLogin(QWidget *parent)
     }
     m_ui->DBNavigator1->setDataSource(&FDMemTableConectare);
 
-    connect(this, &TfrmLogin::shown, this, &TfrmLogin::FormShow);
-    connect(m_ui->btnConnect, &QPushButton::clicked, this, &TfrmLogin::btnConnectClick);
+    toolkit::connectHandler(this, &TfrmLogin::shown, this, &TfrmLogin::FormShow);
+    toolkit::connectHandler(m_ui->btnConnect, &QPushButton::clicked, this,
+                            &TfrmLogin::btnConnectClick);
 }
 
 TfrmLogin::~TfrmLogin() {

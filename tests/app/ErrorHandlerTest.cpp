@@ -1,3 +1,4 @@
+#include "HandlerGuard.h"
 #include "JyrApplication.h"
 #include "ScriptedDialogService.h"
 #include "SilentAbort.h"
@@ -53,7 +54,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
     void onClick(std::function<void()> handler) {
-        QObject::connect(m_button, &QPushButton::clicked, &m_window, std::move(handler));
+        toolkit::connectHandler(m_button, &QPushButton::clicked, &m_window, std::move(handler));
     }
     toolkit::ScopedScriptedDialogs m_dialogs;
     QWidget m_window;
@@ -83,8 +84,8 @@ TEST_F(ThrowingButton, SilentAbortShowsNothing) {
 TEST_F(ThrowingButton, ErrorInsideAModalWindowIsCaughtThereOnce) {
     QDialog dialog(&m_window);
     auto *inner = new QPushButton("inner", &dialog);
-    QObject::connect(inner, &QPushButton::clicked, &dialog,
-                     [] { throw std::runtime_error("Alegeti Conts!"); });
+    toolkit::connectHandler(inner, &QPushButton::clicked, &dialog,
+                            [] { throw std::runtime_error("Alegeti Conts!"); });
     onClick([&dialog] { dialog.exec(); });
     QTimer::singleShot(0, &dialog, [&] {
         QTest::mouseClick(inner, Qt::LeftButton);
@@ -97,8 +98,8 @@ TEST_F(ThrowingButton, ErrorInsideAModalWindowIsCaughtThereOnce) {
 
 TEST_F(ThrowingButton, ErrorOfAKeyHandlerToo) {
     auto *edit = new QLineEdit(&m_window);
-    QObject::connect(edit, &QLineEdit::returnPressed, &m_window,
-                     [] { throw std::runtime_error("Selectati perioada dorita!"); });
+    toolkit::connectHandler(edit, &QLineEdit::returnPressed, &m_window,
+                            [] { throw std::runtime_error("Selectati perioada dorita!"); });
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(m_dialogs->errors, QStringList{"Selectati perioada dorita!"});

@@ -214,26 +214,22 @@ TEST_F(MainMenuTest, SuccessfulLoginShowsTheOperatorAndTheButtons) {
 // Each button shows its own window; until a window exists its button does nothing.
 TEST_F(MainMenuTest, MenuButtonsShowTheirWindowsModeless) {
     ui().cxGroupBoxMenu->show();
-    const std::vector<std::pair<const char *, QWidget *JyrWindows::*>> buttons = {
-        {"btnFisaCont", &JyrWindows::frmFisaDeContAnalitica},
-        {"btnAnalizaProfitabilitate", &JyrWindows::frmAnaliza_Profitabilitate},
-        {"btnAnalizaRegJurn", &JyrWindows::frmAnalizaRegistruJurnal},
-        {"btnContareDoc", &JyrWindows::frmContareDocumente},
-        {"cxButton1", &JyrWindows::frmCheltVenPeComenziFaraRegii},
-        {"btnAnalizaContabilaDetaliata", &JyrWindows::frmAnalizaContabilaDetaliata},
-        {"cxButton2", &JyrWindows::frmVerifDecontTurism},
-        {"cxButton3", &JyrWindows::frmAnalizaPostcalcul},
+    const char *const buttons[] = {
+        "btnFisaCont", "btnAnalizaProfitabilitate",    "btnAnalizaRegJurn", "btnContareDoc",
+        "cxButton1",   "btnAnalizaContabilaDetaliata", "cxButton2",         "cxButton3",
     };
+    const std::size_t built = jyrWindows().analyses.size();
     std::vector<std::unique_ptr<QWidget>> standIns;
-    for (const auto &[name, slot] : buttons) {
+    for (const char *name : buttons) {
         auto *button = ui().cxGroupBoxMenu->findChild<QPushButton *>(name);
         ASSERT_NE(button, nullptr);
-        QWidget *&window = jyrWindows().*slot;
+        QWidget *window = jyrWindows().analysisWindow(name);
         if (!window) {
             QTest::mouseClick(button, Qt::LeftButton); // nothing to show yet
             EXPECT_TRUE(m_dialogs->errors.isEmpty()) << name;
             standIns.push_back(std::make_unique<QWidget>());
             window = standIns.back().get();
+            jyrWindows().analyses.emplace_back(name, window);
         }
         window->hide();
         const int before = QApplication::topLevelWidgets().size();
@@ -244,19 +240,14 @@ TEST_F(MainMenuTest, MenuButtonsShowTheirWindowsModeless) {
         EXPECT_TRUE(window->isVisible()) << name;
         EXPECT_FALSE(window->isMinimized()) << name;
         EXPECT_EQ(QApplication::topLevelWidgets().size(), before) << name;
-        for (const auto &[other, otherSlot] : buttons) {
-            if (QWidget *shown = jyrWindows().*otherSlot; shown && shown != window) {
-                EXPECT_FALSE(shown->isVisible()) << name << " showed " << other;
+        for (const auto &[other, shown] : jyrWindows().analyses) {
+            if (shown != window) {
+                EXPECT_FALSE(shown->isVisible()) << name << " showed " << other.toStdString();
             }
         }
         window->hide();
     }
-    for (const auto &[name, slot] : buttons) {
-        for (const auto &standIn : standIns) {
-            if (jyrWindows().*slot == standIn.get())
-                jyrWindows().*slot = nullptr;
-        }
-    }
+    jyrWindows().analyses.resize(built);
 }
 
 TEST_F(MainMenuTest, ClosingTheMainWindowEndsTheProgramWithOtherWindowsOpen) {

@@ -1,8 +1,5 @@
 #include "ReportingPeriod.h"
 
-#include "ScriptedDialogService.h"
-#include "SilentAbort.h"
-
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -19,7 +16,7 @@ const PeriodRules postingReview{PeriodVariant::SharedQuery, false, SameMonthChec
 const PeriodRules orderExpenses{PeriodVariant::SharedQuery, false, SameMonthCheck::Error,
                                 chooseDesiredPeriod};
 
-enum class Outcome { Passes, Fails, SilentAbort };
+enum class Outcome { Passes, Fails, MessageBoxThenSilence };
 
 struct SearchCase {
     const char *what;
@@ -28,7 +25,7 @@ struct SearchCase {
     DateValue first;
     DateValue second;
     Outcome outcome;
-    QString message; // the error's, or the message box's for a silent abort
+    QString message; // the error box's, or the message box's
 };
 
 } // namespace
@@ -85,23 +82,20 @@ TEST(ReportingPeriod, ChecksRunInTheirOrderWithTheWindowsMessages) {
          Outcome::Fails,
          chooseDesiredPeriod},
         {"one month passes", &orderExpenses, "", feb1, feb17, Outcome::Passes, {}},
-        {"message box, then silence", &postingReview, "", jan31, feb1, Outcome::SilentAbort,
-         sameMonthMessage},
+        {"message box, then silence", &postingReview, "", jan31, feb1,
+         Outcome::MessageBoxThenSilence, sameMonthMessage},
     };
     for (const SearchCase &c : cases) {
-        toolkit::ScopedScriptedDialogs dialogs;
         try {
             checkSearch(*c.rules, c.account, c.first, c.second);
             EXPECT_EQ(c.outcome, Outcome::Passes) << c.what;
-        } catch (const toolkit::SilentAbort &) {
-            EXPECT_EQ(c.outcome, Outcome::SilentAbort) << c.what;
-            EXPECT_EQ(dialogs->messages, QStringList{c.message}) << c.what;
-            continue;
-        } catch (const std::runtime_error &error) {
-            EXPECT_EQ(c.outcome, Outcome::Fails) << c.what;
-            EXPECT_EQ(QString::fromUtf8(error.what()), c.message) << c.what;
+        } catch (const PeriodRefusal &refusal) {
+            EXPECT_EQ(refusal.kind() == RefusalKind::MessageBox ? Outcome::MessageBoxThenSilence
+                                                                : Outcome::Fails,
+                      c.outcome)
+                << c.what;
+            EXPECT_EQ(refusal.message(), c.message) << c.what;
         }
-        EXPECT_TRUE(dialogs->messages.isEmpty()) << c.what;
     }
 }
 

@@ -50,9 +50,13 @@ protected:
             check.open();
             return check.rowCount() == 1;
         };
-        analyses = {{"fisa-cont", &fisaDeContAnaliticaDefinition()},
-                    {"analiza-contabila-detaliata", &analizaContabilaDetaliataDefinition()},
-                    {"registru-jurnal", nullptr}};
+        // The detailed analysis once more, with the same-month check of the message-box kind.
+        oneMonth = analizaContabilaDetaliataDefinition();
+        oneMonth.commandName = "o-luna";
+        oneMonth.rules.sameMonth = SameMonthCheck::MessageBox;
+        analyses = {
+            {&fisaDeContAnaliticaDefinition(), &analizaContabilaDetaliataDefinition(), &oneMonth},
+            {"registru-jurnal"}};
     }
     void TearDown() override { qunsetenv("JYR_OPERATOR_PASSWORD"); }
 
@@ -74,7 +78,8 @@ protected:
     Connection connection;
     Query sharedPeriodRow{connection};
     CommandLineSession session;
-    std::vector<CommandLineAnalysis> analyses;
+    AnalysisDefinition oneMonth;
+    CommandLineAnalyses analyses;
     QString errorText;
     QTemporaryDir folder;
 };
@@ -96,6 +101,9 @@ TEST_F(CommandLineExportTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten
         QString message;
     } cases[] = {
         {{}, BadInput, "usage: jyr export"},
+        {{"export"},
+         BadInput,
+         "ANALYSIS is one of: fisa-cont, analiza-contabila-detaliata, o-luna, registru-jurnal"},
         {QStringList{"export", "fisa-cont", "--bogus", "1"} + base, BadInput, "unknown option"},
         {{"export", "fisa-cont", "--operator", "demo"}, BadInput, "--output is required"},
         {QStringList{"export", "balanta"} + base, BadInput, "unknown analysis"},
@@ -115,6 +123,7 @@ TEST_F(CommandLineExportTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten
          "--format"},
         {QStringList{"export", "fisa-cont", "--conts", "401", "--separator", ";;"} + base, BadInput,
          "--separator"},
+        {QStringList{"export", "o-luna"} + base, BadInput, sameMonthMessage},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(run(c.arguments), c.code) << c.arguments.join(' ').toStdString();

@@ -1,5 +1,8 @@
 #include "AnalizaContabilaDetaliataDefinition.h"
+#include "AnalysisCatalogue.h"
+#include "AnalysisRun.h"
 #include "FisaDeContAnaliticaDefinition.h"
+#include "u_dmJyr.h"
 
 #include "Connection.h"
 #include "Query.h"
@@ -21,21 +24,8 @@ class DefinitionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         connectAsServiceAccount(connection, database);
-        periodRow.setSql({"select * ", "from data_list", ";"});
-    }
-
-    // Runs the definition's search for a period as its window would and returns the query.
-    void search(const AnalysisDefinition &definition, Query &query, const QString &account,
-                const QDate &first, const QDate &second) {
-        query.setSql(definition.sql);
-        query.setFieldDefinitions(definition.fields);
-        query.setReadOnly(true);
-        PeriodSearch steps{definition.rules, &query, &periodRow, definition.run, {}};
-        if (!definition.accountParameter.isEmpty())
-            steps.prepareQuery = [&] {
-                query.setParameter(definition.accountParameter, account);
-            };
-        runPeriodSearch(steps, account, first, second);
+        periodRow.setSql(TdmJyr::periodRowSql());
+        periodRow.setFieldDefinitions(TdmJyr::periodRowFields());
     }
 
     TestDatabase database{"jyr_tpl_demo"};
@@ -45,9 +35,37 @@ protected:
 
 } // namespace
 
+TEST(Catalogue, EveryAnalysisHasItsOwnNamesAButtonForEachActionAndAQueryText) {
+    std::set<QString> commandNames, menuButtons, layoutKeys;
+    for (const CatalogueEntry &entry : analysisCatalogue()) {
+        const AnalysisDefinition &definition = entry.definition();
+        SCOPED_TRACE(definition.commandName.toStdString());
+        EXPECT_TRUE(commandNames.insert(definition.commandName).second);
+        EXPECT_TRUE(menuButtons.insert(definition.menuButton).second);
+        EXPECT_FALSE(definition.title.isEmpty());
+        EXPECT_FALSE(definition.queryName.isEmpty());
+        EXPECT_TRUE(definition.sql.size() > 0 && !definition.sql.join("").trimmed().isEmpty());
+        EXPECT_FALSE(definition.searchButton.isEmpty());
+        EXPECT_FALSE(definition.exports.empty());
+        for (const ExportButton &button : definition.exports) {
+            EXPECT_FALSE(button.caption.isEmpty()) << button.button.toStdString();
+            EXPECT_FALSE(button.defaultFileName.isEmpty()) << button.button.toStdString();
+        }
+        // A layout key names the grid in the layout table: "JYR " and at most 30 characters.
+        EXPECT_EQ(definition.layoutKey.isEmpty(), definition.layoutButton.isEmpty());
+        if (!definition.layoutKey.isEmpty()) {
+            EXPECT_TRUE(definition.layoutKey.startsWith("JYR "));
+            EXPECT_LE(definition.layoutKey.size(), 30);
+            EXPECT_TRUE(layoutKeys.insert(definition.layoutKey).second);
+        }
+        EXPECT_FALSE(plannedAnalyses().contains(definition.commandName));
+    }
+    EXPECT_EQ(analysisCatalogue().size() + std::size_t(plannedAnalyses().size()), 8u);
+}
+
 TEST_F(DefinitionsTest, EachGridColumnAndSummaryNamesAFieldOfItsQuery) {
-    for (const AnalysisDefinition *definition :
-         {&fisaDeContAnaliticaDefinition(), &analizaContabilaDetaliataDefinition()}) {
+    for (const CatalogueEntry &entry : analysisCatalogue()) {
+        const AnalysisDefinition *definition = &entry.definition();
         std::set<QString> fields;
         for (const auto &field : definition->fields)
             fields.insert(QString::fromStdString(field.name));
@@ -56,6 +74,8 @@ TEST_F(DefinitionsTest, EachGridColumnAndSummaryNamesAFieldOfItsQuery) {
         for (const auto &column : definition->grid.columns)
             EXPECT_TRUE(fields.count(column.field)) << column.field.toStdString();
         for (const auto &item : definition->grid.footerSummaries)
+            EXPECT_TRUE(fields.count(item.sourceField())) << item.sourceField().toStdString();
+        for (const auto &item : definition->grid.groupSummaries)
             EXPECT_TRUE(fields.count(item.sourceField())) << item.sourceField().toStdString();
     }
     EXPECT_EQ(fisaDeContAnaliticaDefinition().fields.size(), 34u);
@@ -68,9 +88,9 @@ TEST_F(DefinitionsTest, AccountStatementRunsOnTheReferenceDatabaseWithRunningBal
         = database.scalar("select conts from doc_contare group by conts order by count(*) desc "
                           "limit 1");
     ASSERT_FALSE(account.empty());
-    Query statement{connection};
-    search(fisaDeContAnaliticaDefinition(), statement, QString::fromStdString(account),
-           QDate(2025, 2, 17), QDate(2025, 3, 5));
+    AnalysisRun run(fisaDeContAnaliticaDefinition(), connection, periodRow);
+    const Query &statement = run.query();
+    run.search({QString::fromStdString(account), QDate(2025, 2, 17), QDate(2025, 3, 5)});
     ASSERT_GT(statement.rowCount(), 1);
     const auto &data = statement.data();
     ASSERT_EQ(data.columnCount(), 34);
@@ -89,17 +109,17 @@ TEST_F(DefinitionsTest, AccountStatementRunsOnTheReferenceDatabaseWithRunningBal
 }
 
 TEST_F(DefinitionsTest, DetailedAnalysisShowsThePostingsOfThePeriodJustWritten) {
-    Query postings{connection};
-    search(analizaContabilaDetaliataDefinition(), postings, {}, QDate(2025, 3, 1),
-           QDate(2025, 3, 31));
+    AnalysisRun run(analizaContabilaDetaliataDefinition(), connection, periodRow);
+    const Query &postings = run.query();
+    run.search({{}, QDate(2025, 3, 1), QDate(2025, 3, 31)});
+    EXPECT_FALSE(run.ownPeriodRow()->isOpen());
     EXPECT_FALSE(periodRow.isOpen());
     const qsizetype march = postings.rowCount();
     ASSERT_GT(march, 0);
     EXPECT_EQ(std::to_string(march),
               database.scalar("select count(*) from doc_contare where data_doc between "
                               "'2025-03-01' and '2025-03-31'"));
-    search(analizaContabilaDetaliataDefinition(), postings, {}, QDate(2025, 4, 1),
-           QDate(2025, 4, 30));
+    run.search({{}, QDate(2025, 4, 1), QDate(2025, 4, 30)});
     EXPECT_TRUE(postings.isOpen());
     EXPECT_EQ(postings.fieldValue("data_incep").toDate(), QDate(2025, 4, 1));
     EXPECT_NE(postings.rowCount(), 0);

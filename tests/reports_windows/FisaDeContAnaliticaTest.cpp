@@ -404,10 +404,10 @@ TEST_F(FisaDeContAnaliticaTest, ADatabaseErrorAfterThePostLeavesThePeriodAndAnEm
 // The start-up creates the window and the pickers and registers them for the main menu.
 TEST(FisaDeContAnaliticaStartup, TheStartUpCreatesTheWindowForTheMenu) {
     JyrStartup startup;
-    EXPECT_NE(qobject_cast<TfrmFisaDeContAnalitica *>(jyrWindows().frmFisaDeContAnalitica),
+    EXPECT_NE(qobject_cast<TfrmFisaDeContAnalitica *>(jyrWindows().analysisWindow("btnFisaCont")),
               nullptr);
     EXPECT_NE(qobject_cast<TfrmConts_select *>(jyrWindows().frmConts_select), nullptr);
     EXPECT_NE(qobject_cast<TfrmConta_select *>(jyrWindows().frmConta_select), nullptr);
     EXPECT_EQ(&frmConts_select(), jyrWindows().frmConts_select);
-    EXPECT_FALSE(jyrWindows().frmFisaDeContAnalitica->isVisible());
+    EXPECT_FALSE(jyrWindows().analysisWindow("btnFisaCont")->isVisible());
 }

@@ -45,10 +45,20 @@ jyr_fail() {
     exit 1
 }
 
-# Writes the text of a client query (as stored under queries/) for PREPARE: the client binds
-# its :name parameters as real parameters, so they become $1, $2, ... in the order listed.
+# The file of a client query: an analysis's own ("u_frmX/dsY", the very file the program
+# sends, under src/reports/), or one of the other queries stored under queries/.
+jyr_query_file() {
+    case "$1" in
+        */*) echo "$JYR_SQL_TEST_DIR/../../src/reports/$1.sql" ;;
+        *) echo "$JYR_SQL_TEST_DIR/queries/$1.sql" ;;
+    esac
+}
+
+# Writes the text of a client query for PREPARE: the client binds its :name parameters as real
+# parameters, so they become $1, $2, ... in the order listed.
 jyr_query_text() {
-    local name="$1"
+    local name="$1" file
+    file=$(jyr_query_file "$1")
     shift
     local sed_args=() n=1 p
     for p in "$@"; do
@@ -56,8 +66,8 @@ jyr_query_text() {
         n=$((n + 1))
     done
     if [ ${#sed_args[@]} -eq 0 ]; then
-        cat "$JYR_SQL_TEST_DIR/queries/$name.sql"
+        cat "$file"
     else
-        sed "${sed_args[@]}" "$JYR_SQL_TEST_DIR/queries/$name.sql"
+        sed "${sed_args[@]}" "$file"
     fi
 }

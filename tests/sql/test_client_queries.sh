@@ -13,8 +13,8 @@ jyr_load_demo 1
 # query | parameter names | parameter types | arguments | column check | minimum rows |
 # rows expected (a count query over the source the query joins others to)
 CASES=$(cat <<'END'
-fisa_cont_analitic|pConts|text|'4111'|set|2|select (select count(*) from view_conta_sold_per_incep where conts = '4111') + (select count(*) from view_contab_rulaj_reg_per where conts = '4111')
-view_contab_det||||exact|100|select count(*) from doc_contare where data_doc between '2025-03-01' and '2025-03-31'
+u_frmFisaDeContAnalitica/dsFisaContAnalitic|pConts|text|'4111'|set|2|select (select count(*) from view_conta_sold_per_incep where conts = '4111') + (select count(*) from view_contab_rulaj_reg_per where conts = '4111')
+u_frmAnalizaContabilaDetaliata/dsViewContabDet||||exact|100|select count(*) from doc_contare where data_doc between '2025-03-01' and '2025-03-31'
 analiza_registru_jurnal|pDataIncep pDataSf|date, date|'2025-03-01', '2025-03-31'|set|100|select count(*) from reg_jurnal where data_reg_jurnal between '2025-03-01' and '2025-03-31'
 analiza_profitabilitate||||exact|10|select count(*) from postc_rulaj where data_doc between '2025-03-01' and '2025-03-31' and not da_nu_regie_repartizata
 contare_documente||||exact|100|select count(*) from view_contab_det
@@ -28,6 +28,13 @@ conta_select||||subset|10|select count(*) from conta where not discontinued
 data_list||||exact|1|select 1
 END
 )
+
+# Every query text of an analysis has its case.
+for file in "$JYR_SQL_TEST_DIR"/../../src/reports/u_frm*/*.sql; do
+    name=${file%.sql}
+    name=${name#"$JYR_SQL_TEST_DIR"/../../src/reports/}
+    grep -q "^$name|" <<<"$CASES" || jyr_fail "the query $name has no case here"
+done
 
 while IFS='|' read -r name params types args mode min_rows expected_rows; do
     script=$(mktemp)
@@ -48,7 +55,7 @@ while IFS='|' read -r name params types args mode min_rows expected_rows; do
         fi
         if [ "$mode" != none ]; then
             echo "create temp table expected_columns (pos serial, name text, type text);"
-            echo "\\copy expected_columns (name, type) from '$JYR_SQL_TEST_DIR/queries/$name.columns'"
+            echo "\\copy expected_columns (name, type) from '$JYR_SQL_TEST_DIR/queries/${name%%/*}.columns'"
         else
             echo "create temp table expected_columns (pos serial, name text, type text);"
             echo "insert into expected_columns (name, type) select attname, format_type(atttypid, atttypmod) from pg_attribute where attrelid = 'pg_temp.result_rows'::regclass and attnum > 0;"

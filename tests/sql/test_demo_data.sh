@@ -109,7 +109,7 @@ for month in 2025-06-01 2026-09-01; do
         echo "delete from data_list;"
         echo "insert into data_list (data_incep, data_sf) values ('$month', (date '$month' + interval '1 month' - interval '1 day')::date);"
         echo "prepare q(text) as"
-        jyr_query_text fisa_cont_analitic pConts
+        jyr_query_text u_frmFisaDeContAnalitica/dsFisaContAnalitic pConts
         echo "create temp table card_clients as execute q('4111');"
         echo "create temp table card_banks as execute q('5124');"
         cat <<'SQL'

@@ -47,20 +47,34 @@ struct GridDesign {
     bool groupByBox = true;
 };
 
-// One analysis, apart from the widgets that show it: its query, fields, period protocol, grid
-// design and exports. The window of the analysis and the command line run the same definition.
+// One analysis, apart from the widgets that show it: everything that makes it what it is. The
+// window of the analysis, the main menu, the command line and the tests all read it here.
 struct AnalysisDefinition {
     QString commandName; // the name on the command line, as "fisa-cont"
     QString title;       // the window's title label
+    QString menuButton;  // the main menu's button that shows the window, as "btnFisaCont"
     QString queryName;   // the analysis query's component name, as "dsFisaContAnalitic"
-    QStringList sql;
+    QStringList sql;     // the statement, line by line, as queryText() reads it
     std::vector<toolkit::db::FieldDefinition> fields;
+    // The window's own query over the reporting period row ("dsDataList") is there exactly
+    // when the rules hand the period over through one.
     PeriodRules rules;
     QueryRun run = QueryRun::CloseThenOpen;
     QString accountParameter; // the parameter that takes the account edit's text, if any
+    QString searchButton = QStringLiteral("btnCauta"); // "Cauta"
     GridDesign grid;
     std::vector<ExportButton> exports;
-    QString layoutKey; // the grid layout key, empty when the window has no layout button
+    QString layoutKey;    // the grid layout key, empty when the window has no layout button
+    QString layoutButton; // "Salvare/Restaurare Mod Prezentare Grid", when there is a key
+    // What the window does when it closes, besides hiding.
+    bool closeQueryOnClose = false;
+
+    const ExportButton *exportButton(const QString &button) const;
 };
+
+// The statement stored in the resource `path`, one entry per line: the file holds the lines
+// as the server receives them, each ended by a line feed. Throws std::logic_error when the
+// resource is missing.
+QStringList queryText(const QString &path);
 
 } // namespace reports

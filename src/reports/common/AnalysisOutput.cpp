@@ -3,10 +3,7 @@
 #include "AllRowsExport.h"
 #include "GridEngine.h"
 #include "GridExport.h"
-#include "ListSeparator.h"
 #include "Query.h"
-
-#include <QLocale>
 
 namespace reports {
 
@@ -19,10 +16,6 @@ void applyGridDesign(GridEngine &engine, const GridDesign &design) {
     engine.setGroupSummaries(design.groupSummaries);
     engine.setGroupFooterMode(design.groupFooters ? GridEngine::GroupFooterMode::Always
                                                   : GridEngine::GroupFooterMode::Hidden);
-}
-
-char listSeparator() {
-    return QLocale().decimalPoint() == QStringLiteral(",") ? ';' : ',';
 }
 
 QString writeAnalysisFile(ExportVariant variant, const toolkit::db::Query &query,

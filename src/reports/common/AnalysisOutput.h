@@ -17,10 +17,6 @@ namespace reports {
 // Sets up `engine` as the analysis designs its grid: its columns, summaries and group footers.
 void applyGridDesign(toolkit::grid::GridEngine &engine, const GridDesign &design);
 
-// The list separator of the CSV exports: the setting (list_separator in jyr.conf), else the
-// locale's: ";" where the decimal separator is ",", else ",".
-char listSeparator();
-
 // Writes the analysis rows to `fileName` by `variant`: a grid variant writes `engine` as the
 // user sees it (the file gets the variant's extension), the all-rows variant every row and
 // field of `query` under the name exactly as given. Returns the name of the file written, or

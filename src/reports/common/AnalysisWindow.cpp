@@ -1,6 +1,5 @@
 #include "AnalysisWindow.h"
 
-#include "AnalysisOutput.h"
 #include "DateEdit.h"
 #include "DialogService.h"
 #include "ExportProgressDialog.h"
@@ -8,13 +7,18 @@
 #include "GridLayoutDialogHook.h"
 #include "GridTable.h"
 #include "GridTableView.h"
+#include "HandlerGuard.h"
+#include "ListSeparator.h"
 #include "Navigator.h"
-#include "PeriodSearch.h"
-#include "Query.h"
 #include "u_dmJyr.h"
+#include "u_frmGridStyle.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
 #include <QStatusBar>
 
 #include <stdexcept>
@@ -33,21 +37,25 @@ QString exportProposal(const QString &documentsFolder, const QString &defaultFil
     return documentsFolder + QDir::separator() + defaultFileName;
 }
 
-AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Controls &controls,
-                               toolkit::db::Query &analysisQuery, toolkit::db::Query *ownPeriodRow)
-    : QObject(controls.form)
-    , m_definition(definition)
-    , m_controls(controls)
-    , m_query(analysisQuery)
-    , m_ownPeriodRow(ownPeriodRow) {
+namespace {
+
+const AnalysisWindow::Controls &checked(const AnalysisWindow::Controls &controls) {
     if (!controls.form || !controls.cxDateEdit1 || !controls.cxDateEdit2 || !controls.cxGrid1)
         throw std::logic_error("an analysis window needs its form, date edits and grid");
-    if (definition.rules.variant == PeriodVariant::OwnQuery && !ownPeriodRow)
-        throw std::logic_error("this analysis hands the period over through its own query");
-    m_query.setObjectName(definition.queryName);
-    m_query.setSql(definition.sql);
-    m_query.setFieldDefinitions(definition.fields);
-    m_query.setReadOnly(true);
+    return controls;
+}
+
+} // namespace
+
+AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Controls &controls)
+    : m_controls(checked(controls))
+    , m_run(definition, dmJyr().pgConn, dmJyr().dsDataList,
+            &controls.cxGrid1->tableView()->engine()) {
+    // The form is named after the window's one instance: its class without the leading T.
+    m_controls.form->setObjectName(
+        QString::fromLatin1(m_controls.form->metaObject()->className()).mid(1));
+    if (m_controls.title)
+        m_controls.title->setText(definition.title);
     if (m_controls.StatusBar1) {
         // One simple panel; a permanent label, so that no status tip wipes the export message.
         m_statusPanel = new QLabel(m_controls.StatusBar1);
@@ -55,9 +63,19 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
         m_controls.StatusBar1->addWidget(m_statusPanel, 1);
     }
     setUpGrid();
+    connectButtons();
+    connectDateEdits();
+    m_controls.form->installEventFilter(this);
 }
 
-AnalysisWindow::~AnalysisWindow() = default;
+AnalysisWindow::~AnalysisWindow() {
+    m_controls.form->removeEventFilter(this);
+    // The controls go after this object: a date edit losing the focus on its way out must not
+    // reach the handlers any more, and the grid must not follow the query it loses.
+    disconnect(m_controls.cxDateEdit1, nullptr, this, nullptr);
+    disconnect(m_controls.cxDateEdit2, nullptr, this, nullptr);
+    view().setDataSource(nullptr);
+}
 
 GridTableView &AnalysisWindow::view() const {
     return *m_controls.cxGrid1->tableView();
@@ -65,10 +83,9 @@ GridTableView &AnalysisWindow::view() const {
 
 void AnalysisWindow::setUpGrid() {
     GridTableView &grid = view();
-    const GridDesign &design = m_definition.grid;
+    const GridDesign &design = definition().grid;
     grid.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    grid.setDataSource(&m_query);
-    applyGridDesign(grid.engine(), design);
+    grid.setDataSource(&m_run.query());
     grid.setGridStyleSheet(&dmJyr().GridTableViewStyleSheetDevExpress);
     grid.setGroupByBoxVisible(design.groupByBox);
     grid.setFilterRowVisible(design.filterRow);
@@ -81,43 +98,77 @@ void AnalysisWindow::setUpGrid() {
     m_controls.cxGrid1->setFocusProxy(grid.table());
 }
 
-void AnalysisWindow::snapFirstDate() {
-    m_controls.cxDateEdit1->setDate(snapFirst(m_controls.cxDateEdit1->date()));
+template<typename Handler>
+void AnalysisWindow::onClick(const QString &name, Handler handler) {
+    auto *button = m_controls.form->findChild<QAbstractButton *>(name);
+    if (!button)
+        throw std::logic_error("the window " + m_controls.form->objectName().toStdString()
+                               + " has no button " + name.toStdString());
+    toolkit::connectHandler(button, &QAbstractButton::clicked, this, std::move(handler));
 }
 
-void AnalysisWindow::snapSecondDate() {
-    m_controls.cxDateEdit2->setDate(snapSecond(m_controls.cxDateEdit2->date()));
+void AnalysisWindow::connectButtons() {
+    const AnalysisDefinition &analysis = definition();
+    onClick(analysis.searchButton, &AnalysisWindow::search);
+    for (const ExportButton &exportButton : analysis.exports) {
+        onClick(exportButton.button, [this, name = exportButton.button] { exportClick(name); });
+        m_controls.form->findChild<QAbstractButton *>(exportButton.button)
+            ->setText(exportButton.caption);
+    }
+    if (!analysis.layoutButton.isEmpty())
+        onClick(analysis.layoutButton, &AnalysisWindow::layoutClick);
 }
 
-void AnalysisWindow::presetCurrentMonth() {
-    const Period month = currentMonth();
-    m_controls.cxDateEdit1->setDate(month.first);
-    m_controls.cxDateEdit2->setDate(month.last);
+void AnalysisWindow::connectDateEdits() {
+    toolkit::DateEdit *first = m_controls.cxDateEdit1;
+    toolkit::DateEdit *second = m_controls.cxDateEdit2;
+    const auto snapFirstDate = [first] {
+        first->setDate(snapFirst(first->date()));
+    };
+    const auto snapSecondDate = [second] {
+        second->setDate(snapSecond(second->date()));
+    };
+    switch (definition().rules.snapping) {
+    case DateSnapping::None:
+        break;
+    case DateSnapping::OnChange:
+        toolkit::connectHandler(first, &toolkit::DateEdit::editValueChanged, this, snapFirstDate);
+        toolkit::connectHandler(second, &toolkit::DateEdit::editValueChanged, this, snapSecondDate);
+        break;
+    case DateSnapping::OnExit:
+        toolkit::connectHandler(first, &toolkit::DateEdit::exited, this, snapFirstDate);
+        toolkit::connectHandler(second, &toolkit::DateEdit::exited, this, snapSecondDate);
+        break;
+    }
 }
 
-void AnalysisWindow::search(const QString &accountText) {
-    PeriodSearch periodSearch;
-    periodSearch.rules = m_definition.rules;
-    periodSearch.analysisQuery = &m_query;
-    periodSearch.periodRowQuery = m_definition.rules.variant == PeriodVariant::OwnQuery
-                                      ? m_ownPeriodRow
-                                      : &dmJyr().dsDataList;
-    periodSearch.run = m_definition.run;
-    if (!m_definition.accountParameter.isEmpty())
-        periodSearch.prepareQuery = [this, accountText] {
-            m_query.setParameter(m_definition.accountParameter, accountText,
-                                 toolkit::ColumnType::Text);
-        };
-    runPeriodSearch(periodSearch, accountText, m_controls.cxDateEdit1->date(),
-                    m_controls.cxDateEdit2->date());
+bool AnalysisWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_controls.form) {
+        if (event->type() == QEvent::Show && !event->spontaneous()
+            && definition().rules.datesOnShow) {
+            const Period month = currentMonth();
+            m_controls.cxDateEdit1->setDate(month.first);
+            m_controls.cxDateEdit2->setDate(month.last);
+        } else if (event->type() == QEvent::Close && definition().closeQueryOnClose) {
+            m_run.query().close();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AnalysisWindow::search() {
+    try {
+        m_run.search({m_controls.account ? m_controls.account->text() : QString(),
+                      m_controls.cxDateEdit1->date(), m_controls.cxDateEdit2->date()});
+    } catch (const PeriodRefusal &refusal) {
+        if (refusal.kind() != RefusalKind::MessageBox)
+            throw;
+        toolkit::dialogs().message(m_controls.form, refusal.message());
+    }
 }
 
 void AnalysisWindow::exportClick(const QString &button) {
-    const ExportButton *row = nullptr;
-    for (const ExportButton &candidate : m_definition.exports) {
-        if (candidate.button == button)
-            row = &candidate;
-    }
+    const ExportButton *row = definition().exportButton(button);
     if (!row)
         throw std::logic_error("this analysis has no export button " + button.toStdString());
 
@@ -133,8 +184,7 @@ void AnalysisWindow::exportClick(const QString &button) {
     {
         toolkit::grid::ExportProgressDialog progress(m_controls.cxGrid1,
                                                      QStringLiteral("Export ") + fileName);
-        written = writeAnalysisFile(row->variant, m_query, view().engine(), fileName,
-                                    listSeparator(), &progress);
+        written = m_run.write(row->variant, fileName, toolkit::listSeparator(), &progress);
     }
     if (written.isEmpty())
         return; // cancelled in the progress dialog: nothing was put in place
@@ -152,7 +202,9 @@ void AnalysisWindow::exportClick(const QString &button) {
 }
 
 void AnalysisWindow::layoutClick() {
-    showGridLayoutDialog(view(), m_definition.layoutKey);
+    if (!hasGridLayoutDialog())
+        frmGridStyle();
+    showGridLayoutDialog(view(), definition().layoutKey);
 }
 
 QString AnalysisWindow::statusText() const {

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "AnalysisDefinition.h"
+#include "AnalysisRun.h"
 
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QLabel;
+class QLineEdit;
 class QStatusBar;
 class QWidget;
 
 namespace toolkit {
 class DateEdit;
-}
-namespace toolkit::db {
-class Query;
 }
 namespace toolkit::grid {
 class GridControl;
@@ -22,45 +22,40 @@ class GridTableView;
 
 namespace reports {
 
-// What every analysis window shares, configured by the window with its definition and its
-// controls: the grid view as the analysis designs it, the date edits' snapping and preset, the
-// search ("Cauta"), the export buttons with their save dialog and feedback, and the layout
-// button. The window keeps its own handlers and calls these from them; what an analysis is
-// lives in its definition, which the command line runs too.
+// What every analysis window does, as its definition says: the title, the grid view as the
+// analysis designs it, the date edits' snapping and the dates on show, "Cauta", the export
+// buttons with their captions, save dialog and feedback, the layout button, and what closing
+// the window does. The window's form only lays out the controls; a window with controls of
+// its own (the account picker) adds their handlers.
 class AnalysisWindow : public QObject {
     Q_OBJECT
 public:
     // The controls of the window's form, by their component names.
     struct Controls {
         QWidget *form = nullptr;
+        QLabel *title = nullptr;
         toolkit::DateEdit *cxDateEdit1 = nullptr;
         toolkit::DateEdit *cxDateEdit2 = nullptr;
         toolkit::grid::GridControl *cxGrid1 = nullptr;
         QStatusBar *StatusBar1 = nullptr; // null in the windows without a status bar
+        QLineEdit *account = nullptr;     // the account edit, in the window that has one
     };
 
-    // Gives `analysisQuery` the definition's statement and fields (read-only, on the data
-    // module's connection) and binds the grid to it. `ownPeriodRow` is the window's own query
-    // over the reporting period row, for the windows that hand the period over through one.
-    AnalysisWindow(const AnalysisDefinition &definition, const Controls &controls,
-                   toolkit::db::Query &analysisQuery, toolkit::db::Query *ownPeriodRow = nullptr);
+    // Runs the analysis on the data module's connection and binds the grid to its query. The
+    // buttons named in the definition are found on the form.
+    AnalysisWindow(const AnalysisDefinition &definition, const Controls &controls);
+    // Unbinds the grid from the query; the window destroys this before its controls.
     ~AnalysisWindow() override;
 
-    const AnalysisDefinition &definition() const { return m_definition; }
+    const AnalysisDefinition &definition() const { return m_run.definition(); }
+    AnalysisRun &run() { return m_run; }
+    const AnalysisRun &run() const { return m_run; }
+    toolkit::db::Query &query() { return m_run.query(); }
     toolkit::grid::GridTableView &view() const;
 
-    // The snapping of the date edits: the first to the start of its month, the second to its
-    // last day; an empty edit stays empty. What the edits' change or exit handlers call.
-    void snapFirstDate();
-    void snapSecondDate();
-    // The current month into both edits, for the windows that preset it on every show.
-    void presetCurrentMonth();
-
-    // "Cauta": checks the input, hands the period over by the window's variant and runs the
-    // analysis query. Throws with the window's message (nothing written) or a database error.
-    // `accountText` is the account edit's text, for the window that has one.
-    void search(const QString &accountText = {});
-
+    // "Cauta". A refusal of the message-box kind is shown in a message box and ends the
+    // search; other refusals and database errors are thrown to the handler's edge.
+    void search();
     // The click of the export button named `button` (as "cxButton2"): the save dialog with the
     // default path, the file, and what the window shows afterwards. A cancelled dialog ends
     // it; a file that cannot be written throws, and nothing is reported as written.
@@ -71,16 +66,43 @@ public:
     // The text of the status bar's one panel (empty without a status bar).
     QString statusText() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setUpGrid();
+    void connectButtons();
+    void connectDateEdits();
     void setStatusText(const QString &text);
+    template<typename Handler>
+    void onClick(const QString &button, Handler handler);
 
-    const AnalysisDefinition &m_definition;
     Controls m_controls;
-    toolkit::db::Query &m_query;
-    toolkit::db::Query *m_ownPeriodRow;
+    AnalysisRun m_run;
     QLabel *m_statusPanel = nullptr;
 };
+
+// Builds the Designer form `Form` on `window`.
+template<typename Form>
+std::unique_ptr<Form> setUpForm(QWidget *window) {
+    auto form = std::make_unique<Form>();
+    form->setupUi(window);
+    return form;
+}
+
+// The controls of an analysis window's Designer form, by their component names; `title` is
+// the form's title label.
+template<typename Form>
+AnalysisWindow::Controls controlsOf(QWidget *window, const Form &form, QLabel *title) {
+    AnalysisWindow::Controls controls{.form = window,
+                                      .title = title,
+                                      .cxDateEdit1 = form.cxDateEdit1,
+                                      .cxDateEdit2 = form.cxDateEdit2,
+                                      .cxGrid1 = form.cxGrid1};
+    if constexpr (requires { form.StatusBar1; })
+        controls.StatusBar1 = form.StatusBar1;
+    return controls;
+}
 
 // The save dialog's filter for an export's default file: "*.xlsx" or "*.csv".
 QString exportFilter(const QString &defaultFileName);

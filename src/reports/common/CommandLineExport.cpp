@@ -1,15 +1,11 @@
 #include "CommandLineExport.h"
 
-#include "AnalysisOutput.h"
-#include "DatabaseError.h"
+#include "AnalysisRun.h"
 #include "DialogService.h"
-#include "ExportError.h"
 #include "GridEngine.h"
 #include "LayoutError.h"
 #include "LayoutStorage.h"
-#include "PeriodSearch.h"
-#include "Query.h"
-#include "SilentAbort.h"
+#include "ListSeparator.h"
 
 #include <QIODevice>
 #include <QMap>
@@ -62,9 +58,9 @@ struct Options {
 const QStringList valueOptions = {"from",     "to",   "conts", "format",   "layout", "separator",
                                   "operator", "host", "port",  "database", "output"};
 
-Options parse(const QStringList &arguments) {
+Options parse(const QStringList &arguments, const CommandLineAnalyses &analyses) {
     if (arguments.size() < 2 || arguments.at(0) != QStringLiteral("export"))
-        throw BadInputError(commandLineUsage().toStdString());
+        throw BadInputError(commandLineUsage(analyses).toStdString());
     Options options;
     options.analysis = arguments.at(1);
     for (qsizetype i = 2; i < arguments.size(); ++i) {
@@ -128,7 +124,7 @@ ExportVariant formatVariant(const QString &format, const AnalysisDefinition &def
 
 char separatorOf(const QString &text) {
     if (text.isNull())
-        return listSeparator();
+        return toolkit::listSeparator();
     if (text.size() != 1 || text.at(0).unicode() > 0x7f || text.at(0) == '"' || text.at(0) == '\r'
         || text.at(0) == '\n')
         throw BadInputError("--separator takes one ASCII character other than a quote or a line "
@@ -146,33 +142,37 @@ QString readPassword(QIODevice &input) {
     return QString::fromUtf8(line);
 }
 
-int run(const QStringList &arguments, const CommandLineSession &session,
-        const std::vector<CommandLineAnalysis> &analyses, QIODevice &input, QTextStream &errors) {
-    const Options options = parse(arguments);
-    const AnalysisDefinition *definition = nullptr;
-    bool known = false;
+QStringList namesOf(const CommandLineAnalyses &analyses) {
     QStringList names;
-    for (const CommandLineAnalysis &analysis : analyses) {
-        names << analysis.commandName;
-        if (analysis.commandName == options.analysis) {
-            known = true;
-            definition = analysis.definition;
-        }
-    }
-    if (!known)
-        throw BadInputError(QString("unknown analysis \"%1\"; one of: %2")
-                                .arg(options.analysis, names.join(", "))
-                                .toStdString());
-    if (!definition)
-        throw BadInputError(
-            QString("the analysis %1 is not available yet").arg(options.analysis).toStdString());
+    for (const AnalysisDefinition *definition : analyses.definitions)
+        names << definition->commandName;
+    return names + analyses.planned;
+}
 
-    const ExportVariant variant = formatVariant(options.values.value("format"), *definition);
+const AnalysisDefinition &analysisNamed(const QString &name, const CommandLineAnalyses &analyses) {
+    for (const AnalysisDefinition *definition : analyses.definitions) {
+        if (definition->commandName == name)
+            return *definition;
+    }
+    if (analyses.planned.contains(name))
+        throw BadInputError(
+            QString("the analysis %1 is not available yet").arg(name).toStdString());
+    throw BadInputError(QString("unknown analysis \"%1\"; one of: %2")
+                            .arg(name, namesOf(analyses).join(", "))
+                            .toStdString());
+}
+
+int run(const QStringList &arguments, const CommandLineSession &session,
+        const CommandLineAnalyses &analyses, QIODevice &input, QTextStream &errors) {
+    const Options options = parse(arguments, analyses);
+    const AnalysisDefinition &definition = analysisNamed(options.analysis, analyses);
+
+    const ExportVariant variant = formatVariant(options.values.value("format"), definition);
     const char separator = separatorOf(options.values.value("separator", QString()));
-    const DateValue first
-        = typedDate(options.values.value("from"), "from", true, definition->rules.snapping);
-    const DateValue second
-        = typedDate(options.values.value("to"), "to", false, definition->rules.snapping);
+    const SearchInput search{
+        options.values.value("conts"),
+        typedDate(options.values.value("from"), "from", true, definition.rules.snapping),
+        typedDate(options.values.value("to"), "to", false, definition.rules.snapping)};
     std::optional<int> port;
     if (options.values.contains("port")) {
         bool ok = false;
@@ -181,7 +181,7 @@ int run(const QStringList &arguments, const CommandLineSession &session,
             throw BadInputError("--port takes a port number");
     }
     const QString layoutName = options.values.value("layout");
-    if (!layoutName.isEmpty() && (definition->layoutKey.isEmpty() || !session.savedLayout))
+    if (!layoutName.isEmpty() && (definition.layoutKey.isEmpty() || !session.savedLayout))
         throw BadInputError("this analysis has no saved layouts");
 
     const QString password = readPassword(input);
@@ -191,64 +191,43 @@ int run(const QStringList &arguments, const CommandLineSession &session,
         return LoginRefused;
     }
 
-    toolkit::db::Query query(*session.connection);
-    query.setSql(definition->sql);
-    query.setFieldDefinitions(definition->fields);
-    query.setReadOnly(true);
-    toolkit::db::Query ownPeriodRow(*session.connection);
-    ownPeriodRow.setSql({"select *", "from data_list", ";", "   "});
-    toolkit::grid::GridEngine engine;
-    engine.setDataSource(&query);
-    applyGridDesign(engine, definition->grid);
+    AnalysisRun analysis(definition, *session.connection, *session.sharedPeriodRow);
     if (!layoutName.isEmpty()) {
-        const auto stored = session.savedLayout(definition->layoutKey, layoutName);
+        const auto stored = session.savedLayout(definition.layoutKey, layoutName);
         if (!stored)
             throw BadInputError(QString("no saved layout \"%1\" for %2")
-                                    .arg(layoutName, definition->layoutKey)
+                                    .arg(layoutName, definition.layoutKey)
                                     .toStdString());
         toolkit::grid::layout_storage::restore(
-            engine, std::string_view(stored->constData(), std::size_t(stored->size())),
+            analysis.engine(), std::string_view(stored->constData(), std::size_t(stored->size())),
             QStringLiteral("cxGrid1DBTableView1"), toolkit::grid::LayoutStorageOptions::all());
     }
-
-    PeriodSearch search{definition->rules,
-                        &query,
-                        definition->rules.variant == PeriodVariant::OwnQuery
-                            ? &ownPeriodRow
-                            : session.sharedPeriodRow,
-                        definition->run,
-                        {}};
-    const QString account = options.values.value("conts");
-    if (!definition->accountParameter.isEmpty())
-        search.prepareQuery = [&] {
-            query.setParameter(definition->accountParameter, account);
-        };
     try {
-        runPeriodSearch(search, account, first, second);
-    } catch (const toolkit::db::DatabaseError &) {
-        throw;
-    } catch (const toolkit::SilentAbort &) {
-        return BadInput; // its message is printed already
-    } catch (const std::runtime_error &error) {
-        throw BadInputError(error.what());
+        analysis.search(search);
+    } catch (const PeriodRefusal &refusal) {
+        throw BadInputError(refusal.what());
     }
-    writeAnalysisFile(variant, query, engine, options.values.value("output"), separator);
+    analysis.write(variant, options.values.value("output"), separator);
     return Written;
 }
 
 } // namespace
 
-QString commandLineUsage() {
+QString commandLineUsage(const CommandLineAnalyses &analyses) {
     return QStringLiteral(
-        "usage: jyr export ANALYSIS --from YYYY-MM-DD --to YYYY-MM-DD [--conts ACCOUNT]\n"
-        "                  [--format csv|text|xlsx|all-rows] [--layout NAME] [--separator CHAR]\n"
-        "                  --operator CODE [--host H] [--port P] [--database D] --output FILE\n"
-        "The operator's password is read from JYR_OPERATOR_PASSWORD, else from the first line "
-        "of standard input.");
+               "usage: jyr export ANALYSIS --from YYYY-MM-DD --to YYYY-MM-DD [--conts ACCOUNT]\n"
+               "                  [--format csv|text|xlsx|all-rows] [--layout NAME] "
+               "[--separator CHAR]\n"
+               "                  --operator CODE [--host H] [--port P] [--database D] --output "
+               "FILE\n"
+               "ANALYSIS is one of: ")
+           + namesOf(analyses).join(QStringLiteral(", "))
+           + QStringLiteral("\nThe operator's password is read from JYR_OPERATOR_PASSWORD, else "
+                            "from the first line of standard input.");
 }
 
 int runCommandLineExport(const QStringList &arguments, const CommandLineSession &session,
-                         const std::vector<CommandLineAnalysis> &analyses, QIODevice &input,
+                         const CommandLineAnalyses &analyses, QIODevice &input,
                          QTextStream &errors) {
     ScopedDialogs dialogs(errors);
     try {

@@ -36,10 +36,11 @@ struct CommandLineSession {
         savedLayout;
 };
 
-// An analysis the command line knows; `definition` is null while its window is not built.
-struct CommandLineAnalysis {
-    QString commandName;
-    const AnalysisDefinition *definition = nullptr;
+// The analyses the command line runs, and the names of those still to come (refused as not
+// available yet).
+struct CommandLineAnalyses {
+    std::vector<const AnalysisDefinition *> definitions;
+    QStringList planned;
 };
 
 enum ExitCode { Written = 0, Failed = 1, BadInput = 2, LoginRefused = 3 };
@@ -49,10 +50,10 @@ enum ExitCode { Written = 0, Failed = 1, BadInput = 2, LoginRefused = 3 };
 // The operator's password comes from JYR_OPERATOR_PASSWORD, else from the first line of
 // `input`. Messages go to `errors`.
 int runCommandLineExport(const QStringList &arguments, const CommandLineSession &session,
-                         const std::vector<CommandLineAnalysis> &analyses, QIODevice &input,
+                         const CommandLineAnalyses &analyses, QIODevice &input,
                          QTextStream &errors);
 
-// The usage text of the command.
-QString commandLineUsage();
+// The usage text of the command, with the names of the analyses.
+QString commandLineUsage(const CommandLineAnalyses &analyses);
 
 } // namespace reports

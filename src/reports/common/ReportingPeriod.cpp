@@ -1,11 +1,10 @@
 #include "ReportingPeriod.h"
 
-#include "DialogService.h"
-#include "SilentAbort.h"
-
-#include <stdexcept>
-
 namespace reports {
+
+PeriodRefusal::PeriodRefusal(const QString &message, RefusalKind kind)
+    : std::runtime_error(message.toStdString())
+    , m_kind(kind) {}
 
 int monthOf(const DateValue &date) {
     return date ? date->month() : 0;
@@ -30,16 +29,14 @@ QDateTime endOfMonth(const QDate &date) {
 void checkSearch(const PeriodRules &rules, const QString &accountText, const DateValue &first,
                  const DateValue &second) {
     if (rules.accountCheck && accountText.isEmpty())
-        throw std::runtime_error(accountMessage.toStdString());
+        throw PeriodRefusal(accountMessage, RefusalKind::ErrorBox);
     if (rules.sameMonth != SameMonthCheck::None
-        && (monthOf(first) != monthOf(second) || yearOf(first) != yearOf(second))) {
-        if (rules.sameMonth == SameMonthCheck::Error)
-            throw std::runtime_error(sameMonthMessage.toStdString());
-        toolkit::dialogs().message(nullptr, sameMonthMessage);
-        throw toolkit::SilentAbort();
-    }
+        && (monthOf(first) != monthOf(second) || yearOf(first) != yearOf(second)))
+        throw PeriodRefusal(sameMonthMessage, rules.sameMonth == SameMonthCheck::Error
+                                                  ? RefusalKind::ErrorBox
+                                                  : RefusalKind::MessageBox);
     if (!first || !second)
-        throw std::runtime_error(rules.nullDateMessage.toStdString());
+        throw PeriodRefusal(rules.nullDateMessage, RefusalKind::ErrorBox);
 }
 
 Period periodToWrite(const PeriodRules &rules, const QDate &first, const QDate &second) {

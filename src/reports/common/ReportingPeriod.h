@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 
 // The period of a search: what an analysis window checks before it hands the period to the
 // server, and the month bounds it snaps its date edits to. Each window configures one
@@ -13,9 +14,6 @@ namespace reports {
 
 // The value of a date edit: a day, or nothing (the null date, whose month and year count as 0).
 using DateValue = std::optional<QDate>;
-
-// The day count of the null date (days since 30 December 1899), kept for what is written out.
-constexpr int nullDateDayCount = -700000;
 
 int monthOf(const DateValue &date);
 int yearOf(const DateValue &date);
@@ -37,6 +35,23 @@ enum class SameMonthCheck {
     None,
     Error,      // an error with the message
     MessageBox, // a plain message box, then the search ends silently
+};
+
+// How the user is told that a search was refused.
+enum class RefusalKind {
+    ErrorBox,   // the application's error box
+    MessageBox, // a plain message box; the search then ends without an error box
+};
+
+// A search refused by its checks, with the window's message; nothing was written.
+class PeriodRefusal : public std::runtime_error {
+public:
+    PeriodRefusal(const QString &message, RefusalKind kind);
+    QString message() const { return QString::fromUtf8(what()); }
+    RefusalKind kind() const { return m_kind; }
+
+private:
+    RefusalKind m_kind;
 };
 
 enum class DateSnapping { None, OnChange, OnExit };
@@ -73,9 +88,8 @@ struct Period {
 };
 
 // The checks of a search, in their order: the account (when the window has one), the same
-// month, the null dates. Throws std::runtime_error with the window's message; for the
-// message-box variant of the same-month check it shows the message through the dialog service
-// and throws toolkit::SilentAbort. `accountText` is the account edit's text (blanks count).
+// month, the null dates. Throws PeriodRefusal with the window's message and the way it is
+// shown; the caller shows it. `accountText` is the account edit's text (blanks count).
 void checkSearch(const PeriodRules &rules, const QString &accountText, const DateValue &first,
                  const DateValue &second);
 

@@ -1,5 +1,6 @@
 #include "u_frmConta_select.h"
 
+#include "HandlerGuard.h"
 #include "ui_u_frmConta_select.h"
 
 #include "AccountPickerGrid.h"
@@ -40,7 +41,7 @@ TfrmConta_select::TfrmConta_select(QWidget *parent)
                              {QStringLiteral("conts"), QStringLiteral("conta"),
                               QStringLiteral("den_conta"), QStringLiteral("moneda")});
 
-    connect(this, &TfrmConta_select::shown, this, &TfrmConta_select::FormShow);
+    toolkit::connectHandler(this, &TfrmConta_select::shown, this, &TfrmConta_select::FormShow);
     connect(m_ui->cxButton1, &QPushButton::clicked, this, &QDialog::accept);
     instance = this;
 }

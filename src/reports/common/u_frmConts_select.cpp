@@ -1,5 +1,6 @@
 #include "u_frmConts_select.h"
 
+#include "HandlerGuard.h"
 #include "ui_u_frmConts_select.h"
 
 #include "AccountPickerGrid.h"
@@ -37,7 +38,7 @@ TfrmConts_select::TfrmConts_select(QWidget *parent)
     reports::setUpPickerGrid(*m_ui->cxGrid1->tableView(), dsConts,
                              {QStringLiteral("conts"), QStringLiteral("den_conts")});
 
-    connect(this, &TfrmConts_select::shown, this, &TfrmConts_select::FormShow);
+    toolkit::connectHandler(this, &TfrmConts_select::shown, this, &TfrmConts_select::FormShow);
     connect(m_ui->cxButton1, &QPushButton::clicked, this, &QDialog::accept);
     instance = this;
 }

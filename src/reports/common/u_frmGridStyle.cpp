@@ -1,5 +1,6 @@
 #include "u_frmGridStyle.h"
 
+#include "HandlerGuard.h"
 #include "ui_u_frmGridStyle.h"
 
 #include "GridControl.h"
@@ -150,10 +151,12 @@ TfrmGridStyle::TfrmGridStyle(QWidget *parent)
     m_filterItems->addButton(m_ui->cxRadioGroup1Item1, 1);
     m_filterItems->addButton(m_ui->cxRadioGroup1Item2, 2);
 
-    connect(m_filterItems, &QButtonGroup::idClicked, this, &TfrmGridStyle::cxRadioGroup1Click);
-    connect(m_ui->btnSaveStyle, &QPushButton::clicked, this, &TfrmGridStyle::btnSaveStyleClick);
-    connect(m_ui->btnRestaurareStyle, &QPushButton::clicked, this,
-            &TfrmGridStyle::btnRestaurareStyleClick);
+    toolkit::connectHandler(m_filterItems, &QButtonGroup::idClicked, this,
+                            &TfrmGridStyle::cxRadioGroup1Click);
+    toolkit::connectHandler(m_ui->btnSaveStyle, &QPushButton::clicked, this,
+                            &TfrmGridStyle::btnSaveStyleClick);
+    toolkit::connectHandler(m_ui->btnRestaurareStyle, &QPushButton::clicked, this,
+                            &TfrmGridStyle::btnRestaurareStyleClick);
 
     // A fixed border, centred on the desktop.
     setFixedSize(sizeHint().expandedTo(size()));

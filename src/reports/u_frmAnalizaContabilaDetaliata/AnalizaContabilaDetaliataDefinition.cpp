@@ -10,22 +10,10 @@ AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("analiza-contabila-detaliata");
     definition.title = QStringLiteral("Analiza Contabila Detaliata");
+    definition.menuButton = QStringLiteral("btnAnalizaContabilaDetaliata");
     definition.queryName = QStringLiteral("dsViewContabDet");
-    // The statement stays line for line as written.
-    // clang-format off
-    definition.sql = {
-        QStringLiteral("select *"),
-        QStringLiteral("from view_contab_det"),
-        QStringLiteral("order by data_doc,"),
-        QStringLiteral("         tip_doc,"),
-        QStringLiteral("         nr_doc,"),
-        QStringLiteral("         scv,"),
-        QStringLiteral("         conts,"),
-        QStringLiteral("         conta,"),
-        QStringLiteral("         conts_coresp,"),
-        QStringLiteral("         conta_coresp"),
-    };
-    // clang-format on
+    definition.sql
+        = queryText(QStringLiteral(":/queries/u_frmAnalizaContabilaDetaliata/dsViewContabDet.sql"));
     definition.fields = {
         {"aplicatie", ColumnType::Text},
         {"jurnal", ColumnType::Text},
@@ -72,9 +60,13 @@ AnalysisDefinition build() {
         {"data_incep", ColumnType::Date},
         {"data_sf", ColumnType::Date},
     };
-    definition.rules = {PeriodVariant::OwnQuery, false, SameMonthCheck::None, selectDesiredPeriod,
-                        DateSnapping::OnExit,    true,  Hourglass::AfterWrite};
+    definition.rules = {.variant = PeriodVariant::OwnQuery,
+                        .nullDateMessage = selectDesiredPeriod,
+                        .snapping = DateSnapping::OnExit,
+                        .datesOnShow = true,
+                        .hourglass = Hourglass::AfterWrite};
     definition.run = QueryRun::RefreshOrOpen;
+    definition.searchButton = QStringLiteral("cxButton1");
     for (const toolkit::db::FieldDefinition &field : definition.fields) {
         toolkit::grid::GridColumn column;
         column.field = QString::fromStdString(field.name);
@@ -96,6 +88,8 @@ AnalysisDefinition build() {
          AfterExport::StatusBarPathAndOk},
     };
     definition.layoutKey = QStringLiteral("JYR AnalizaContabilaDetaliata");
+    definition.layoutButton = QStringLiteral("cxButton4");
+    definition.closeQueryOnClose = true;
     return definition;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AnalysisWindow.h"
-#include "Query.h"
 
 #include <QWidget>
 
@@ -20,33 +19,17 @@ public:
     explicit TfrmAnalizaContabilaDetaliata(QWidget *parent = nullptr);
     ~TfrmAnalizaContabilaDetaliata() override;
 
-    // The postings; its data source dsouViewContabDet is the grid view's binding to it.
-    toolkit::db::Query dsViewContabDet;
-    // The window's own query over the reporting period row, open only while the period is
-    // written.
-    toolkit::db::Query dsDataList;
-
     Ui::TfrmAnalizaContabilaDetaliata &ui() const { return *m_ui; }
     const reports::AnalysisWindow &analysis() const { return *m_analysis; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private slots:
-    void FormShow();
-    void FormClose();
-    void cxDateEdit1Exit();
-    void cxDateEdit2Exit();
-    void cxButton1Click();
-    void cxButton2Click();
-    void cxButton3Click();
-    void cxButton4Click();
-
 private:
     std::unique_ptr<Ui::TfrmAnalizaContabilaDetaliata> m_ui;
-    reports::AnalysisWindow *m_analysis = nullptr; // owned by the form
-};
+    std::unique_ptr<reports::AnalysisWindow> m_analysis;
 
-// The window of the run; throws std::logic_error while it has not been created.
-TfrmAnalizaContabilaDetaliata &frmAnalizaContabilaDetaliata();
+public:
+    // The postings; its data source dsouViewContabDet is the grid view's binding to it.
+    toolkit::db::Query &dsViewContabDet;
+    // The window's own query over the reporting period row, open only while the period is
+    // written.
+    toolkit::db::Query &dsDataList;
+};

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AnalysisWindow.h"
-#include "Query.h"
 
 #include <QWidget>
 
@@ -19,20 +18,17 @@ public:
     explicit TfrmFisaDeContAnalitica(QWidget *parent = nullptr);
     ~TfrmFisaDeContAnalitica() override;
 
-    // The card; its data source dsouFisaContAnalitic is the grid view's binding to it.
-    toolkit::db::Query dsFisaContAnalitic;
-
     Ui::TfrmFisaDeContAnalitica &ui() const { return *m_ui; }
     const reports::AnalysisWindow &analysis() const { return *m_analysis; }
 
 private slots:
-    void btnCautaClick();
-    void cxButton2Click();
     void cxButtonEdit1PropertiesButtonClick();
-    void cxDateEdit1PropertiesEditValueChanged();
-    void cxDateEdit2PropertiesEditValueChanged();
 
 private:
     std::unique_ptr<Ui::TfrmFisaDeContAnalitica> m_ui;
-    reports::AnalysisWindow *m_analysis = nullptr; // owned by the form
+    std::unique_ptr<reports::AnalysisWindow> m_analysis;
+
+public:
+    // The card; its data source dsouFisaContAnalitic is the grid view's binding to it.
+    toolkit::db::Query &dsFisaContAnalitic;
 };

@@ -1,0 +1,38 @@
+#include "AnalysisCatalogue.h"
+
+#include "AnalizaContabilaDetaliataDefinition.h"
+#include "FisaDeContAnaliticaDefinition.h"
+#include "u_frmAnalizaContabilaDetaliata.h"
+#include "u_frmFisaDeContAnalitica.h"
+
+namespace reports {
+
+namespace {
+
+template<typename Window>
+CatalogueEntry entry(const AnalysisDefinition &(*definition)()) {
+    return {definition, [] {
+                return std::unique_ptr<QWidget>(std::make_unique<Window>());
+            }};
+}
+
+} // namespace
+
+const std::vector<CatalogueEntry> &analysisCatalogue() {
+    static const std::vector<CatalogueEntry> catalogue = {
+        entry<TfrmAnalizaContabilaDetaliata>(analizaContabilaDetaliataDefinition),
+        entry<TfrmFisaDeContAnalitica>(fisaDeContAnaliticaDefinition),
+    };
+    return catalogue;
+}
+
+const QStringList &plannedAnalyses() {
+    static const QStringList planned = {
+        QStringLiteral("registru-jurnal"),          QStringLiteral("profitabilitate"),
+        QStringLiteral("contare-documente"),        QStringLiteral("chelt-ven-comenzi"),
+        QStringLiteral("verificare-decont-turism"), QStringLiteral("postcalcul"),
+    };
+    return planned;
+}
+
+} // namespace reports

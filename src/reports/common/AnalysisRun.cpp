@@ -1,0 +1,58 @@
+#include "AnalysisRun.h"
+
+#include "AnalysisOutput.h"
+#include "GridEngine.h"
+#include "PeriodSearch.h"
+#include "u_dmJyr.h"
+
+namespace reports {
+
+AnalysisRun::AnalysisRun(const AnalysisDefinition &definition, toolkit::db::Connection &connection,
+                         toolkit::db::Query &sharedPeriodRow, toolkit::grid::GridEngine *engine)
+    : m_definition(definition)
+    , m_sharedPeriodRow(sharedPeriodRow)
+    , m_query(connection)
+    , m_engine(engine) {
+    m_query.setObjectName(definition.queryName);
+    m_query.setSql(definition.sql);
+    m_query.setFieldDefinitions(definition.fields);
+    m_query.setReadOnly(true);
+    if (definition.rules.variant == PeriodVariant::OwnQuery) {
+        m_ownPeriodRow = std::make_unique<toolkit::db::Query>(connection);
+        m_ownPeriodRow->setObjectName(QStringLiteral("dsDataList"));
+        m_ownPeriodRow->setSql(TdmJyr::ownPeriodRowSql());
+        m_ownPeriodRow->setFieldDefinitions(TdmJyr::periodRowFields());
+    }
+    if (!m_engine) {
+        m_ownEngine = std::make_unique<toolkit::grid::GridEngine>();
+        m_engine = m_ownEngine.get();
+        m_engine->setDataSource(&m_query);
+    }
+    applyGridDesign(*m_engine, definition.grid);
+}
+
+AnalysisRun::~AnalysisRun() {
+    // The engine follows the query; it lets go of it before the query goes.
+    if (m_ownEngine)
+        m_ownEngine->setDataSource(nullptr);
+}
+
+void AnalysisRun::search(const SearchInput &input) {
+    PeriodSearch steps;
+    steps.rules = m_definition.rules;
+    steps.analysisQuery = &m_query;
+    steps.periodRowQuery = m_ownPeriodRow ? m_ownPeriodRow.get() : &m_sharedPeriodRow;
+    steps.run = m_definition.run;
+    if (!m_definition.accountParameter.isEmpty())
+        steps.prepareQuery = [this, account = input.account] {
+            m_query.setParameter(m_definition.accountParameter, account, toolkit::ColumnType::Text);
+        };
+    runPeriodSearch(steps, input.account, input.first, input.second);
+}
+
+QString AnalysisRun::write(ExportVariant variant, const QString &fileName, char separator,
+                           toolkit::grid::ExportProgress *progress) const {
+    return writeAnalysisFile(variant, m_query, *m_engine, fileName, separator, progress);
+}
+
+} // namespace reports

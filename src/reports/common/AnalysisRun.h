@@ -1,0 +1,64 @@
+#pragma once
+
+#include "AnalysisDefinition.h"
+#include "Query.h"
+
+#include <memory>
+
+namespace toolkit::grid {
+class ExportProgress;
+class GridEngine;
+} // namespace toolkit::grid
+
+namespace reports {
+
+// What the user gave a search: the dates of the two date edits and, for the analysis that has
+// one, the account edit's text.
+struct SearchInput {
+    QString account;
+    DateValue first;
+    DateValue second;
+};
+
+// One analysis without its widgets: the analysis query, the window's own query over the
+// reporting period row where the analysis has one, and the grid engine that orders, groups,
+// sums and exports the rows. The window, the command line and the tests search and write
+// through it, so that an analysis runs the same wherever it runs.
+class AnalysisRun {
+public:
+    // The queries work on `connection`; `sharedPeriodRow` is the data module's query over the
+    // reporting period row. `engine` is the grid view's, when a view shows the rows (the view
+    // binds it to the query); without one the run keeps an engine of its own.
+    AnalysisRun(const AnalysisDefinition &definition, toolkit::db::Connection &connection,
+                toolkit::db::Query &sharedPeriodRow, toolkit::grid::GridEngine *engine = nullptr);
+    ~AnalysisRun();
+    AnalysisRun(const AnalysisRun &) = delete;
+    AnalysisRun &operator=(const AnalysisRun &) = delete;
+
+    const AnalysisDefinition &definition() const { return m_definition; }
+    toolkit::db::Query &query() { return m_query; }
+    const toolkit::db::Query &query() const { return m_query; }
+    // Null unless the analysis hands the period over through its own query.
+    toolkit::db::Query *ownPeriodRow() const { return m_ownPeriodRow.get(); }
+    toolkit::grid::GridEngine &engine() const { return *m_engine; }
+
+    // A search: the checks in their order, the period handed over by the analysis's variant,
+    // and the query run so that it reads the period just written. Throws PeriodRefusal when a
+    // check fails (nothing written, the rows as they were) or a database error.
+    void search(const SearchInput &input);
+
+    // Writes the rows to `fileName` by `variant` (see writeAnalysisFile); returns the name of
+    // the file written, or an empty text when the user cancelled through `progress`.
+    QString write(ExportVariant variant, const QString &fileName, char separator,
+                  toolkit::grid::ExportProgress *progress = nullptr) const;
+
+private:
+    const AnalysisDefinition &m_definition;
+    toolkit::db::Query &m_sharedPeriodRow;
+    toolkit::db::Query m_query;
+    std::unique_ptr<toolkit::db::Query> m_ownPeriodRow;
+    std::unique_ptr<toolkit::grid::GridEngine> m_ownEngine;
+    toolkit::grid::GridEngine *m_engine;
+};
+
+} // namespace reports
