@@ -112,9 +112,6 @@ TfrmGridStyle::TfrmGridStyle(QWidget *parent)
     ds_style.onNewRecord = [this] {
         ds_styleNewRecord();
     };
-    ds_style.afterInsert = [this] {
-        ds_styleAfterInsert();
-    };
     ds_style.beforePost = [this] {
         ds_styleBeforePost();
     };
@@ -289,8 +286,6 @@ void TfrmGridStyle::ds_styleBeforeDelete() {
         throw std::runtime_error(deleteRefused.toStdString());
     bindOperator();
 }
-
-void TfrmGridStyle::ds_styleAfterInsert() {}
 
 void TfrmGridStyle::bindOperator() {
     ds_style.setUpdateCondition(QStringLiteral("emitent = :operator"),
