@@ -62,23 +62,24 @@ void runPeriodSearch(const PeriodSearch &search, const QString &accountText, con
         hourglass.emplace();
         search.analysisQuery->close();
     }
-    switch (search.rules.variant) {
-    case PeriodVariant::SharedQuery:
-    case PeriodVariant::OwnQuery:
-        if (!search.periodRowQuery)
-            throw std::logic_error("this search needs its query over the reporting period row");
-        writePeriodRow(*search.periodRowQuery, period,
-                       search.rules.variant == PeriodVariant::OwnQuery);
-        break;
-    case PeriodVariant::QueryParameters:
+    if (search.rules.variant == PeriodVariant::QueryParameters) {
         search.analysisQuery->close();
         search.analysisQuery->setParameter("pDataIncep", period.first, ColumnType::Date);
         search.analysisQuery->setParameter("pDataSf", period.last, ColumnType::Date);
-        break;
+        runAnalysisQuery(search);
+        return;
     }
-    if (search.rules.hourglass == Hourglass::AfterWrite)
-        hourglass.emplace(true);
-    runAnalysisQuery(search);
+    if (!search.periodRowQuery)
+        throw std::logic_error("this search needs its query over the reporting period row");
+    // The write and the read in one transaction: on a database whose period row is one row for
+    // everybody, its lock keeps another client's period out until these rows are read.
+    search.periodRowQuery->connection().runInTransaction([&] {
+        writePeriodRow(*search.periodRowQuery, period,
+                       search.rules.variant == PeriodVariant::OwnQuery);
+        if (search.rules.hourglass == Hourglass::AfterWrite)
+            hourglass.emplace(true);
+        runAnalysisQuery(search);
+    });
 }
 
 } // namespace reports

@@ -4,6 +4,8 @@
 
 #include <libpq-fe.h>
 
+#include <QScopeGuard>
+
 #include <optional>
 
 namespace toolkit::db {
@@ -191,6 +193,8 @@ RetryMode Connection::reconnectAfterLoss(const QString &cause) {
         emit closed();
         throw;
     }
+    ++m_reconnections;
+    m_lastLossAnswer = mode;
     return mode;
 }
 
@@ -276,6 +280,37 @@ void Connection::run(const QString &sql, const std::vector<ParameterValue> &para
                                 + QStringLiteral("\nThe connection was lost while the statement "
                                                  "ran; it may or may not have taken effect."));
         throw DatabaseError(cause);
+    }
+}
+
+void Connection::runInTransaction(const std::function<void()> &unit) {
+    if (m_transactionDepth > 0) {
+        unit();
+        return;
+    }
+    for (bool again = false;; again = true) {
+        const int reconnections = m_reconnections;
+        ++m_transactionDepth;
+        const auto leave = qScopeGuard([this] { --m_transactionDepth; });
+        try {
+            execute(QStringLiteral("begin"), {}, Statement::Read);
+            unit();
+            if (m_reconnections != reconnections)
+                throw DatabaseError(QStringLiteral("the connection was lost in a transaction"));
+            execute(QStringLiteral("commit"), {}, Statement::Write);
+            return;
+        } catch (...) {
+            const bool lost = m_reconnections != reconnections;
+            if (!lost && m_connection && PQtransactionStatus(m_connection.get()) != PQTRANS_IDLE) {
+                try {
+                    execute(QStringLiteral("rollback"), {}, Statement::Read);
+                } catch (...) {
+                    // The error of the unit is the one to report.
+                }
+            }
+            if (!lost || again || m_lastLossAnswer != RetryMode::ReconnectExecute)
+                throw;
+        }
     }
 }
 

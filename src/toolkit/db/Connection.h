@@ -77,6 +77,13 @@ public:
     void fetch(const QString &sql, const std::vector<ParameterValue> &parameters,
                RowReceiver &receiver, Statement kind = Statement::Read);
 
+    // Runs `unit` (statements of this connection) as one transaction: committed when it ends,
+    // rolled back when it throws. When the connection is lost during the unit, the
+    // transaction went with it; with ReconnectExecute the whole unit runs once more on the new
+    // connection, so that a unit that only writes the same values again and reads may use it.
+    // A unit run inside another joins the outer transaction.
+    void runInTransaction(const std::function<void()> &unit);
+
     // The server process of the current connection (0 when closed).
     int backendProcessId() const;
 
@@ -108,6 +115,11 @@ private:
     QString m_password;
     QString m_options;
     ConnectionLostHandler m_lostHandler;
+    // Counts the connections made after a loss, and keeps the handler's last answer, so that a
+    // transaction can tell that it was cut off.
+    int m_reconnections = 0;
+    RetryMode m_lastLossAnswer = RetryMode::Raise;
+    int m_transactionDepth = 0;
     ConnectionHandle m_connection;
     QString m_lastFatalNotice;
 };
