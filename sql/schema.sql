@@ -25,6 +25,22 @@ begin
 end
 $$;
 
+-- The operator check binds the typed password as a parameter: whatever statement logging the
+-- server runs with, the values bound by the service role stay out of its log. Roles belong to
+-- the cluster, and databases may be loaded side by side: set once, one loader at a time.
+do $$
+begin
+    perform pg_advisory_xact_lock(hashtext('jyr service role settings'));
+    if not exists (select from pg_db_role_setting
+                   where setrole = 'jyr'::regrole and setdatabase = 0
+                     and 'log_parameter_max_length=0' = any (setconfig)
+                     and 'log_parameter_max_length_on_error=0' = any (setconfig)) then
+        alter role jyr set log_parameter_max_length = 0;
+        alter role jyr set log_parameter_max_length_on_error = 0;
+    end if;
+end
+$$;
+
 -- ---------------------------------------------------------------------------------------------
 -- Reporting period row, one per client session.
 --

@@ -7,6 +7,8 @@
 
 int runExportCommand(const QStringList &arguments, QIODevice &input, QTextStream &errors) {
     TdmJyr dataModule;
+    for (const QString &problem : dataModule.settingsProblems())
+        errors << problem << Qt::endl;
     reports::CommandLineSession session;
     session.connection = &dataModule.pgConn;
     session.sharedPeriodRow = &dataModule.dsDataList;

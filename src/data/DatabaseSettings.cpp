@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <map>
 #include <stdexcept>
@@ -14,16 +15,24 @@ namespace {
 
 using Sections = std::map<QString, std::map<QString, QString>>;
 
+constexpr qint64 largestSettingsFile = 1024 * 1024;
+
+// Text that a settings file can hold: UTF-8 without NUL bytes (UTF-16 has them).
+bool isSettingsText(const QByteArray &bytes) {
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
 // A plain reader, so that a password is taken as written: no list splitting at commas, no
 // escapes, no comments after a value.
-Sections readIni(const QString &path) {
+Sections parseIni(const QByteArray &bytes) {
     Sections sections;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return sections;
     QString section;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))
             || line.startsWith(QLatin1Char(';')))
             continue;
@@ -43,6 +52,27 @@ Sections readIni(const QString &path) {
     return sections;
 }
 
+// The file's sections; a file that is not settings text gives none and says so.
+Sections readIni(const QString &path, DatabaseSettings &settings) {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QString refused = QStringLiteral("%1: not read, since it is %2; the program runs "
+                                           "without its settings");
+    if (file.size() > largestSettingsFile) {
+        settings.problems << refused.arg(path, QStringLiteral("larger than 1 MB"));
+        settings.fileRefused = true;
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (!isSettingsText(bytes)) {
+        settings.problems << refused.arg(path, QStringLiteral("not UTF-8 text"));
+        settings.fileRefused = true;
+        return {};
+    }
+    return parseIni(bytes);
+}
+
 QString lookUp(const Sections &sections, const QString &section, const QString &key) {
     const auto found = sections.find(section);
     if (found == sections.end())
@@ -59,13 +89,24 @@ QString DatabaseSettings::filePath() {
 }
 
 DatabaseSettings DatabaseSettings::fromFile(const QString &file) {
-    const Sections sections = readIni(file);
     DatabaseSettings settings;
+    const Sections sections = readIni(file, settings);
     const QString server = lookUp(sections, QStringLiteral("database"), QStringLiteral("server"));
     if (!server.isEmpty())
         settings.server = server;
     settings.servicePassword
         = lookUp(sections, QStringLiteral("database"), QStringLiteral("service_password"));
+    const QFile::Permissions othersMayRead = QFile::ReadGroup | QFile::ReadOther;
+    if (!settings.servicePassword.isEmpty() && (QFile::permissions(file) & othersMayRead)) {
+        settings.servicePassword.clear();
+        settings.problems << QStringLiteral(
+                                 "%1: others may read it, so its service_password is not used; "
+                                 "make it yours alone (chmod 600 %1)")
+                                 .arg(file);
+    }
+    settings.sslMode = lookUp(sections, QStringLiteral("database"), QStringLiteral("sslmode"));
+    settings.sslRootCert
+        = lookUp(sections, QStringLiteral("database"), QStringLiteral("sslrootcert"));
     settings.ansiCodePage
         = lookUp(sections, QStringLiteral("text"), QStringLiteral("ansi_code_page")).toLatin1();
     settings.listSeparator

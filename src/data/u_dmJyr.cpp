@@ -21,7 +21,8 @@ TdmJyr::TdmJyr(const DatabaseSettings &settings, QObject *parent)
     , dsDataList(pgConn)
     , GridTableViewStyleSheetDevExpress(gridTableViewStyleSheetDevExpress())
     , StandardJYR(standardJyrStyleSheet())
-    , m_servicePassword(settings.servicePassword) {
+    , m_servicePassword(settings.servicePassword)
+    , m_settingsProblems(settings.problems) {
     setObjectName(QStringLiteral("dmJyr"));
     pgConn.setObjectName(QStringLiteral("pgConn"));
     dsEmitent.setObjectName(QStringLiteral("dsEmitent"));
@@ -32,6 +33,8 @@ TdmJyr::TdmJyr(const DatabaseSettings &settings, QObject *parent)
     pgConn.setDatabase(QStringLiteral("jyr1"));
     pgConn.setUserName(serviceAccountName());
     pgConn.setPassword(m_servicePassword);
+    pgConn.setSslMode(settings.sslMode);
+    pgConn.setSslRootCert(settings.sslRootCert);
     // The server keeps one reporting period row per client run; the key travels with every
     // connection of the run, reconnects included.
     pgConn.setOptions(QStringLiteral("-c jyr.session_id=") + clientSessionId());

@@ -25,6 +25,7 @@ protected:
         conf.write("[database]\nserver=" + QByteArray::fromStdString(m_database.server().host)
                    + "\nservice_password="
                    + QByteArray::fromStdString(m_database.server().servicePassword) + "\n");
+        conf.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
 
     // Starts "jyr export" of the detailed analysis, every row of one month of 2025.

@@ -40,6 +40,7 @@ void writeFile(const QString &path, const QByteArray &content) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner); // a password file is the user's
 }
 
 // The program as it starts, with its settings file pointing at the test server and an operator

@@ -66,6 +66,14 @@ void Connection::setOptions(const QString &options) {
     changeSetting(m_options, options);
 }
 
+void Connection::setSslMode(const QString &mode) {
+    changeSetting(m_sslMode, mode);
+}
+
+void Connection::setSslRootCert(const QString &file) {
+    changeSetting(m_sslRootCert, file);
+}
+
 void Connection::setConnectionLostHandler(ConnectionLostHandler handler) {
     m_lostHandler = std::move(handler);
 }
@@ -77,6 +85,8 @@ ConnectionHandle Connection::connect() const {
     const QByteArray user = m_userName.toUtf8();
     const QByteArray password = m_password.toUtf8();
     const QByteArray options = QByteArray(sessionOptions) + ' ' + m_options.toUtf8();
+    const QByteArray sslMode = m_sslMode.toUtf8();
+    const QByteArray sslRootCert = m_sslRootCert.toUtf8();
 
     std::vector<const char *> keys;
     std::vector<const char *> values;
@@ -92,6 +102,8 @@ ConnectionHandle Connection::connect() const {
     add("user", user);
     add("password", password);
     add("options", options);
+    add("sslmode", sslMode);
+    add("sslrootcert", sslRootCert);
     const QByteArray encoding("UTF8"), timeout("5"), application("jyr"), keepalives("1");
     add("client_encoding", encoding);
     add("connect_timeout", timeout);

@@ -52,6 +52,11 @@ public:
     QString userName() const { return m_userName; }
     void setPassword(const QString &password);
     QString password() const { return m_password; }
+    // libpq's sslmode and sslrootcert; empty leaves libpq's defaults (and its environment).
+    void setSslMode(const QString &mode);
+    QString sslMode() const { return m_sslMode; }
+    void setSslRootCert(const QString &file);
+    QString sslRootCert() const { return m_sslRootCert; }
     // Extra server settings sent when connecting, as libpq's "options" ("-c name=value").
     void setOptions(const QString &options);
     QString options() const { return m_options; }
@@ -114,6 +119,8 @@ private:
     QString m_userName;
     QString m_password;
     QString m_options;
+    QString m_sslMode;
+    QString m_sslRootCert;
     ConnectionLostHandler m_lostHandler;
     // Counts the connections made after a loss, and keeps the handler's last answer, so that a
     // transaction can tell that it was cut off.
