@@ -40,8 +40,6 @@ public:
     // A button switched off stays disabled whatever the source's state.
     void setButtonAllowed(Button button, bool allowed);
     void setInfoPanelVisible(bool visible);
-    // Asked before a delete; the delete happens only on Yes.
-    void setDeleteQuestion(const QString &text) { m_deleteQuestion = text; }
 
     QToolButton *button(Button button) const;
     QString infoText() const;
@@ -66,7 +64,6 @@ private:
     std::array<QToolButton *, buttonCount> m_buttons{};
     std::array<bool, buttonCount> m_allowed{};
     QLabel *m_info = nullptr;
-    QString m_deleteQuestion;
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -76,10 +76,6 @@ void GridHeader::updateGeometries() {
     placeFilterCells();
 }
 
-QWidget *GridHeader::filterCell(int section) const {
-    return section >= 0 && section < int(m_cells.size()) ? m_cells[std::size_t(section)] : nullptr;
-}
-
 void GridHeader::rebuildFilterRow() {
     for (QWidget *cell : m_cells)
         delete cell;
