@@ -50,12 +50,12 @@ int main(int argc, char **argv) {
         QFile input;
         if (!input.open(stdin, QIODevice::ReadOnly))
             return 1;
-        return runExportCommand(tool.arguments().mid(1), input, errors);
+        return runExportCommand(QCoreApplication::arguments().mid(1), input, errors);
     }
     if (argc > 1 && QByteArray(argv[1]) == "profile-add") {
         QCoreApplication tool(argc, argv);
         QTextStream errors(stderr);
-        return runProfileAdd(tool.arguments().mid(2), errors);
+        return runProfileAdd(QCoreApplication::arguments().mid(2), errors);
     }
     JyrApplication application(argc, argv);
     JyrStartup startup;

@@ -236,7 +236,7 @@ TEST_F(MainMenuTest, MenuButtonsShowTheirWindowsModeless) {
             window = standIns.back().get();
         }
         window->hide();
-        const int before = QApplication::topLevelWidgets().size();
+        const qsizetype before = QApplication::topLevelWidgets().size();
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(window->isVisible()) << name;
         window->showMinimized();
