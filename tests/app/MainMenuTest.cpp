@@ -233,7 +233,7 @@ TEST_F(MainMenuTest, MenuButtonsShowTheirWindowsModeless) {
             jyrWindows().analyses.emplace_back(name, window);
         }
         window->hide();
-        const int before = QApplication::topLevelWidgets().size();
+        const qsizetype before = QApplication::topLevelWidgets().size();
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(window->isVisible()) << name;
         window->showMinimized();

@@ -274,7 +274,7 @@ void Connection::run(const QString &sql, const std::vector<ParameterValue> &para
         }
         if (!lost) {
             if (failure)
-                throw *failure;
+                throw DatabaseError(std::move(*failure));
             return;
         }
 

@@ -309,7 +309,7 @@ void Query::refresh() {
 }
 
 QString Query::requireTable() const {
-    const QString table = updateTable();
+    QString table = updateTable();
     if (table.isEmpty())
         throw std::logic_error("the query has no table to update");
     return table;

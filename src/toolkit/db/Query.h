@@ -44,7 +44,6 @@ public:
     // of names that remain are kept.
     void setSql(const QStringList &lines);
     QStringList sql() const { return m_lines; }
-    QString sqlText() const { return m_text.original(); }
 
     QStringList parameterNames() const { return m_text.names(); }
     // Throws std::invalid_argument for a name the statement does not have. A type makes the

@@ -59,7 +59,7 @@ public:
     void load(MemoryTable &table, const QString &path) const;
 
     // Files larger than this are not tables of ours.
-    static constexpr qint64 maximumFileSize = 16 * 1024 * 1024;
+    static constexpr qint64 maximumFileSize = qint64{16} * 1024 * 1024;
 
 private:
     std::vector<StoredField> m_fields;

@@ -20,7 +20,7 @@ const QString formatName = QStringLiteral("grid view layout");
 const QString formatVersion = QStringLiteral("1");
 constexpr int maximumCount = 100000;
 constexpr int maximumWidth = 100000;
-constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
+constexpr qint64 maximumFileSize = qint64{64} * 1024 * 1024;
 
 constexpr std::array<std::pair<SummaryKind, const char *>, 6> summaryKindNames{{
     {SummaryKind::None, "None"},
