@@ -1,8 +1,10 @@
 #include "AnalysisCatalogue.h"
 
 #include "AnalizaContabilaDetaliataDefinition.h"
+#include "CheltVenPeComenziFaraRegiiDefinition.h"
 #include "FisaDeContAnaliticaDefinition.h"
 #include "u_frmAnalizaContabilaDetaliata.h"
+#include "u_frmCheltVenPeComenziFaraRegii.h"
 #include "u_frmFisaDeContAnalitica.h"
 
 namespace reports {
@@ -20,6 +22,7 @@ CatalogueEntry entry(const AnalysisDefinition &(*definition)()) {
 
 const std::vector<CatalogueEntry> &analysisCatalogue() {
     static const std::vector<CatalogueEntry> catalogue = {
+        entry<TfrmCheltVenPeComenziFaraRegii>(cheltVenPeComenziFaraRegiiDefinition),
         entry<TfrmAnalizaContabilaDetaliata>(analizaContabilaDetaliataDefinition),
         entry<TfrmFisaDeContAnalitica>(fisaDeContAnaliticaDefinition),
     };
@@ -28,9 +31,11 @@ const std::vector<CatalogueEntry> &analysisCatalogue() {
 
 const QStringList &plannedAnalyses() {
     static const QStringList planned = {
-        QStringLiteral("registru-jurnal"),          QStringLiteral("profitabilitate"),
-        QStringLiteral("contare-documente"),        QStringLiteral("chelt-ven-comenzi"),
-        QStringLiteral("verificare-decont-turism"), QStringLiteral("postcalcul"),
+        QStringLiteral("registru-jurnal"),
+        QStringLiteral("profitabilitate"),
+        QStringLiteral("contare-documente"),
+        QStringLiteral("verificare-decont-turism"),
+        QStringLiteral("postcalcul"),
     };
     return planned;
 }
