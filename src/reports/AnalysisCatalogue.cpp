@@ -3,9 +3,11 @@
 #include "AnalizaContabilaDetaliataDefinition.h"
 #include "CheltVenPeComenziFaraRegiiDefinition.h"
 #include "FisaDeContAnaliticaDefinition.h"
+#include "VerifDecontTurismDefinition.h"
 #include "u_frmAnalizaContabilaDetaliata.h"
 #include "u_frmCheltVenPeComenziFaraRegii.h"
 #include "u_frmFisaDeContAnalitica.h"
+#include "u_frmVerifDecontTurism.h"
 
 namespace reports {
 
@@ -24,6 +26,7 @@ const std::vector<CatalogueEntry> &analysisCatalogue() {
     static const std::vector<CatalogueEntry> catalogue = {
         entry<TfrmCheltVenPeComenziFaraRegii>(cheltVenPeComenziFaraRegiiDefinition),
         entry<TfrmAnalizaContabilaDetaliata>(analizaContabilaDetaliataDefinition),
+        entry<TfrmVerifDecontTurism>(verifDecontTurismDefinition),
         entry<TfrmFisaDeContAnalitica>(fisaDeContAnaliticaDefinition),
     };
     return catalogue;
@@ -34,7 +37,6 @@ const QStringList &plannedAnalyses() {
         QStringLiteral("registru-jurnal"),
         QStringLiteral("profitabilitate"),
         QStringLiteral("contare-documente"),
-        QStringLiteral("verificare-decont-turism"),
         QStringLiteral("postcalcul"),
     };
     return planned;
