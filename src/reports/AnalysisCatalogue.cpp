@@ -1,10 +1,12 @@
 #include "AnalysisCatalogue.h"
 
 #include "AnalizaContabilaDetaliataDefinition.h"
+#include "AnalizaPostcalculDefinition.h"
 #include "CheltVenPeComenziFaraRegiiDefinition.h"
 #include "FisaDeContAnaliticaDefinition.h"
 #include "VerifDecontTurismDefinition.h"
 #include "u_frmAnalizaContabilaDetaliata.h"
+#include "u_frmAnalizaPostcalcul.h"
 #include "u_frmCheltVenPeComenziFaraRegii.h"
 #include "u_frmFisaDeContAnalitica.h"
 #include "u_frmVerifDecontTurism.h"
@@ -28,6 +30,7 @@ const std::vector<CatalogueEntry> &analysisCatalogue() {
         entry<TfrmAnalizaContabilaDetaliata>(analizaContabilaDetaliataDefinition),
         entry<TfrmVerifDecontTurism>(verifDecontTurismDefinition),
         entry<TfrmFisaDeContAnalitica>(fisaDeContAnaliticaDefinition),
+        entry<TfrmAnalizaPostcalcul>(analizaPostcalculDefinition),
     };
     return catalogue;
 }
@@ -37,7 +40,6 @@ const QStringList &plannedAnalyses() {
         QStringLiteral("registru-jurnal"),
         QStringLiteral("profitabilitate"),
         QStringLiteral("contare-documente"),
-        QStringLiteral("postcalcul"),
     };
     return planned;
 }

@@ -20,7 +20,7 @@ analiza_profitabilitate||||exact|10|select count(*) from postc_rulaj where data_
 contare_documente||||exact|100|select count(*) from view_contab_det
 u_frmCheltVenPeComenziFaraRegii/dsPostcalculRulaj||||exact|10|select count(*) from view_postc_rulaj_det
 u_frmVerifDecontTurism/dsViewVerifTvaInclus||||exact|5|select count(*) from doc_poz z join com_int c using (com_int) where c.da_nu_decont_turism and z.data_doc between '2025-03-01' and '2025-03-31'
-analiza_postcalcul||||set|10|select count(*) from view_postc_rulaj_det
+u_frmAnalizaPostcalcul/dsViewPostcRulDet||||set|10|select count(*) from view_postc_rulaj_det
 emitent_check|pEmitent pParola|text, text|'demo', 'demo123'|none|1|select 1
 grid_style|pGrid|text|'JYR AnalizaRegJurnal'|exact|1|select count(*) from grid_style where grid_name = 'JYR AnalizaRegJurnal'
 conts_select||||subset|10|select count(*) from conts where not discontinued
