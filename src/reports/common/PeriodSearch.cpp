@@ -48,15 +48,7 @@ void runAnalysisQuery(const PeriodSearch &search) {
     query.open();
 }
 
-} // namespace
-
-void runPeriodSearch(const PeriodSearch &search, const QString &accountText, const DateValue &first,
-                     const DateValue &second) {
-    if (!search.analysisQuery)
-        throw std::logic_error("a search needs its analysis query");
-    checkSearch(search.rules, accountText, first, second);
-    const Period period = periodToWrite(search.rules, *first, *second);
-
+void handOverAndRun(const PeriodSearch &search, const Period &period) {
     std::optional<WaitCursor> hourglass;
     if (search.rules.hourglass == Hourglass::AroundWriteAndRun) {
         hourglass.emplace();
@@ -65,8 +57,6 @@ void runPeriodSearch(const PeriodSearch &search, const QString &accountText, con
     switch (search.rules.variant) {
     case PeriodVariant::SharedQuery:
     case PeriodVariant::OwnQuery:
-        if (!search.periodRowQuery)
-            throw std::logic_error("this search needs its query over the reporting period row");
         writePeriodRow(*search.periodRowQuery, period,
                        search.rules.variant == PeriodVariant::OwnQuery);
         break;
@@ -79,6 +69,27 @@ void runPeriodSearch(const PeriodSearch &search, const QString &accountText, con
     if (search.rules.hourglass == Hourglass::AfterWrite)
         hourglass.emplace(true);
     runAnalysisQuery(search);
+}
+
+} // namespace
+
+void runPeriodSearch(const PeriodSearch &search, const QString &accountText, const DateValue &first,
+                     const DateValue &second) {
+    if (!search.analysisQuery)
+        throw std::logic_error("a search needs its analysis query");
+    checkSearch(search.rules, accountText, first, second);
+    const Period period = periodToWrite(search.rules, *first, *second);
+
+    if (search.rules.variant != PeriodVariant::QueryParameters && !search.periodRowQuery)
+        throw std::logic_error("this search needs its query over the reporting period row");
+    try {
+        handOverAndRun(search, period);
+    } catch (...) {
+        // Once the checks have passed, the rows of an earlier period must not stand under a
+        // search that failed: the grid shows none.
+        search.analysisQuery->close();
+        throw;
+    }
 }
 
 } // namespace reports
