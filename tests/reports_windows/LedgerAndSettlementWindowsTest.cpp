@@ -626,6 +626,8 @@ TEST_F(LedgerAndSettlementWindowsTest, EachExportWritesItsFileAndShowsNothing) {
         EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join("\n").toStdString();
         EXPECT_TRUE(m_dialogs->messages.isEmpty());
         const qsizetype rows = window.query->rowCount();
+        // A grid column for every field of the query.
+        EXPECT_EQ(window.query->data().columnCount(), c.columns);
         if (QString(c.filter) == "*.csv") {
             // Tab-separated, every value between double quotes: a header and one line a row.
             const QByteArray bytes = readFile(path);
