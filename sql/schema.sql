@@ -211,11 +211,14 @@ create table activitate (
     activitate_superioara varchar(50) references activitate
 );
 
+-- chelt_ven is "Cheltuieli" or "Venituri" for expense and revenue groups; the software that
+-- fills the books also keeps groups of other kinds (transfers between orders), which the
+-- analyses count as neither.
 create table gr_chelt_ven_postc (
     gr_chelt_ven_postc     varchar(25)  primary key,
     den_gr_chelt_ven_postc varchar(100) not null,
     gr_chelt_ven_postc_sup varchar(25)  references gr_chelt_ven_postc,
-    chelt_ven              varchar(15)  not null check (chelt_ven in ('Cheltuieli', 'Venituri')),
+    chelt_ven              varchar(15)  not null,
     da_nu_chelt_postc      boolean      not null default false
 );
 

@@ -48,15 +48,7 @@ void runAnalysisQuery(const PeriodSearch &search) {
     query.open();
 }
 
-} // namespace
-
-void runPeriodSearch(const PeriodSearch &search, const QString &accountText, const DateValue &first,
-                     const DateValue &second) {
-    if (!search.analysisQuery)
-        throw std::logic_error("a search needs its analysis query");
-    checkSearch(search.rules, accountText, first, second);
-    const Period period = periodToWrite(search.rules, *first, *second);
-
+void handOverAndRun(const PeriodSearch &search, const Period &period) {
     std::optional<WaitCursor> hourglass;
     if (search.rules.hourglass == Hourglass::AroundWriteAndRun) {
         hourglass.emplace();
@@ -69,8 +61,6 @@ void runPeriodSearch(const PeriodSearch &search, const QString &accountText, con
         runAnalysisQuery(search);
         return;
     }
-    if (!search.periodRowQuery)
-        throw std::logic_error("this search needs its query over the reporting period row");
     // The write and the read in one transaction: on a database whose period row is one row for
     // everybody, its lock keeps another client's period out until these rows are read.
     search.periodRowQuery->connection().runInTransaction([&] {
@@ -80,6 +70,27 @@ void runPeriodSearch(const PeriodSearch &search, const QString &accountText, con
             hourglass.emplace(true);
         runAnalysisQuery(search);
     });
+}
+
+} // namespace
+
+void runPeriodSearch(const PeriodSearch &search, const QString &accountText, const DateValue &first,
+                     const DateValue &second) {
+    if (!search.analysisQuery)
+        throw std::logic_error("a search needs its analysis query");
+    checkSearch(search.rules, accountText, first, second);
+    const Period period = periodToWrite(search.rules, *first, *second);
+
+    if (search.rules.variant != PeriodVariant::QueryParameters && !search.periodRowQuery)
+        throw std::logic_error("this search needs its query over the reporting period row");
+    try {
+        handOverAndRun(search, period);
+    } catch (...) {
+        // Once the checks have passed, the rows of an earlier period must not stand under a
+        // search that failed: the grid shows none.
+        search.analysisQuery->close();
+        throw;
+    }
 }
 
 } // namespace reports
