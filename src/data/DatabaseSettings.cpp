@@ -15,15 +15,13 @@ namespace {
 using Sections = std::map<QString, std::map<QString, QString>>;
 
 // A plain reader, so that a password is taken as written: no list splitting at commas, no
-// escapes, no comments after a value.
-Sections readIni(const QString &path) {
+// escapes, no comments after a value. A CR is no part of any value: files edited on Windows end
+// their lines in CR LF.
+Sections parseIni(const QByteArray &text) {
     Sections sections;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return sections;
     QString section;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray &rawLine : QByteArray(text).replace('\r', "").split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))
             || line.startsWith(QLatin1Char(';')))
             continue;
@@ -59,7 +57,14 @@ QString DatabaseSettings::filePath() {
 }
 
 DatabaseSettings DatabaseSettings::fromFile(const QString &file) {
-    const Sections sections = readIni(file);
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return fromText(in.readAll());
+}
+
+DatabaseSettings DatabaseSettings::fromText(const QByteArray &text) {
+    const Sections sections = parseIni(text);
     DatabaseSettings settings;
     const QString server = lookUp(sections, QStringLiteral("database"), QStringLiteral("server"));
     if (!server.isEmpty())
