@@ -4,7 +4,8 @@
 //    same rows from a local server to a CSV file ("\copy (select ...) to file csv");
 //  - XLSX export next to a bare libxlsxwriter loop writing the same cells in constant-memory
 //    mode, with the peak resident memory the export adds, for 100,000 and 1,000,000 rows;
-//  - layout save and restore of a 90-column view.
+//  - layout save and restore of a 90-column view, and the restore of a forged layout with N
+//    columns, N sort keys and N group fields (what a hostile row of grid_style may hold).
 // The psql case needs a server: JYR_TEST_CLUSTER_ENV names a throwaway cluster (./run bench
 // sets it; by hand: scripts/test-cluster.sh setup /tmp/gridio.env). JYR_BENCH_ROWS changes the
 // row count for a quick look. Files go to a temporary folder (TMPDIR), on disk; rates are of
@@ -17,6 +18,7 @@
 #include <CalendarValues.h>
 #include <GridEngine.h>
 #include <GridExport.h>
+#include <LayoutError.h>
 #include <LayoutStorage.h>
 
 #include <QDir>
@@ -360,6 +362,40 @@ void BM_LayoutRestore90Columns(benchmark::State &state) {
     }
 }
 
+// A layout of N columns, each a sort key and a group level: one restore, however it ends (a
+// layout over the size limit is refused, which is the point of the limit).
+void BM_LayoutRestoreManyKeys(benchmark::State &state) {
+    const auto count = std::size_t(state.range(0));
+    GridLayoutState forged;
+    for (std::size_t index = 0; index < count; ++index) {
+        const QString field = QStringLiteral("f%1").arg(index);
+        forged.columns.push_back({field, {}, 60, true});
+        forged.sortKeys.push_back({field, index % 2 == 1});
+        forged.groupFields.push_back(field);
+    }
+    const std::string text
+        = layout_storage::write(forged, "cxGrid1DBTableView1", LayoutStorageOptions::all());
+    DataSet data;
+    data.addColumn("f0", ColumnType::Text);
+    data.column(0).appendText("a");
+    data.finishRow();
+    bool refused = false;
+    resetPeakMemory();
+    const double before = statusMegabytes("VmRSS:");
+    for (auto _ : state) {
+        auto engine = wholeGrid(data);
+        try {
+            layout_storage::restore(*engine, text, "cxGrid1DBTableView1",
+                                    LayoutStorageOptions::all());
+        } catch (const LayoutError &) {
+            refused = true;
+        }
+    }
+    state.counters["layout_MB"] = double(text.size()) / 1e6;
+    state.counters["refused"] = refused ? 1 : 0;
+    state.counters["peak_added_MB"] = statusMegabytes("VmHWM:") - before;
+}
+
 } // namespace
 
 BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -377,5 +413,12 @@ BENCHMARK(BM_XlsxBareLoop)
     ->Iterations(1);
 BENCHMARK(BM_LayoutSave90Columns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutRestore90Columns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutRestoreManyKeys)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1'400)
+    ->Arg(5'000)
+    ->Arg(100'000)
+    ->Iterations(1)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

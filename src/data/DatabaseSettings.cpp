@@ -27,12 +27,13 @@ bool isSettingsText(const QByteArray &bytes) {
 }
 
 // A plain reader, so that a password is taken as written: no list splitting at commas, no
-// escapes, no comments after a value.
-Sections parseIni(const QByteArray &bytes) {
+// escapes, no comments after a value. A CR is no part of any value: files edited on Windows end
+// their lines in CR LF.
+Sections parseIni(const QByteArray &text) {
     Sections sections;
     QString section;
-    for (const QByteArray &raw : bytes.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
+    for (const QByteArray &rawLine : QByteArray(text).replace('\r', "").split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))
             || line.startsWith(QLatin1Char(';')))
             continue;
@@ -52,27 +53,6 @@ Sections parseIni(const QByteArray &bytes) {
     return sections;
 }
 
-// The file's sections; a file that is not settings text gives none and says so.
-Sections readIni(const QString &path, DatabaseSettings &settings) {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return {};
-    const QString refused = QStringLiteral("%1: not read, since it is %2; the program runs "
-                                           "without its settings");
-    if (file.size() > largestSettingsFile) {
-        settings.problems << refused.arg(path, QStringLiteral("larger than 1 MB"));
-        settings.fileRefused = true;
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
-    if (!isSettingsText(bytes)) {
-        settings.problems << refused.arg(path, QStringLiteral("not UTF-8 text"));
-        settings.fileRefused = true;
-        return {};
-    }
-    return parseIni(bytes);
-}
-
 QString lookUp(const Sections &sections, const QString &section, const QString &key) {
     const auto found = sections.find(section);
     if (found == sections.end())
@@ -89,13 +69,24 @@ QString DatabaseSettings::filePath() {
 }
 
 DatabaseSettings DatabaseSettings::fromFile(const QString &file) {
-    DatabaseSettings settings;
-    const Sections sections = readIni(file, settings);
-    const QString server = lookUp(sections, QStringLiteral("database"), QStringLiteral("server"));
-    if (!server.isEmpty())
-        settings.server = server;
-    settings.servicePassword
-        = lookUp(sections, QStringLiteral("database"), QStringLiteral("service_password"));
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    DatabaseSettings refused;
+    const QString notRead = QStringLiteral("%1: not read, since it is %2; the program runs "
+                                           "without its settings");
+    if (in.size() > largestSettingsFile) {
+        refused.problems << notRead.arg(file, QStringLiteral("larger than 1 MB"));
+        refused.fileRefused = true;
+        return refused;
+    }
+    const QByteArray bytes = in.readAll();
+    if (!isSettingsText(bytes)) {
+        refused.problems << notRead.arg(file, QStringLiteral("not UTF-8 text"));
+        refused.fileRefused = true;
+        return refused;
+    }
+    DatabaseSettings settings = fromText(bytes);
     const QFile::Permissions othersMayRead = QFile::ReadGroup | QFile::ReadOther;
     if (!settings.servicePassword.isEmpty() && (QFile::permissions(file) & othersMayRead)) {
         settings.servicePassword.clear();
@@ -104,6 +95,17 @@ DatabaseSettings DatabaseSettings::fromFile(const QString &file) {
                                  "make it yours alone (chmod 600 %1)")
                                  .arg(file);
     }
+    return settings;
+}
+
+DatabaseSettings DatabaseSettings::fromText(const QByteArray &text) {
+    const Sections sections = parseIni(text);
+    DatabaseSettings settings;
+    const QString server = lookUp(sections, QStringLiteral("database"), QStringLiteral("server"));
+    if (!server.isEmpty())
+        settings.server = server;
+    settings.servicePassword
+        = lookUp(sections, QStringLiteral("database"), QStringLiteral("service_password"));
     settings.sslMode = lookUp(sections, QStringLiteral("database"), QStringLiteral("sslmode"));
     settings.sslRootCert
         = lookUp(sections, QStringLiteral("database"), QStringLiteral("sslrootcert"));

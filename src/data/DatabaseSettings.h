@@ -40,6 +40,8 @@ struct DatabaseSettings {
     static DatabaseSettings load();
     // Reads `file` only; a missing or unreadable file gives the defaults.
     static DatabaseSettings fromFile(const QString &file);
+    // Reads the text of such a file.
+    static DatabaseSettings fromText(const QByteArray &text);
     static QString filePath();
 
     // Puts the code page setting in force; an empty or unknown name leaves the locale's.
