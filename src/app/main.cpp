@@ -35,15 +35,25 @@ void provideRuntimeFolder() {
     qputenv("XDG_RUNTIME_DIR", folder);
 }
 
+// What the program takes, for a command line it does not know.
+QString programUsage() {
+    return QStringLiteral("usage: jyr                 the desktop program\n"
+                          "       jyr export ...      an analysis to a file, without a window\n"
+                          "       jyr profile-add ... a connection profile into a profiles file\n"
+                          "       jyr --version\n\n")
+           + exportUsage();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     // The desktop program takes no arguments; "profile-add" is a tool for installations and
     // "export" runs an analysis without a window, for scheduled reports.
-    if (argc > 1 && QByteArray(argv[1]) == "export") {
-        // Fonts and colours of the data module need a graphical application, not a display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (command == "export") {
+        // Fonts and colours of the data module need a graphical application, never a display:
+        // whatever platform the session names, a job without one must still run.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         provideRuntimeFolder();
         QGuiApplication tool(argc, argv);
         QTextStream errors(stderr);
@@ -52,10 +62,20 @@ int main(int argc, char **argv) {
             return 1;
         return runExportCommand(QCoreApplication::arguments().mid(1), input, errors);
     }
-    if (argc > 1 && QByteArray(argv[1]) == "profile-add") {
+    if (command == "profile-add") {
         QCoreApplication tool(argc, argv);
         QTextStream errors(stderr);
         return runProfileAdd(QCoreApplication::arguments().mid(2), errors);
+    }
+    if (command == "--version") {
+        QTextStream(stdout) << "jyr " << JYR_VERSION << Qt::endl;
+        return 0;
+    }
+    if (argc > 1) {
+        const bool asked = command == "--help" || command == "-h";
+        QTextStream out(asked ? stdout : stderr);
+        out << programUsage() << Qt::endl;
+        return asked ? 0 : 2;
     }
     JyrApplication application(argc, argv);
     JyrStartup startup;

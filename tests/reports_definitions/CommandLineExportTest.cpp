@@ -124,6 +124,10 @@ TEST_F(CommandLineExportTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten
         {QStringList{"export", "fisa-cont", "--conts", "401", "--separator", ";;"} + base, BadInput,
          "--separator"},
         {QStringList{"export", "o-luna"} + base, BadInput, sameMonthMessage},
+        {QStringList{"export", "fisa-cont", "--conts", "401", "--format", "--host", "x"} + base,
+         BadInput, "--format needs a value"},
+        {QStringList{"export", "analiza-contabila-detaliata", "--conts", "401"} + base, BadInput,
+         "takes no --conts"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(run(c.arguments), c.code) << c.arguments.join(' ').toStdString();
