@@ -68,8 +68,31 @@ create table data_list_sesiune (
     data_sf_bal      date,
     moneda_raportare varchar(3),
     curs_raportare   double precision,
-    creat            timestamp        not null default localtimestamp
+    creat            timestamp        not null default localtimestamp,
+    -- When a client last wrote the row, and from which server process: rows of sessions that
+    -- have not written for 30 days, and whose process is gone, are removed as new ones come.
+    folosit          timestamp        not null default localtimestamp,
+    backend_pid      integer          default pg_backend_pid()
 );
+
+create function data_list_sesiune_folosit() returns trigger
+    language plpgsql security definer set search_path = pg_catalog, public
+    as $$
+begin
+    new.folosit := localtimestamp;
+    new.backend_pid := pg_backend_pid();
+    if tg_op = 'INSERT' then
+        delete from data_list_sesiune s
+        where s.folosit < localtimestamp - interval '30 days'
+          and s.session_id <> new.session_id
+          and not exists (select from pg_stat_activity a where a.pid = s.backend_pid);
+    end if;
+    return new;
+end
+$$;
+
+create trigger data_list_sesiune_folosit before insert or update on data_list_sesiune
+    for each row execute function data_list_sesiune_folosit();
 
 -- A simple view, so it is automatically updatable: UPDATE and DELETE only ever reach the row of
 -- the current session, and an INSERT fills session_id from its default.
