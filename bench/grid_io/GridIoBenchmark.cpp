@@ -179,7 +179,7 @@ void loadPostingsTable(const DataSet &data) {
         columns << QString::fromStdString(data.column(index).name()) + u' '
                        + sqlType(data.column(index).type());
     const QString source = workDirectory().filePath("postings-load.csv");
-    exportAllRows(data, source, ',');
+    exportAllRows(data, source, ',', nullptr, QLocale::c()); // as COPY reads it
     psql(benchDatabase, {"-c", "create table postings (" + columns.join(", ") + ")", "-c",
                          "\\copy postings from '" + source + "' csv header"});
     QFile::remove(source);
