@@ -30,6 +30,9 @@ TEST(AllRowsExport, WritesEveryRowAndFieldWhateverTheGridShows) {
     EXPECT_EQ(exportAllRows(*data, name, ';', nullptr, romanian()), ExportOutcome::Written);
     EXPECT_EQ(filesIn(directory.path()), QStringList{"toate.txt"});
     const std::string written = readBytes(name);
+    // The byte order mark of the grid's files: a spreadsheet that would fall back to the 8-bit
+    // code page reads the diacritics as UTF-8.
+    EXPECT_EQ(written.substr(0, 4), "\xEF\xBB\xBF\"");
     updateGoldenWhenAsked("all-rows-semicolon.csv", written);
     EXPECT_EQ(written, expectedBytes("all-rows-semicolon.csv"));
 
@@ -94,9 +97,11 @@ TEST(AllRowsExport, ASeparatorThatNumbersHoldEnclosesThem) {
     data.finishRow();
     QTemporaryDir directory;
     exportAllRows(data, directory.filePath("a"), '.', nullptr, QLocale::c());
-    EXPECT_EQ(readBytes(directory.filePath("a")), "\"suma\".\"zi\"\r\n\"1.5\".2025-03-05\r\n");
+    EXPECT_EQ(readBytes(directory.filePath("a")),
+              "\xEF\xBB\xBF\"suma\".\"zi\"\r\n\"1.5\".2025-03-05\r\n");
     exportAllRows(data, directory.filePath("b"), '-', nullptr, QLocale::c());
-    EXPECT_EQ(readBytes(directory.filePath("b")), "\"suma\"-\"zi\"\r\n1.5-\"2025-03-05\"\r\n");
+    EXPECT_EQ(readBytes(directory.filePath("b")),
+              "\xEF\xBB\xBF\"suma\"-\"zi\"\r\n1.5-\"2025-03-05\"\r\n");
 }
 
 // The data lines of an all-rows file split into fields, quotes removed (the fixture below has

@@ -51,7 +51,7 @@ ExportOutcome exportAllRows(const DataSet &data, const QString &fileName, char s
     const int columnCount = data.columnCount();
     const bool checkPlainValues = separatorCanOccurInPlainValues(separator);
 
-    std::string line;
+    std::string line(utf8ByteOrderMark);
     for (int column = 0; column < columnCount; ++column) {
         if (column > 0)
             line.push_back(separator);
