@@ -158,8 +158,10 @@ TEST(XlsxExport, TheSheetHoldsTypedCellsOutlineLevelsAndSummaries) {
     EXPECT_TRUE(styles.bold(style(2, "A")));
     EXPECT_EQ(rows.at(2).cells.size(), 1u);
     EXPECT_EQ(rows.at(2).outlineLevel, 0);
-    for (int row = 3; row <= 6; ++row)
+    for (int row = 3; row <= 5; ++row)
         EXPECT_EQ(rows.at(row).outlineLevel, 1) << row;
+    // Its footer one level above its rows, where a folded outline still shows it.
+    EXPECT_EQ(rows.at(6).outlineLevel, 0);
 
     EXPECT_EQ(text(3, "A"), "401");
     EXPECT_EQ(number(3, "B"), -200.25);
@@ -199,6 +201,52 @@ TEST(XlsxExport, TheSheetHoldsTypedCellsOutlineLevelsAndSummaries) {
     EXPECT_DOUBLE_EQ(number(14, "B"), 1234.5 - 200.25 + 1e6 + 0.1 + 3);
     EXPECT_EQ(number(14, "E"), 6);
     EXPECT_TRUE(styles.bold(style(14, "E")));
+}
+
+// Two levels of groups: a group's header and footer stand at its own level, its rows (or inner
+// groups' lines) one deeper, so that folding the outline to any level shows every group of
+// that level with its sums.
+TEST(XlsxExport, GroupFootersStandOneLevelAboveTheirRows) {
+    const auto data = postings();
+    GridEngine engine(romanian());
+    engine.setDataSet(data.get());
+    arrangeGoldenGrid(engine);
+    engine.setGroupColumns({engine.columnIndex("conts"), engine.columnIndex("verificat")});
+    QTemporaryDir directory;
+    const auto result = grid_export::toXlsx(engine, directory.filePath("grid"));
+    const std::map<int, Row> rows
+        = readSheet(unzipPart(result.fileName, "xl/worksheets/sheet1.xml"));
+    ASSERT_GT(rows.size(), 2u);
+
+    // Between the header line and the footer line: a group header has the account or the
+    // check in column A and no document number; a data row has its document number (E); a
+    // group footer has neither.
+    std::vector<int> openGroups; // the outline levels of the group headers not yet closed
+    int footers = 0;
+    int innerFooters = 0;
+    for (auto line = std::next(rows.begin()); line != std::prev(rows.end()); ++line) {
+        const auto &[number, row] = *line;
+        const bool hasAccount = row.cells.count("A") > 0;
+        const bool hasDocument = row.cells.count("E") > 0;
+        if (hasAccount && !hasDocument) {
+            EXPECT_EQ(row.outlineLevel, int(openGroups.size())) << "group header " << number;
+            openGroups.push_back(row.outlineLevel);
+        } else if (hasDocument) {
+            EXPECT_EQ(row.outlineLevel, 2) << "data row " << number;
+        } else {
+            ASSERT_FALSE(openGroups.empty()) << number;
+            EXPECT_EQ(row.outlineLevel, openGroups.back()) << "group footer " << number;
+            EXPECT_EQ(row.cells.count("B"), 1u) << "the group's sum, row " << number;
+            innerFooters += openGroups.back() == 1 ? 1 : 0;
+            openGroups.pop_back();
+            ++footers;
+        }
+    }
+    EXPECT_TRUE(openGroups.empty());
+    // Three accounts; 401 and 5121 hold two values of the check, 411 one.
+    EXPECT_EQ(footers, 3 + 5);
+    EXPECT_EQ(innerFooters, 5);
+    EXPECT_EQ(std::prev(rows.end())->second.outlineLevel, 0);
 }
 
 TEST(XlsxExport, AGridLargerThanASheetIsRefusedBeforeAnythingIsWritten) {

@@ -493,11 +493,10 @@ GridExportResult toXlsx(const GridEngine &engine, const QString &fileName,
     const bool complete = ticker.start() && lines.forEach([&](const DisplayRow &line) {
         if (!ticker.tick(row - 1))
             return false;
-        int level = line.level;
-        if (line.kind == DisplayRow::Kind::GroupFooter)
-            ++level;
-        book.setRowOutlineLevel(row,
-                                static_cast<std::uint8_t>(std::min(level, maximumOutlineLevel)));
+        // A group's footer stands at the level of its header, one above its rows, where a
+        // spreadsheet puts subtotals: folding the outline keeps every group's sums in sight.
+        book.setRowOutlineLevel(
+            row, static_cast<std::uint8_t>(std::min(line.level, maximumOutlineLevel)));
         switch (line.kind) {
         case DisplayRow::Kind::Data: {
             const auto dataRow = static_cast<std::size_t>(line.dataRow);

@@ -38,7 +38,9 @@ GridExportResult toText(const GridEngine &engine, const QString &fileName,
 // XLSX, one worksheet in constant-memory mode: numbers as numbers, dates and timestamps as
 // dates with a date format, booleans as booleans, text as text; the header line bold; group
 // header and footer lines and the footer bold, with their summaries as numbers where a column
-// has one; each line's outline level is its group depth, so the sheet folds the groups.
+// has one; a group's header and footer lines stand at the outline level of the group's depth,
+// its rows one deeper, so that the sheet folds the groups and a folded outline still shows
+// every group with its sums.
 // Extension "xlsx". A grid of more lines than a worksheet holds throws ExportError before
 // anything is written.
 GridExportResult toXlsx(const GridEngine &engine, const QString &fileName,
