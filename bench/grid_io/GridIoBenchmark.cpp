@@ -2,8 +2,9 @@
 // 2 booleans), each beside what it is measured against in the same run:
 //  - CSV and text export of the whole grid in MB of output per second, next to psql copying the
 //    same rows from a local server to a CSV file ("\copy (select ...) to file csv");
-//  - XLSX export next to a bare libxlsxwriter loop writing the same cells in constant-memory
-//    mode, with the peak resident memory the export adds, for 100,000 and 1,000,000 rows;
+//  - XLSX export (the grid's own writer, on every core and on 1 and 2 threads) next to a bare
+//    libxlsxwriter loop writing the same cells in constant-memory mode, with the peak resident
+//    memory each adds, for 100,000 and 1,000,000 rows;
 //  - layout save and restore of a 90-column view.
 // The psql case needs a server: JYR_TEST_CLUSTER_ENV names a throwaway cluster (./run bench
 // sets it; by hand: scripts/test-cluster.sh setup /tmp/gridio.env). JYR_BENCH_ROWS changes the
@@ -197,14 +198,15 @@ void BM_PsqlCopyCsv(benchmark::State &state) {
 
 // --- XLSX -----------------------------------------------------------------------------------
 
-void BM_XlsxExport(benchmark::State &state) {
+// The grid's own writer: rows (range 0) on threads (range 1; 0: one per core).
+void BM_XlsxExport(benchmark::State &state, const char *) {
     const DataSet &data = postings(std::size_t(state.range(0)));
     const auto engine = wholeGrid(data);
     const QString name = workDirectory().filePath("grid.xlsx");
     const double before = statusMegabytes("VmRSS:");
     resetPeakMemory();
     for (auto _ : state)
-        grid_export::toXlsx(*engine, name);
+        grid_export::toXlsx(*engine, name, nullptr, unsigned(state.range(1)));
     state.counters["peak_rss_MB"] = statusMegabytes("VmHWM:");
     state.counters["rss_before_MB"] = before;
     state.counters["added_peak_MB"] = statusMegabytes("VmHWM:") - before;
@@ -365,16 +367,21 @@ void BM_LayoutRestore90Columns(benchmark::State &state) {
 BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PsqlCopyCsv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_XlsxExport)
+BENCHMARK_CAPTURE(BM_XlsxExport, grid, "grid")
     ->Unit(benchmark::kMillisecond)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(1);
+    ->ArgNames({"rows", "threads"})
+    ->Args({100'000, 0})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 2})
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_XlsxBareLoop)
     ->Unit(benchmark::kMillisecond)
     ->Arg(100'000)
     ->Arg(1'000'000)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_LayoutSave90Columns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutRestore90Columns)->Unit(benchmark::kMillisecond);
 
