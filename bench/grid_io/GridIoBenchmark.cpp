@@ -198,6 +198,18 @@ void BM_PsqlCopyCsv(benchmark::State &state) {
 
 // --- XLSX -----------------------------------------------------------------------------------
 
+// With JYR_BENCH_KEEP naming a folder, the workbook of each size stays there beside the
+// all-rows export of its data (C locale), for check-xlsx-with-libreoffice.py to compare.
+void keepForReaderCheck(const DataSet &data, const QString &workbook) {
+    const QString folder = qEnvironmentVariable("JYR_BENCH_KEEP");
+    if (folder.isEmpty())
+        return;
+    const QString stem = QDir(folder).filePath(QString("grid-%1").arg(data.rowCount()));
+    QFile::remove(stem + ".xlsx");
+    QFile::copy(workbook, stem + ".xlsx");
+    exportAllRows(data, stem + ".csv", ',', nullptr, QLocale::c());
+}
+
 // The grid's own writer: rows (range 0) on threads (range 1; 0: one per core).
 void BM_XlsxExport(benchmark::State &state, const char *) {
     const DataSet &data = postings(std::size_t(state.range(0)));
@@ -211,6 +223,7 @@ void BM_XlsxExport(benchmark::State &state, const char *) {
     state.counters["rss_before_MB"] = before;
     state.counters["added_peak_MB"] = statusMegabytes("VmHWM:") - before;
     state.counters["file_MB"] = double(QFileInfo(name).size()) / 1e6;
+    keepForReaderCheck(data, name);
 }
 
 // The same cells written straight through libxlsxwriter, texts NUL-terminated in advance.

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -382,6 +383,44 @@ TEST(XlsxExport, TheSlicesOfAnyNumberOfThreadsJoinIntoOneSheet) {
     }
     EXPECT_EQ(dataRows, 30000u);
     EXPECT_EQ(sum, 0.25 * 29999 * 30000 / 2);
+}
+
+// A spreadsheet program of its own reads the workbook: LibreOffice, headless, turns it into CSV
+// with every cell as it shows it (numbers with "." under an English locale, dates in the
+// workbook's format, booleans as TRUE and FALSE). Skipped where LibreOffice is not installed.
+TEST(XlsxExport, LibreOfficeReadsTheGoldenGridCellByCell) {
+    const QString office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const auto data = postings();
+    GridEngine engine(romanian());
+    engine.setDataSet(data.get());
+    arrangeGoldenGrid(engine);
+    QTemporaryDir directory;
+    const auto result = grid_export::toXlsx(engine, directory.filePath("grid"));
+    QProcess convert;
+    convert.start(office,
+                  {"--headless", "--norestore",
+                   "-env:UserInstallation=file://" + directory.filePath("profile"), "--convert-to",
+                   "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,false,true", "--outdir",
+                   directory.path(), result.fileName});
+    ASSERT_TRUE(convert.waitForFinished(180000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    EXPECT_EQ(readBytes(directory.filePath("grid.csv")),
+              "Cont,\"Valoare \"\"lei\"\"\",explicatie,data_doc,nr_doc,verificat\n"
+              "Cont : 401 (3),,,,,\n"
+              "401,-200.25,\"plata; avans, partial\",2025-03-07,12,FALSE\n"
+              "401,1234.5,\"Factura \"\"Alfa\"\" SRL\",2025-03-05,11,TRUE\n"
+              "401,,,2025-03-01,14,TRUE\n"
+              ",1034.25,,,,\n"
+              "Cont : 411 (1),,,,,\n"
+              "411,1000000,\xC3\x8Encasare client,2025-01-31,15,TRUE\n"
+              ",1000000,,,,\n"
+              "Cont : 5121 (2),,,,,\n"
+              "5121,0.1,\"extras\nbanca\",2025-02-28,13,\n"
+              "5121,3,,2025-02-01,16,FALSE\n"
+              ",3.1,,,,\n"
+              ",1001037.35,,,6,\n");
 }
 
 TEST(XlsxExport, AGridLargerThanASheetIsRefusedBeforeAnythingIsWritten) {
