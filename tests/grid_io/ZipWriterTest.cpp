@@ -41,9 +41,9 @@ TEST(ZipWriter, WholeAndSlicedEntriesReadBackWithAndWithoutZip64) {
         const QString name = directory.filePath(large ? "large.zip" : "plain.zip");
         {
             OutputFile file(name);
-            ZipWriter zip(file, large);
+            ZipWriter zip(file);
             zip.addEntry("a/whole.xml", "<whole>ăîș</whole>");
-            zip.beginEntry("b/sliced.xml");
+            zip.beginEntry("b/sliced.xml", large);
             SliceDeflater deflater;
             std::uint32_t crc = 0;
             std::uint64_t size = 0;

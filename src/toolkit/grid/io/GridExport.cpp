@@ -29,7 +29,6 @@ constexpr std::size_t maximumHelperThreads = 4;
 constexpr std::size_t helperSlice = 8192;   // rows a helper thread formats at once
 constexpr unsigned maximumXlsxThreads = 16; // each holds a slice of text and its pieces
 constexpr std::size_t stringsPerSlice = 16384;
-constexpr std::size_t largeWorkbookCells = 20'000'000; // beyond this a part may pass 4 GB
 
 std::string utf8(const QString &text) {
     return text.toStdString();
@@ -410,10 +409,11 @@ GridExportResult toDelimited(const GridEngine &engine, const QString &fileName,
 // thread writes them in order; `proceed(index)` is asked before slice `index` is written and
 // stops the part (and the workers, at once) by returning false.
 template<typename Proceed>
-bool writePart(XlsxWorkbook &book, std::string_view part, std::size_t sliceCount, unsigned threads,
-               OrderedSlices::Render render, Proceed &&proceed) {
+bool writePart(XlsxWorkbook &book, std::string_view part, std::uint64_t largestSize,
+               std::size_t sliceCount, unsigned threads, OrderedSlices::Render render,
+               Proceed &&proceed) {
     OrderedSlices slices(sliceCount, threads, std::move(render));
-    book.beginPart(part);
+    book.beginPart(part, largestSize);
     for (std::size_t index = 0; index < sliceCount; ++index) {
         if (!proceed(index))
             return false;
@@ -456,7 +456,7 @@ GridExportResult toXlsx(const GridEngine &engine, const QString &fileName, Expor
                               .arg(xlsx::maximumColumns)
                               .toStdString());
     ProgressTicker ticker(progress, lines.lineCount());
-    XlsxWorkbook book(result.fileName, rowCount * visible.size() > largeWorkbookCells);
+    XlsxWorkbook book(result.fileName);
     if (!ticker.start()) {
         book.cancel();
         result.outcome = ExportOutcome::Cancelled;
@@ -468,7 +468,7 @@ GridExportResult toXlsx(const GridEngine &engine, const QString &fileName, Expor
         threads = std::clamp(std::thread::hardware_concurrency(), 1u, maximumXlsxThreads);
     std::size_t written = 0;
     const bool sheetWritten = writePart(
-        book, XlsxWorkbook::sheetPart, sheet.sliceCount(), threads,
+        book, XlsxWorkbook::sheetPart, sheet.sizeBound(), sheet.sliceCount(), threads,
         [&sheet](std::size_t index, std::string &out) { sheet.renderSlice(index, out); },
         [&](std::size_t index) {
             const std::size_t sliceLines = sheet.sliceLines(index);
@@ -481,7 +481,7 @@ GridExportResult toXlsx(const GridEngine &engine, const QString &fileName, Expor
     const bool complete
         = sheetWritten
           && writePart(
-              book, XlsxWorkbook::sharedStringsPart, stringSlices, threads,
+              book, XlsxWorkbook::sharedStringsPart, strings.sizeBound(), stringSlices, threads,
               [&](std::size_t index, std::string &out) {
                   if (index == 0)
                       out.append(xlsx::SharedStrings::partStart());

@@ -11,7 +11,8 @@ constexpr std::size_t slotsPerWorker = 3;
 OrderedSlices::OrderedSlices(std::size_t sliceCount, unsigned threads, Render render)
     : m_sliceCount(sliceCount)
     , m_render(std::move(render)) {
-    const unsigned workers = std::max(1u, threads);
+    const auto workers
+        = static_cast<unsigned>(std::clamp<std::size_t>(sliceCount, 1, std::max(1u, threads)));
     // Room for several finished pieces a worker (they are small beside the text a worker
     // renders), so that one slow slice does not hold the others up at once.
     m_slots.resize(slotsPerWorker * std::size_t(workers) + 1);

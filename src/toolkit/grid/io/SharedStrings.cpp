@@ -22,6 +22,14 @@ void SharedStrings::appendItems(std::string &out, std::size_t first, std::size_t
     }
 }
 
+std::uint64_t SharedStrings::sizeBound() const {
+    // An item's markup, and its text with every byte escaped at worst (_xHHHH_).
+    std::uint64_t bound = partStart().size() + partEnd().size();
+    for (const std::string_view text : m_texts)
+        bound += 48 + 7 * cutToCell(text).size();
+    return bound;
+}
+
 std::string_view SharedStrings::partStart() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
            "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";

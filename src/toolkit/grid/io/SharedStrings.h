@@ -19,6 +19,8 @@ public:
     std::uint32_t add(std::string text);
 
     std::size_t size() const { return m_texts.size(); }
+    // What the part's XML takes at most.
+    std::uint64_t sizeBound() const;
     // The <si> items of the texts [first, last), for the table's part in slices.
     void appendItems(std::string &out, std::size_t first, std::size_t last) const;
     static std::string_view partStart();

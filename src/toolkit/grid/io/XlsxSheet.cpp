@@ -66,12 +66,12 @@ void writeSummary(SheetXml &xml, xlsx::SharedStrings &strings, std::uint16_t col
 }
 
 // The summary cells of one line: of a group footer (`group` >= 0) or of the footer.
+// `underColumns`: itemsUnderColumns of the line's summaries.
 void writeSummaries(SheetXml &xml, xlsx::SharedStrings &strings, const GridEngine &engine,
-                    int group) {
+                    int group, const std::vector<std::vector<int>> &underColumns) {
     const bool footer = group < 0;
     const std::vector<SummaryItem> &items
         = footer ? engine.footerSummaries() : engine.groupSummaries();
-    const auto underColumns = itemsUnderColumns(engine, items);
     const std::vector<int> &visible = engine.visibleColumns();
     for (std::size_t index = 0; index < visible.size(); ++index) {
         const std::vector<int> &columnItems = underColumns[index];
@@ -108,7 +108,7 @@ XlsxSheet::XlsxSheet(const GridEngine &engine, xlsx::SharedStrings &strings)
             static_cast<std::uint32_t>(std::max(engine.column(visible[index]).width, 0)));
     }
     const GridEngine::RowList &rows = engine.filteredRows();
-    collectStrings(std::vector<std::uint32_t>(rows.begin(), rows.end()));
+    collectStrings(std::span<const std::uint32_t>(rows.data(), rows.size()));
 
     const ExpandedLines lines(engine);
     m_slices.emplace_back();
@@ -123,6 +123,7 @@ XlsxSheet::XlsxSheet(const GridEngine &engine, xlsx::SharedStrings &strings)
                              Style::Bold);
         xml.endRow();
     }
+    const auto groupItems = itemsUnderColumns(engine, engine.groupSummaries());
     const auto line = [&](const DisplayRow &line) {
         addLines(1);
         SheetXml xml(renderedText());
@@ -132,7 +133,7 @@ XlsxSheet::XlsxSheet(const GridEngine &engine, xlsx::SharedStrings &strings)
         if (line.kind == DisplayRow::Kind::GroupHeader)
             xml.sharedString(0, m_strings.add(utf8(engine.groupText(line.group))), Style::Bold);
         else
-            writeSummaries(xml, m_strings, engine, line.group);
+            writeSummaries(xml, m_strings, engine, line.group, groupItems);
         xml.endRow();
         return true;
     };
@@ -145,7 +146,8 @@ XlsxSheet::XlsxSheet(const GridEngine &engine, xlsx::SharedStrings &strings)
     if (lines.hasFooter()) {
         SheetXml xml(text);
         xml.beginRow(m_sheetRow++, 0);
-        writeSummaries(xml, m_strings, engine, -1);
+        writeSummaries(xml, m_strings, engine, -1,
+                       itemsUnderColumns(engine, engine.footerSummaries()));
         xml.endRow();
     }
     text.append(xlsx::sheetEnd());
@@ -153,13 +155,13 @@ XlsxSheet::XlsxSheet(const GridEngine &engine, xlsx::SharedStrings &strings)
 
 // Only the texts the exported rows use go into the table: a filtered export of ten rows does
 // not carry the hundreds of thousands of texts of the whole data set.
-void XlsxSheet::collectStrings(const std::vector<std::uint32_t> &rows) {
+void XlsxSheet::collectStrings(std::span<const std::uint32_t> rows) {
     std::vector<std::future<std::vector<std::uint8_t>>> used(m_columns.size());
     for (std::size_t index = 0; index < m_columns.size(); ++index) {
         const DataColumn &column = m_columns[index];
         if (!column.field || (column.type != ColumnType::Text && column.type != ColumnType::Bytes))
             continue;
-        used[index] = std::async(std::launch::async, [&column, &rows] {
+        used[index] = std::async(std::launch::async, [&column, rows] {
             const Column &field = *column.field;
             const bool text = column.type == ColumnType::Text;
             std::vector<std::uint8_t> codes(text ? field.dictionary().size() : 1);
@@ -224,6 +226,20 @@ void XlsxSheet::addDataRun(const std::uint32_t *rows, std::size_t count, int lev
         rows += taken;
         count -= taken;
     }
+}
+
+std::uint64_t XlsxSheet::sizeBound() const {
+    // The longest row start and end, and the longest cell: a reference of three letters and
+    // seven digits, a style, and a number of 24 characters or "-Infinity" inline.
+    constexpr std::uint64_t rowBytes = 48;
+    constexpr std::uint64_t cellBytes = 72;
+    std::uint64_t bound = 0;
+    for (const Slice &slice : m_slices) {
+        for (const Segment &segment : slice.segments)
+            bound += segment.rows ? segment.count * (rowBytes + cellBytes * m_columns.size())
+                                  : segment.xml.size();
+    }
+    return bound;
 }
 
 void XlsxSheet::renderSlice(std::size_t index, std::string &out) const {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     std::size_t sliceCount() const { return m_slices.size(); }
     // Lines of the grid (group lines and data rows) in slice `index`.
     std::size_t sliceLines(std::size_t index) const { return m_slices[index].lines; }
+    // What the worksheet's XML takes at most.
+    std::uint64_t sizeBound() const;
     // Safe to call for several slices at once.
     void renderSlice(std::size_t index, std::string &out) const;
 
@@ -55,7 +58,7 @@ private:
         std::uint32_t binaryIndex = 0;            // of the text a bytes value shows
     };
 
-    void collectStrings(const std::vector<std::uint32_t> &rows);
+    void collectStrings(std::span<const std::uint32_t> rows);
     std::string &renderedText();
     void addLines(std::size_t count);
     void addDataRun(const std::uint32_t *rows, std::size_t count, int level);

@@ -60,9 +60,9 @@ std::string withDeclaration(std::string_view xml) {
 
 } // namespace
 
-XlsxWorkbook::XlsxWorkbook(const QString &fileName, bool large)
+XlsxWorkbook::XlsxWorkbook(const QString &fileName)
     : m_file(fileName)
-    , m_zip(m_file, large) {
+    , m_zip(m_file) {
     m_zip.addEntry("[Content_Types].xml", withDeclaration(contentTypes));
     m_zip.addEntry("_rels/.rels", withDeclaration(packageRelationships));
     m_zip.addEntry("xl/workbook.xml", withDeclaration(workbook));
@@ -70,8 +70,10 @@ XlsxWorkbook::XlsxWorkbook(const QString &fileName, bool large)
     m_zip.addEntry("xl/styles.xml", xlsx::styleSheet());
 }
 
-void XlsxWorkbook::beginPart(std::string_view name) {
-    m_zip.beginEntry(name);
+void XlsxWorkbook::beginPart(std::string_view name, std::uint64_t largestSize) {
+    // Deflate may grow what it cannot shrink by a few bytes a block, and each slice ends in a
+    // flush marker: a margin of a hundredth covers both.
+    m_zip.beginEntry(name, largestSize + largestSize / 100 + 4096 >= 0xFFFFFFFFu);
     m_partCrc = 0;
     m_partSize = 0;
 }

@@ -18,13 +18,14 @@ namespace toolkit::grid {
 // deflated slices in order (see SliceDeflater).
 class XlsxWorkbook {
 public:
-    // `large` turns on the ZIP64 extensions for parts of more than 4 GB. Throws ExportError.
-    XlsxWorkbook(const QString &fileName, bool large);
+    // Throws ExportError.
+    explicit XlsxWorkbook(const QString &fileName);
 
     static constexpr std::string_view sheetPart = "xl/worksheets/sheet1.xml";
     static constexpr std::string_view sharedStringsPart = "xl/sharedStrings.xml";
 
-    void beginPart(std::string_view name);
+    // `largestSize` bounds the part's XML: beyond 4 GB it takes the ZIP64 extensions.
+    void beginPart(std::string_view name, std::uint64_t largestSize);
     void appendPiece(const DeflatedPiece &piece);
     void endPart();
 

@@ -34,9 +34,8 @@ void put64(std::string &out, std::uint64_t value) {
 
 } // namespace
 
-ZipWriter::ZipWriter(OutputFile &file, bool large)
-    : m_file(file)
-    , m_large(large) {
+ZipWriter::ZipWriter(OutputFile &file)
+    : m_file(file) {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();
     const QTime time = now.time();
@@ -73,7 +72,7 @@ void ZipWriter::appendRaw(std::string_view bytes) {
 }
 
 void ZipWriter::checkFits(std::uint64_t value) const {
-    if (!m_large && value >= sizeInZip64)
+    if (value >= sizeInZip64)
         throw ExportError(QStringLiteral("Cannot write file \"%1\". The workbook grew beyond 4 GB.")
                               .arg(m_file.fileName())
                               .toStdString());
@@ -82,15 +81,15 @@ void ZipWriter::checkFits(std::uint64_t value) const {
 void ZipWriter::addEntry(std::string_view name, std::string_view content) {
     const DeflatedPiece piece = deflateWhole(content);
     Entry entry{std::string(name), m_file.size(), piece.bytes.size(), piece.size, piece.crc, false};
-    checkFits(entry.offset);
+    checkFits(entry.compressedSize);
+    checkFits(entry.uncompressedSize);
     m_file.append(localHeader(entry));
     m_file.append(piece.bytes);
     m_entries.push_back(std::move(entry));
 }
 
-void ZipWriter::beginEntry(std::string_view name) {
-    Entry entry{std::string(name), m_file.size(), 0, 0, 0, m_large};
-    checkFits(entry.offset);
+void ZipWriter::beginEntry(std::string_view name, bool zip64) {
+    Entry entry{std::string(name), m_file.size(), 0, 0, 0, zip64};
     m_file.append(localHeader(entry));
     m_openEntryStart = m_file.size();
     m_entries.push_back(std::move(entry));
@@ -101,46 +100,57 @@ void ZipWriter::endEntry(std::uint32_t crc, std::uint64_t uncompressedSize) {
     entry.crc = crc;
     entry.uncompressedSize = uncompressedSize;
     entry.compressedSize = m_file.size() - m_openEntryStart;
-    checkFits(entry.uncompressedSize);
-    checkFits(entry.compressedSize);
+    if (!entry.zip64) {
+        checkFits(entry.uncompressedSize);
+        checkFits(entry.compressedSize);
+    }
     m_file.overwrite(entry.offset, localHeader(entry));
 }
 
 void ZipWriter::finish() {
     const std::uint64_t directoryStart = m_file.size();
     std::string directory;
+    bool anyZip64 = false;
     for (const Entry &entry : m_entries) {
-        const bool zip64 = entry.zip64 || entry.offset >= sizeInZip64;
+        // The extra field holds the sizes of a ZIP64 entry and an offset beyond 4 GB, in that
+        // order, each in place of a field of all ones.
+        const bool farOffset = entry.offset >= sizeInZip64;
+        const bool zip64 = entry.zip64 || farOffset;
+        anyZip64 = anyZip64 || zip64;
+        const std::uint16_t version = zip64 ? versionZip64 : versionDeflate;
         put32(directory, centralHeaderSignature);
-        put16(directory, (3 << 8) | (zip64 ? versionZip64 : versionDeflate)); // made on Unix
-        put16(directory, zip64 ? versionZip64 : versionDeflate);
+        put16(directory, std::uint16_t((3 << 8) | version)); // made on Unix
+        put16(directory, version);
         put16(directory, 0);
         put16(directory, deflated);
         put16(directory, m_dosTime);
         put16(directory, m_dosDate);
         put32(directory, entry.crc);
-        put32(directory, zip64 ? sizeInZip64 : std::uint32_t(entry.compressedSize));
-        put32(directory, zip64 ? sizeInZip64 : std::uint32_t(entry.uncompressedSize));
+        put32(directory, entry.zip64 ? sizeInZip64 : std::uint32_t(entry.compressedSize));
+        put32(directory, entry.zip64 ? sizeInZip64 : std::uint32_t(entry.uncompressedSize));
         put16(directory, std::uint16_t(entry.name.size()));
-        put16(directory, zip64 ? 28 : 0);
+        put16(directory,
+              std::uint16_t(zip64 ? 4 + (entry.zip64 ? 16 : 0) + (farOffset ? 8 : 0) : 0));
         put16(directory, 0); // comment
         put16(directory, 0); // disk
         put16(directory, 0); // internal attributes
         put32(directory, 0100644u << 16);
-        put32(directory, zip64 ? sizeInZip64 : std::uint32_t(entry.offset));
+        put32(directory, farOffset ? sizeInZip64 : std::uint32_t(entry.offset));
         directory.append(entry.name);
         if (zip64) {
             put16(directory, 0x0001);
-            put16(directory, 24);
-            put64(directory, entry.uncompressedSize);
-            put64(directory, entry.compressedSize);
-            put64(directory, entry.offset);
+            put16(directory, std::uint16_t((entry.zip64 ? 16 : 0) + (farOffset ? 8 : 0)));
+            if (entry.zip64) {
+                put64(directory, entry.uncompressedSize);
+                put64(directory, entry.compressedSize);
+            }
+            if (farOffset)
+                put64(directory, entry.offset);
         }
     }
     m_file.append(directory);
     const std::uint64_t directorySize = directory.size();
-    const bool zip64End = m_large || directoryStart >= sizeInZip64;
-    checkFits(directoryStart);
+    const bool zip64End = anyZip64 || directoryStart >= sizeInZip64 || directorySize >= sizeInZip64;
     std::string end;
     if (zip64End) {
         const std::uint64_t zip64EndStart = m_file.size();
@@ -164,8 +174,8 @@ void ZipWriter::finish() {
     put16(end, 0);
     put16(end, std::uint16_t(m_entries.size()));
     put16(end, std::uint16_t(m_entries.size()));
-    put32(end, std::uint32_t(directorySize));
-    put32(end, directoryStart >= sizeInZip64 ? sizeInZip64 : std::uint32_t(directoryStart));
+    put32(end, zip64End ? sizeInZip64 : std::uint32_t(directorySize));
+    put32(end, zip64End ? sizeInZip64 : std::uint32_t(directoryStart));
     put16(end, 0);
     m_file.append(end);
 }

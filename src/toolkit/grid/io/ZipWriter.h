@@ -13,16 +13,17 @@ class OutputFile;
 
 // The parts of the zip format a workbook needs: deflated entries written one after another
 // into an OutputFile, then the central directory. An entry is either handed over whole or
-// streamed piece by piece (its local header is completed once its size is known). With
-// `large`, the streamed entries and the directory carry the ZIP64 extensions, for entries and
-// archives beyond 4 GB; without it, such a size throws ExportError.
+// streamed piece by piece (its local header is completed once its size is known). A streamed
+// entry that may pass 4 GB must say so when it begins: it then carries the ZIP64 extensions,
+// which not every reader takes (LibreOffice 7.4 refuses them), so they are kept for the entries
+// that need them. Sizes beyond 4 GB without them throw ExportError.
 class ZipWriter {
 public:
-    ZipWriter(OutputFile &file, bool large);
+    explicit ZipWriter(OutputFile &file);
 
     void addEntry(std::string_view name, std::string_view content);
 
-    void beginEntry(std::string_view name);
+    void beginEntry(std::string_view name, bool zip64);
     // Deflated bytes of the open entry; the stream's last block must come with them.
     void appendToEntry(std::string_view deflated) { appendRaw(deflated); }
     void endEntry(std::uint32_t crc, std::uint64_t uncompressedSize);
@@ -45,7 +46,6 @@ private:
     void checkFits(std::uint64_t value) const;
 
     OutputFile &m_file;
-    bool m_large;
     std::uint16_t m_dosTime = 0;
     std::uint16_t m_dosDate = 0;
     std::vector<Entry> m_entries;
