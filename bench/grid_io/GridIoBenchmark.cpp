@@ -2,8 +2,9 @@
 // 2 booleans), each beside what it is measured against in the same run:
 //  - CSV and text export of the whole grid in MB of output per second, next to psql copying the
 //    same rows from a local server to a CSV file ("\copy (select ...) to file csv");
-//  - XLSX export next to a bare libxlsxwriter loop writing the same cells in constant-memory
-//    mode, with the peak resident memory the export adds, for 100,000 and 1,000,000 rows;
+//  - XLSX export (the grid's own writer, on every core and on 1 and 2 threads) next to a bare
+//    libxlsxwriter loop writing the same cells in constant-memory mode, with the peak resident
+//    memory each adds, for 100,000 and 1,000,000 rows;
 //  - layout save and restore of a 90-column view, and the restore of a forged layout with N
 //    columns, N sort keys and N group fields (what a hostile row of grid_style may hold).
 // The psql case needs a server: JYR_TEST_CLUSTER_ENV names a throwaway cluster (./run bench
@@ -181,7 +182,7 @@ void loadPostingsTable(const DataSet &data) {
         columns << QString::fromStdString(data.column(index).name()) + u' '
                        + sqlType(data.column(index).type());
     const QString source = workDirectory().filePath("postings-load.csv");
-    exportAllRows(data, source, ',');
+    exportAllRows(data, source, ',', nullptr, QLocale::c()); // as COPY reads it
     psql(benchDatabase, {"-c", "create table postings (" + columns.join(", ") + ")", "-c",
                          "\\copy postings from '" + source + "' csv header"});
     QFile::remove(source);
@@ -199,18 +200,32 @@ void BM_PsqlCopyCsv(benchmark::State &state) {
 
 // --- XLSX -----------------------------------------------------------------------------------
 
-void BM_XlsxExport(benchmark::State &state) {
+// With JYR_BENCH_KEEP naming a folder, the workbook of each size stays there beside the
+// all-rows export of its data (C locale), for check-xlsx-with-libreoffice.py to compare.
+void keepForReaderCheck(const DataSet &data, const QString &workbook) {
+    const QString folder = qEnvironmentVariable("JYR_BENCH_KEEP");
+    if (folder.isEmpty())
+        return;
+    const QString stem = QDir(folder).filePath(QString("grid-%1").arg(data.rowCount()));
+    QFile::remove(stem + ".xlsx");
+    QFile::copy(workbook, stem + ".xlsx");
+    exportAllRows(data, stem + ".csv", ',', nullptr, QLocale::c());
+}
+
+// The grid's own writer: rows (range 0) on threads (range 1; 0: one per core).
+void BM_XlsxExport(benchmark::State &state, const char *) {
     const DataSet &data = postings(std::size_t(state.range(0)));
     const auto engine = wholeGrid(data);
     const QString name = workDirectory().filePath("grid.xlsx");
     const double before = statusMegabytes("VmRSS:");
     resetPeakMemory();
     for (auto _ : state)
-        grid_export::toXlsx(*engine, name);
+        grid_export::toXlsx(*engine, name, nullptr, unsigned(state.range(1)));
     state.counters["peak_rss_MB"] = statusMegabytes("VmHWM:");
     state.counters["rss_before_MB"] = before;
     state.counters["added_peak_MB"] = statusMegabytes("VmHWM:") - before;
     state.counters["file_MB"] = double(QFileInfo(name).size()) / 1e6;
+    keepForReaderCheck(data, name);
 }
 
 // The same cells written straight through libxlsxwriter, texts NUL-terminated in advance.
@@ -401,16 +416,21 @@ void BM_LayoutRestoreManyKeys(benchmark::State &state) {
 BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PsqlCopyCsv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_XlsxExport)
+BENCHMARK_CAPTURE(BM_XlsxExport, grid, "grid")
     ->Unit(benchmark::kMillisecond)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(1);
+    ->ArgNames({"rows", "threads"})
+    ->Args({100'000, 0})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 2})
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_XlsxBareLoop)
     ->Unit(benchmark::kMillisecond)
     ->Arg(100'000)
     ->Arg(1'000'000)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_LayoutSave90Columns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutRestore90Columns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutRestoreManyKeys)

@@ -179,7 +179,7 @@ TEST_F(CommandLineExportTest, AllRowsExportHasEveryFieldAndAFolderIsAFileError) 
         << errorText.toStdString();
     const QByteArray bytes = readFile(output);
     const QByteArray header = bytes.left(bytes.indexOf("\r\n"));
-    EXPECT_TRUE(header.startsWith("\"aplicatie\",\"jurnal\",\"explicatie\""));
+    EXPECT_TRUE(header.startsWith("\xEF\xBB\xBF\"aplicatie\",\"jurnal\",\"explicatie\""));
     EXPECT_TRUE(header.endsWith("\"data_incep\",\"data_sf\""));
     EXPECT_EQ(header.count(','), 43);
     EXPECT_EQ(std::to_string(bytes.count("\r\n") - 1),
