@@ -16,6 +16,7 @@ public:
     explicit ExpandedLines(const GridEngine &engine);
 
     bool hasFooter() const { return m_footer; }
+    int groupLevels() const { return m_groupLevels; }
     // Every line: group headers, data rows and group footers (not the header or the footer).
     std::size_t lineCount() const { return m_lineCount; }
 
