@@ -1,5 +1,7 @@
 #include "ExportCommand.h"
 
+#include <QFile>
+
 #include "AnalysisCatalogue.h"
 #include "CommandLineExport.h"
 #include "SavedGridLayout.h"
@@ -43,6 +45,9 @@ int runExportCommand(const QStringList &arguments, QIODevice &input, QTextStream
     session.operatorCheck = [&dataModule](const QString &operatorCode, const QString &password) {
         return dataModule.operatorMatches(operatorCode, password);
     };
+    QFile standardOutput;
+    if (standardOutput.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        session.standardOutput = &standardOutput;
     session.savedLayout = [&dataModule](const QString &layoutKey, const QString &name) {
         return reports::savedGridLayout(dataModule.pgConn, layoutKey, name);
     };

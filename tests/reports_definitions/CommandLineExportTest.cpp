@@ -189,8 +189,8 @@ TEST_F(CommandLineExportTest, AllRowsExportHasEveryFieldAndAFolderIsAFileError) 
     EXPECT_EQ(
         run({"export", "analiza-contabila-detaliata", "--format", "all-rows", "--from",
              "2025-03-01", "--to", "2025-03-31", "--operator", "demo", "--output", folder.path()}),
-        Failed);
-    EXPECT_FALSE(errorText.isEmpty());
+        BadInput);
+    EXPECT_TRUE(errorText.contains("names a folder")) << errorText.toStdString();
 }
 
 TEST_F(CommandLineExportTest, ASavedLayoutShapesTheGridExport) {
@@ -231,4 +231,50 @@ TEST_F(CommandLineExportTest, ASavedLayoutShapesTheGridExport) {
                    "2025-03-01", "--to", "2025-03-31", "--operator", "demo", "--output", output}),
               BadInput);
     EXPECT_TRUE(errorText.contains("no saved layouts"));
+}
+
+// Where the file goes: standard output for "-", straight into a device, never into a folder;
+// a name the export changed is told; a long name fits; a full disk says so.
+TEST_F(CommandLineExportTest, TheOutputIsAFileStandardOutputOrADeviceButNeverAFolder) {
+    QByteArray standardOutput;
+    QBuffer outputDevice(&standardOutput);
+    outputDevice.open(QIODevice::WriteOnly);
+    session.standardOutput = &outputDevice;
+    const QStringList march = {"export",     "analiza-contabila-detaliata",
+                               "--from",     "2025-03-01",
+                               "--to",       "2025-03-31",
+                               "--operator", "demo",
+                               "--output"};
+    const std::string lines = database.scalar("select count(*) + 1 from doc_contare where data_doc "
+                                              "between '2025-03-01' and '2025-03-31'");
+
+    ASSERT_EQ(run(march + QStringList{"-", "--format", "all-rows"}), Written)
+        << errorText.toStdString();
+    EXPECT_TRUE(standardOutput.startsWith("\xEF\xBB\xBF\"aplicatie\""));
+    EXPECT_EQ(std::to_string(standardOutput.count("\r\n")), lines);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+
+    standardOutput.clear();
+    outputDevice.seek(0);
+    const QString given = folder.filePath("martie.txt");
+    ASSERT_EQ(run(march + QStringList{given}), Written) << errorText.toStdString();
+    EXPECT_EQ(standardOutput, (folder.filePath("martie.csv") + "\n").toLocal8Bit());
+    EXPECT_TRUE(QFile::exists(folder.filePath("martie.csv")));
+
+    const QString longName = folder.filePath(QString(250, 'a') + ".csv");
+    EXPECT_EQ(run(march + QStringList{longName}), Written) << errorText.toStdString();
+    EXPECT_GT(QFileInfo(longName).size(), 0);
+
+    EXPECT_EQ(run(march + QStringList{"/dev/null"}), Written) << errorText.toStdString();
+    EXPECT_FALSE(QFileInfo("/dev/null").isFile()); // still the device
+    EXPECT_EQ(run(march + QStringList{"/dev/full"}), Failed);
+    EXPECT_TRUE(errorText.contains("No space left on device")) << errorText.toStdString();
+
+    for (const QString &folderName :
+         {folder.path(), folder.path() + "/", folder.filePath("nou/")}) {
+        EXPECT_EQ(run(march + QStringList{folderName}), BadInput) << folderName.toStdString();
+        EXPECT_TRUE(errorText.contains("names a folder")) << errorText.toStdString();
+    }
+    // Nothing left behind: no temporary file beside the exports.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }

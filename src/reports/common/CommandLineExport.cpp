@@ -2,13 +2,17 @@
 
 #include "AnalysisRun.h"
 #include "DialogService.h"
+#include "ExportError.h"
 #include "GridEngine.h"
 #include "LayoutError.h"
 #include "LayoutStorage.h"
 #include "ListSeparator.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <memory>
@@ -89,6 +93,10 @@ Options parse(const QStringList &arguments, const CommandLineAnalyses &analyses)
         if (options.values.value(required).isEmpty())
             throw BadInputError(QString("--%1 is required").arg(required).toStdString());
     }
+    const QString output = options.values.value("output");
+    if (output.endsWith(QLatin1Char('/')) || QFileInfo(output).isDir())
+        throw BadInputError(
+            QString("--output names a folder, not a file: \"%1\"").arg(output).toStdString());
     return options;
 }
 
@@ -141,6 +149,40 @@ QString readPassword(QIODevice &input) {
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return QString::fromUtf8(line);
+}
+
+// An existing target that is not a regular file: a device such as /dev/null, or a pipe.
+bool isStream(const QString &output) {
+    const QFileInfo target(output);
+    return target.exists() && !target.isFile() && !target.isDir();
+}
+
+QString extensionOf(ExportVariant variant) {
+    return variant == ExportVariant::GridXlsx ? QStringLiteral("xlsx") : QStringLiteral("csv");
+}
+
+// Copies the finished file `from` into `to`, named `toName` in errors.
+void pour(const QString &from, QIODevice &to, const QString &toName) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        throw toolkit::grid::ExportError(
+            QString("Cannot read file \"%1\". %2").arg(from, source.errorString()).toStdString());
+    std::vector<char> buffer(std::size_t(1) << 20);
+    while (true) {
+        const qint64 read = source.read(buffer.data(), qint64(buffer.size()));
+        if (read < 0)
+            throw toolkit::grid::ExportError(QString("Cannot read file \"%1\". %2")
+                                                 .arg(from, source.errorString())
+                                                 .toStdString());
+        if (read == 0)
+            break;
+        if (to.write(buffer.data(), read) != read)
+            throw toolkit::grid::ExportError(
+                QString("Cannot write to %1. %2").arg(toName, to.errorString()).toStdString());
+    }
+    if (auto *file = qobject_cast<QFileDevice *>(&to); file && !file->flush())
+        throw toolkit::grid::ExportError(
+            QString("Cannot write to %1. %2").arg(toName, to.errorString()).toStdString());
 }
 
 QStringList namesOf(const CommandLineAnalyses &analyses) {
@@ -210,7 +252,33 @@ int run(const QStringList &arguments, const CommandLineSession &session,
     } catch (const PeriodRefusal &refusal) {
         throw BadInputError(refusal.what());
     }
-    analysis.write(variant, options.values.value("output"), separator);
+    const QString output = options.values.value("output");
+    if (output == QStringLiteral("-") || isStream(output)) {
+        // Written whole beside, then poured into the stream: the formats need to go back in
+        // their file, and a device or pipe is never replaced by a file.
+        QTemporaryDir scratch;
+        if (!scratch.isValid())
+            throw toolkit::grid::ExportError("Cannot create a temporary folder: "
+                                             + scratch.errorString().toStdString());
+        const QString written = analysis.write(
+            variant, scratch.filePath(QStringLiteral("export.") + extensionOf(variant)), separator);
+        if (output == QStringLiteral("-")) {
+            if (!session.standardOutput)
+                throw BadInputError("--output - needs a standard output");
+            pour(written, *session.standardOutput, QStringLiteral("standard output"));
+        } else {
+            QFile target(output);
+            if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                throw toolkit::grid::ExportError(QString("Cannot write file \"%1\". %2")
+                                                     .arg(output, target.errorString())
+                                                     .toStdString());
+            pour(written, target, output);
+        }
+        return Written;
+    }
+    const QString written = analysis.write(variant, output, separator);
+    if (written != output && session.standardOutput)
+        session.standardOutput->write((written + QLatin1Char('\n')).toLocal8Bit());
     return Written;
 }
 

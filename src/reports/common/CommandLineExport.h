@@ -34,6 +34,9 @@ struct CommandLineSession {
     // no such layout. Unset while the program has no layout store.
     std::function<std::optional<QByteArray>(const QString &layoutKey, const QString &name)>
         savedLayout;
+    // Standard output: the file itself for "--output -", else the name of the file written
+    // when it differs from the one given.
+    QIODevice *standardOutput = nullptr;
 };
 
 // The analyses the command line runs, and the names of those still to come (refused as not

@@ -3,14 +3,82 @@
 #include "ExportError.h"
 #include "FileReplacement.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace toolkit::grid {
 
+namespace {
+
+#ifdef Q_OS_WIN
+long long systemWrite(int descriptor, const char *bytes, std::size_t size) {
+    return ::_write(descriptor, bytes, static_cast<unsigned>(std::min<std::size_t>(size, 1 << 30)));
+}
+bool systemSeek(int descriptor, std::size_t position) {
+    return ::_lseeki64(descriptor, static_cast<long long>(position), SEEK_SET) >= 0;
+}
+bool systemSync(int descriptor) {
+    return ::_commit(descriptor) == 0;
+}
+void syncFolder(const QString &) {}
+#else
+long long systemWrite(int descriptor, const char *bytes, std::size_t size) {
+    return ::write(descriptor, bytes, size);
+}
+bool systemSeek(int descriptor, std::size_t position) {
+    return ::lseek(descriptor, static_cast<off_t>(position), SEEK_SET) >= 0;
+}
+bool systemSync(int descriptor) {
+    return ::fsync(descriptor) == 0;
+}
+// The entry of a renamed file, on the disk too.
+void syncFolder(const QString &folder) {
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+#endif
+
+// The reason of the last failed system call, as the system words it ("No space left on
+// device").
+QString systemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Writes all of `bytes` to `descriptor`; false with errno set when the system refuses.
+bool writeAll(int descriptor, const char *bytes, std::size_t size) {
+    while (size > 0) {
+        const long long written = systemWrite(descriptor, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
 OutputFile::OutputFile(const QString &fileName)
     : m_fileName(fileName)
-    , m_file(QFileInfo(fileName).absolutePath() + QLatin1Char('/') + QFileInfo(fileName).fileName()
-             + QStringLiteral(".XXXXXX")) {
+    // A short hidden name beside the target: a target name of 255 characters still leaves room.
+    , m_file(QFileInfo(fileName).absolutePath() + QStringLiteral("/.jyr-XXXXXX")) {
     // The temporary file goes beside the target, so that the rename stays on one file system;
     // a folder without write permission fails here.
     m_file.setAutoRemove(true);
@@ -27,8 +95,7 @@ OutputFile::~OutputFile() {
 void OutputFile::appendSlow(std::string_view bytes) {
     flush();
     if (bytes.size() >= bufferCapacity) {
-        if (m_file.write(bytes.data(), static_cast<qint64>(bytes.size()))
-            != static_cast<qint64>(bytes.size()))
+        if (!writeAll(m_file.handle(), bytes.data(), bytes.size()))
             fail("Cannot write file");
         m_written += bytes.size();
     } else {
@@ -40,7 +107,7 @@ void OutputFile::appendSlow(std::string_view bytes) {
 void OutputFile::flush() {
     if (m_used == 0)
         return;
-    if (m_file.write(m_buffer.get(), static_cast<qint64>(m_used)) != static_cast<qint64>(m_used))
+    if (!writeAll(m_file.handle(), m_buffer.get(), m_used))
         fail("Cannot write file");
     m_written += m_used;
     m_used = 0;
@@ -48,16 +115,17 @@ void OutputFile::flush() {
 
 void OutputFile::overwrite(std::size_t position, std::string_view bytes) {
     flush();
-    if (!m_file.seek(static_cast<qint64>(position))
-        || m_file.write(bytes.data(), static_cast<qint64>(bytes.size()))
-               != static_cast<qint64>(bytes.size())
-        || !m_file.seek(static_cast<qint64>(m_written)))
+    const int descriptor = m_file.handle();
+    if (!systemSeek(descriptor, position) || !writeAll(descriptor, bytes.data(), bytes.size())
+        || !systemSeek(descriptor, m_written))
         fail("Cannot write file");
 }
 
 void OutputFile::commit() {
     flush();
-    if (!m_file.flush())
+    // On the disk before it takes the target's place: a crash right after the rename must not
+    // leave an empty or partial file under the target's name.
+    if (!systemSync(m_file.handle()))
         fail("Cannot write file");
     m_file.close();
     const QString reason = replaceFile(m_file.fileName(), m_fileName);
@@ -68,6 +136,7 @@ void OutputFile::commit() {
     }
     m_file.setAutoRemove(false);
     m_open = false;
+    syncFolder(QFileInfo(m_fileName).absolutePath());
 }
 
 void OutputFile::cancel() {
@@ -80,7 +149,7 @@ void OutputFile::cancel() {
 }
 
 void OutputFile::fail(const char *what) {
-    const QString reason = m_file.errorString();
+    const QString reason = errno != 0 ? systemReason() : m_file.errorString();
     cancel();
     throw ExportError(QStringLiteral("%1 \"%2\". %3")
                           .arg(QString::fromLatin1(what), m_fileName, reason)

@@ -12,10 +12,9 @@
 namespace toolkit::grid {
 
 // A file written through one large buffer into a temporary file beside the target, which
-// commit() renames over the target (without forcing it to disk first: an export is written
-// again more cheaply than every export waits for the disk). Until then the target is untouched: an
+// commit() forces to disk and renames over the target. Until then the target is untouched: an
 // export that fails or is cancelled leaves no partial file behind (the destructor removes the
-// temporary one).
+// temporary one). Failures carry the system's reason ("No space left on device").
 class OutputFile {
 public:
     // Throws ExportError when the temporary file cannot be created.
