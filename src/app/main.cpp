@@ -1,6 +1,7 @@
 #include "ExportCommand.h"
 #include "JyrApplication.h"
 #include "JyrStartup.h"
+#include "OutputFile.h"
 #include "ProfileCommand.h"
 
 #include <QDir>
@@ -55,6 +56,8 @@ int main(int argc, char **argv) {
         // whatever platform the session names, a job without one must still run.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         provideRuntimeFolder();
+        // A scheduled export stopped half-way leaves no temporary file beside its target.
+        toolkit::grid::OutputFile::removeTemporaryFilesOnSignals();
         QGuiApplication tool(argc, argv);
         QTextStream errors(stderr);
         QFile input;

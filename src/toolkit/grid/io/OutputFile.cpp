@@ -7,6 +7,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
@@ -73,7 +76,60 @@ bool writeAll(int descriptor, const char *bytes, std::size_t size) {
     return true;
 }
 
+// The names of the temporary files alive, in a form a signal handler may read and unlink.
+constexpr int signalSlots = 16;
+struct SignalSlot {
+    std::atomic<bool> used{false};
+    std::atomic<bool> ready{false};
+    char path[4096] = {};
+};
+SignalSlot temporaryNames[signalSlots];
+
+int rememberForSignals(const QString &path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (native.size() >= qsizetype(sizeof(SignalSlot::path)))
+        return -1;
+    for (int slot = 0; slot < signalSlots; ++slot) {
+        bool expected = false;
+        if (temporaryNames[slot].used.compare_exchange_strong(expected, true)) {
+            std::memcpy(temporaryNames[slot].path, native.constData(),
+                        std::size_t(native.size()) + 1);
+            temporaryNames[slot].ready = true;
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void forgetForSignals(int slot) {
+    if (slot < 0)
+        return;
+    temporaryNames[slot].ready = false;
+    temporaryNames[slot].used = false;
+}
+
+#ifndef Q_OS_WIN
+extern "C" void removeTemporaryFilesAndEnd(int signal) {
+    for (SignalSlot &slot : temporaryNames) {
+        if (slot.ready)
+            ::unlink(slot.path);
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+#endif
+
 } // namespace
+
+void OutputFile::removeTemporaryFilesOnSignals() {
+#ifndef Q_OS_WIN
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryFilesAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+#endif
+}
 
 OutputFile::OutputFile(const QString &fileName)
     : m_fileName(fileName)
@@ -85,6 +141,7 @@ OutputFile::OutputFile(const QString &fileName)
     if (!m_file.open())
         fail("Cannot create file");
     m_open = true;
+    m_signalSlot = rememberForSignals(m_file.fileName());
     m_buffer = std::make_unique_for_overwrite<char[]>(bufferCapacity);
 }
 
@@ -136,10 +193,12 @@ void OutputFile::commit() {
     }
     m_file.setAutoRemove(false);
     m_open = false;
+    forgetForSignals(std::exchange(m_signalSlot, -1));
     syncFolder(QFileInfo(m_fileName).absolutePath());
 }
 
 void OutputFile::cancel() {
+    forgetForSignals(std::exchange(m_signalSlot, -1));
     if (m_open) {
         m_open = false;
         m_file.close();

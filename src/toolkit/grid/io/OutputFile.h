@@ -60,6 +60,11 @@ public:
     // Drops the temporary file; the target stays as it was.
     void cancel();
 
+    // From now on an interrupt or termination signal removes the temporary files of the
+    // output files then alive before the program ends as the signal would end it. For tools
+    // run from a terminal or a scheduler.
+    static void removeTemporaryFilesOnSignals();
+
 private:
     static constexpr std::size_t bufferCapacity = std::size_t(1) << 20;
 
@@ -73,6 +78,7 @@ private:
     std::size_t m_used = 0;
     std::size_t m_written = 0;
     bool m_open = false;
+    int m_signalSlot = -1; // where the temporary file's name waits for a signal
 };
 
 } // namespace toolkit::grid
