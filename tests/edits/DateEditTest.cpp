@@ -12,11 +12,20 @@ using toolkit::DateEdit;
 
 namespace {
 
-TEST(DateEdit, ParsesTheUsualWaysOfWritingADay) {
+TEST(DateEdit, ParsesTheWaysARomanianUserTypesADay) {
+    const QDate today(2025, 6, 10);
     const std::vector<std::pair<QString, std::optional<QDate>>> cases = {
         {"17.02.2024", QDate(2024, 2, 17)},
         {"7.2.2024", QDate(2024, 2, 7)},
+        {"17.2.25", QDate(2025, 2, 17)},
+        {"05.03.25", QDate(2025, 3, 5)},
+        {"31.12.99", QDate(2099, 12, 31)},
+        {"1.1.00", QDate(2000, 1, 1)},
+        {"17.02", QDate(2025, 2, 17)},
+        {"5/3", QDate(2025, 3, 5)},
+        {"17022025", QDate(2025, 2, 17)},
         {"17/2/2024", QDate(2024, 2, 17)},
+        {"17-2-24", QDate(2024, 2, 17)},
         {"2024-02-17", QDate(2024, 2, 17)},
         {" 29.02.2024 ", QDate(2024, 2, 29)},
         {"", std::nullopt},
@@ -24,12 +33,14 @@ TEST(DateEdit, ParsesTheUsualWaysOfWritingADay) {
     };
     for (const auto &[text, expected] : cases) {
         bool ok = false;
-        EXPECT_EQ(DateEdit::parse(text, &ok), expected) << text.toStdString();
+        EXPECT_EQ(DateEdit::parse(text, &ok, today), expected) << text.toStdString();
         EXPECT_TRUE(ok) << text.toStdString();
     }
-    for (const QString text : {"29.02.2023", "32.01.2024", "abc", "17.02", "1.13.2024"}) {
+    for (const QString text :
+         {"31.02.2025", "1.13.2025", "29.02.2023", "32.01.2024", "abc", "17.02.202", "17.2/2025",
+          "1702202", "170225", "0.1.2025", "2024-13-01", "17.02.2025.", "31.04"}) {
         bool ok = true;
-        EXPECT_EQ(DateEdit::parse(text, &ok), std::nullopt) << text.toStdString();
+        EXPECT_EQ(DateEdit::parse(text, &ok, today), std::nullopt) << text.toStdString();
         EXPECT_FALSE(ok) << text.toStdString();
     }
 }
@@ -75,14 +86,23 @@ TEST_F(DateEditTyping, TypedDayCountsWhenTheEditIsLeft) {
     EXPECT_EQ(exited.count(), 2);
 }
 
-TEST_F(DateEditTyping, BadTextGivesWayToTheOldValueAndEmptyTextEmptiesTheEdit) {
+TEST_F(DateEditTyping, TextThatIsNoDayStaysShadedAndHoldsNoDateAndEmptyTextEmptiesTheEdit) {
     m_edit->setDate(QDate(2024, 3, 5));
+    QSignalSpy changed(m_edit, &DateEdit::editValueChanged);
     typeAndLeave("31.02.2024");
-    EXPECT_EQ(m_edit->date(), QDate(2024, 3, 5));
-    EXPECT_EQ(m_edit->text(), "05.03.2024");
+    EXPECT_EQ(m_edit->date(), std::nullopt); // nothing runs for a period nobody meant
+    EXPECT_EQ(m_edit->text(), "31.02.2024");
+    EXPECT_TRUE(m_edit->hasInvalidText());
+    EXPECT_EQ(changed.count(), 1);
+    m_edit->setDate(std::nullopt); // what a snapping handler does with no date
+    EXPECT_EQ(m_edit->text(), "31.02.2024");
+    typeAndLeave("28.02.2024");
+    EXPECT_EQ(m_edit->date(), QDate(2024, 2, 28));
+    EXPECT_FALSE(m_edit->hasInvalidText());
     typeAndLeave("");
     EXPECT_EQ(m_edit->date(), std::nullopt);
     EXPECT_EQ(m_edit->text(), "");
+    EXPECT_FALSE(m_edit->hasInvalidText());
 }
 
 TEST_F(DateEditTyping, EnterTakesTheTypedDay) {

@@ -169,11 +169,31 @@ TEST_P(CatalogueWindowsTest, RefusedSearchesSayWhyAndLeaveTheRowsAndThePeriod) {
     if (defined.rules.sameMonth != SameMonthCheck::None)
         refusals.push_back({QDate(2025, 1, 31), QDate(2025, 2, 1), reports::sameMonthMessage,
                             defined.rules.sameMonth == SameMonthCheck::MessageBox});
-    for (const Refusal &refusal : refusals) {
+    // Text that is no day in the first edit refuses as an empty edit would.
+    refusals.push_back({{},
+                        QDate(2025, 3, 31),
+                        defined.rules.sameMonth != SameMonthCheck::None
+                            ? reports::sameMonthMessage
+                            : defined.rules.nullDateMessage,
+                        defined.rules.sameMonth == SameMonthCheck::MessageBox});
+    for (std::size_t index = 0; index < refusals.size(); ++index) {
+        const Refusal &refusal = refusals[index];
+        const bool typedNoDay = index + 1 == refusals.size();
         SCOPED_TRACE(refusal.message.toStdString());
         m_dialogs->errors.clear();
         m_dialogs->messages.clear();
-        search(refusal.first, refusal.second, refusal.first ? account : QString());
+        if (typedNoDay) {
+            auto *first = control<toolkit::DateEdit>("cxDateEdit1");
+            first->setText("31.02.2025");
+            Q_EMIT first->editingFinished();
+            ASSERT_TRUE(first->hasInvalidText());
+            if (defined.rules.accountCheck)
+                control<QLineEdit>("cxButtonEdit1")->setText(account);
+            control<toolkit::DateEdit>("cxDateEdit2")->setDate(refusal.second);
+            QTest::mouseClick(control<QAbstractButton>(defined.searchButton), Qt::LeftButton);
+        } else {
+            search(refusal.first, refusal.second, refusal.first ? account : QString());
+        }
         const QStringList shown
             = {refusal.inAMessageBox ? refusal.message : toolkit::errorBoxText(refusal.message)};
         EXPECT_EQ(refusal.inAMessageBox ? m_dialogs->messages : m_dialogs->errors, shown);

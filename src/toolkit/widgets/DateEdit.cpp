@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -53,18 +54,38 @@ DateEdit::DateEdit(QWidget *parent)
 
 DateEdit::~DateEdit() = default;
 
-std::optional<QDate> DateEdit::parse(const QString &text, bool *ok) {
+std::optional<QDate> DateEdit::parse(const QString &text, bool *ok, const QDate &today) {
     const QString trimmed = text.trimmed();
     if (ok)
         *ok = true;
     if (trimmed.isEmpty())
         return std::nullopt;
-    static const char *const formats[] = {"d.M.yyyy", "d/M/yyyy", "d-M-yyyy", "yyyy-M-d"};
-    for (const char *format : formats) {
-        const QDate day = QDate::fromString(trimmed, QString::fromLatin1(format));
-        if (day.isValid())
-            return day;
+    // Day, month and an optional year of two or four digits, separated alike; the ISO form; or
+    // eight digits without separators.
+    static const QRegularExpression dayFirst(
+        QStringLiteral("^(\\d{1,2})([./-])(\\d{1,2})(?:\\2(\\d{2}|\\d{4}))?$"));
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
+    int day = 0, month = 0, year = 0;
+    if (const QRegularExpressionMatch match = dayFirst.match(trimmed); match.hasMatch()) {
+        day = match.captured(1).toInt();
+        month = match.captured(3).toInt();
+        const QString written = match.captured(4);
+        year = written.isEmpty()     ? today.year()
+               : written.size() == 2 ? 2000 + written.toInt()
+                                     : written.toInt();
+    } else if (const QRegularExpressionMatch match = iso.match(trimmed); match.hasMatch()) {
+        year = match.captured(1).toInt();
+        month = match.captured(2).toInt();
+        day = match.captured(3).toInt();
+    } else if (const QRegularExpressionMatch match = digits.match(trimmed); match.hasMatch()) {
+        day = match.captured(1).toInt();
+        month = match.captured(2).toInt();
+        year = match.captured(3).toInt();
     }
+    const QDate date(year, month, day);
+    if (year > 0 && date.isValid())
+        return date;
     if (ok)
         *ok = false;
     return std::nullopt;
@@ -73,12 +94,21 @@ std::optional<QDate> DateEdit::parse(const QString &text, bool *ok) {
 void DateEdit::setDate(const std::optional<QDate> &date) {
     const std::optional<QDate> value = date && date->isValid() ? date : std::nullopt;
     if (value == m_date) {
-        showDate();
+        // Text that is no day stays for the user to mend; nothing else replaces it.
+        if (!m_invalidText)
+            showDate();
         return;
     }
+    setInvalidText(false);
     m_date = value;
     showDate();
     emit editValueChanged();
+}
+
+void DateEdit::clearDate() {
+    setInvalidText(false);
+    setDate(std::nullopt);
+    showDate();
 }
 
 void DateEdit::showDate() {
@@ -87,13 +117,28 @@ void DateEdit::showDate() {
         setText(text);
 }
 
+void DateEdit::setInvalidText(bool invalid) {
+    if (invalid == m_invalidText)
+        return;
+    m_invalidText = invalid;
+    // Shaded as the filter row shades a condition it cannot read.
+    setStyleSheet(invalid ? QStringLiteral("toolkit--DateEdit { background-color: #ffc8c8; }")
+                          : QString());
+}
+
 void DateEdit::commitText() {
     bool ok = false;
     const std::optional<QDate> typed = parse(text(), &ok);
-    if (ok)
+    if (ok) {
+        setInvalidText(false);
         setDate(typed);
-    else
-        showDate();
+        return;
+    }
+    setInvalidText(true);
+    if (m_date) {
+        m_date.reset();
+        emit editValueChanged();
+    }
 }
 
 void DateEdit::showPopup() {

@@ -10,9 +10,11 @@ class QFrame;
 
 namespace toolkit {
 
-// A date edit that may be empty: a line edit with a calendar pop-up. The user types a day
-// ("17.02.2024", "17/2/2024" or "2024-02-17") or picks one; typed text counts once the edit is
-// left or Enter is pressed, and text that is no day gives way to the value the edit had.
+// A date edit that may be empty: a line edit with a calendar pop-up. The user types a day as
+// people write one ("17.2.25", "05.03.2025", "17/2/2025", "17.02" for this year, "17022025",
+// "2025-02-17") or picks one; typed text counts once the edit is left or Enter is pressed. Text
+// that is no day ("31.02.2025") stays as typed, shaded as invalid, and the edit holds no date
+// until it is mended, so that nothing runs for a period the user did not mean.
 class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -22,7 +24,9 @@ public:
     std::optional<QDate> date() const { return m_date; }
     // Emits editValueChanged when the value differs from the one held.
     void setDate(const std::optional<QDate> &date);
-    void clearDate() { setDate(std::nullopt); }
+    void clearDate();
+    // The typed text is no day: the edit shows it shaded and holds no date.
+    bool hasInvalidText() const { return m_invalidText; }
 
     // Shows the calendar below the edit.
     void showPopup();
@@ -30,8 +34,11 @@ public:
     QCalendarWidget *calendar() const { return m_calendar; }
 
     static constexpr auto displayFormat = "dd.MM.yyyy";
-    // The day written in `text`; nullopt for empty text; throws nothing.
-    static std::optional<QDate> parse(const QString &text, bool *ok = nullptr);
+    // The day written in `text`; nullopt for empty text, and for text that is no day (then
+    // *ok is false). A year of two digits is of 2000-2099; day and month alone are of the
+    // year of `today`.
+    static std::optional<QDate> parse(const QString &text, bool *ok = nullptr,
+                                      const QDate &today = QDate::currentDate());
 
 signals:
     // The value changed, by the user or by setDate.
@@ -46,8 +53,10 @@ protected:
 private:
     void commitText();
     void showDate();
+    void setInvalidText(bool invalid);
 
     std::optional<QDate> m_date;
+    bool m_invalidText = false;
     QFrame *m_popup = nullptr;
     QCalendarWidget *m_calendar = nullptr;
 };
