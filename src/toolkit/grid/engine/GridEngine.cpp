@@ -1,6 +1,9 @@
 #include "GridEngine.h"
 
-#include "ParallelWork.h"
+#include "CellValues.h"
+#include "CollationRanks.h"
+#include "ParallelSlices.h"
+#include "RadixSort.h"
 #include "TextFolding.h"
 
 #include <QCollator>
@@ -33,272 +36,13 @@ bool sameField(const QString &left, const QString &right) {
     return left.compare(right, Qt::CaseInsensitive) == 0;
 }
 
-std::uint64_t orderedBits(double value) {
-    if (value == 0)
-        value = 0; // -0 and +0 are one value
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    return (bits & 0x8000000000000000ULL) ? ~bits : bits | 0x8000000000000000ULL;
-}
-
-// Below this many rows a step stays on the calling thread: waking the others costs more.
-constexpr std::size_t rowsWorthThreads = 200000;
-// Values under 10^12 hundredths each (Column::holdsWholeHundredths): the sum of this many of
-// them stays within 64 bits.
-constexpr std::size_t rowsSummedInHundredths = 9'000'000;
-
-// Whether `values` values of the column add up exactly, and within 64 bits, as hundredths.
-bool addsInHundredths(const Column &column, std::size_t values) {
-    return column.holdsWholeHundredths() && values <= rowsSummedInHundredths;
-}
-
-unsigned threadsFor(std::size_t count, std::size_t worthThreads = rowsWorthThreads) {
-    return count < worthThreads ? 1u : parallelWorkers();
-}
-
-// Cuts [0, count) into `parts` consecutive slices and runs work(part, from, to) for all of them
-// at once; returns when every slice is done. The same count and parts always give the same
-// slices, so two passes can hand results from one to the other by part.
-template<typename Work>
-void inSlices(std::size_t count, unsigned parts, Work work) {
-    const std::size_t slice = (count + parts - 1) / parts;
-    runInParts(parts, [&](unsigned part) {
-        const std::size_t from = std::min(count, part * slice);
-        work(part, from, std::min(count, from + slice));
-    });
-}
-
-// Stable LSD radix sort of `order` by `keys` (keys[i] belongs to order[i]). Only the bits in
-// which the keys differ are sorted on: one pass of up to 16 bits for the ranks of a text
-// column, passes of 11 bits (a histogram that stays in the first-level cache) for wider keys.
-// A large sort splits every pass over several threads: each counts and then moves its own
-// slice, into places computed so that the result is the same as on one thread.
-// When one pass covers every varying bit, its buckets are the distinct keys: `runs` gets where
-// each run of equal keys starts (else it is left empty).
-void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order,
-               std::vector<std::uint32_t> &runs) {
-    const std::size_t count = keys.size();
-    runs.clear();
-    if (count < 2)
-        return;
-    const unsigned threads = threadsFor(count);
-    // The bits in which the keys differ, slice by slice.
-    std::vector<std::uint64_t> varyingIn(threads, 0);
-    const std::uint64_t first = keys[0];
-    inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
-        std::uint64_t bits = 0;
-        for (std::size_t i = from; i < to; ++i)
-            bits |= keys[i] ^ first;
-        varyingIn[t] = bits;
-    });
-    std::uint64_t varying = 0;
-    for (std::uint64_t bits : varyingIn)
-        varying |= bits;
-    if (varying == 0) {
-        runs.push_back(0);
-        return;
-    }
-    const int low = std::countr_zero(varying);
-    const int width = 64 - std::countl_zero(varying) - low;
-    const int passes = width <= 16 ? 1 : (width + 10) / 11;
-    const int digit = (width + passes - 1) / passes;
-    const std::size_t buckets = std::size_t(1) << digit;
-    const std::uint64_t mask = buckets - 1;
-    std::vector<std::uint32_t> counts(buckets * threads);
-    GridEngine::KeyList keysOut(count);
-    GridEngine::RowList orderOut(count);
-    for (int pass = 0; pass < passes; ++pass) {
-        const int shift = low + pass * digit;
-        inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
-            std::uint32_t *histogram = counts.data() + std::size_t(t) * buckets;
-            std::fill(histogram, histogram + buckets, 0u);
-            for (std::size_t i = from; i < to; ++i)
-                ++histogram[(keys[i] >> shift) & mask];
-        });
-        const std::size_t firstBucket = (keys[0] >> shift) & mask;
-        std::size_t inFirst = 0;
-        for (unsigned t = 0; t < threads; ++t)
-            inFirst += counts[t * buckets + firstBucket];
-        if (inFirst == count)
-            continue;
-        // Bucket by bucket, the slices in order: that keeps equal keys in their order.
-        std::uint32_t offset = 0;
-        for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
-            const std::uint32_t bucketStart = offset;
-            for (unsigned t = 0; t < threads; ++t) {
-                std::uint32_t &slot = counts[t * buckets + bucket];
-                const std::uint32_t size = slot;
-                slot = offset;
-                offset += size;
-            }
-            if (passes == 1 && offset != bucketStart)
-                runs.push_back(bucketStart);
-        }
-        inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
-            std::uint32_t *histogram = counts.data() + std::size_t(t) * buckets;
-            for (std::size_t i = from; i < to; ++i) {
-                const std::uint32_t target = histogram[(keys[i] >> shift) & mask]++;
-                keysOut[target] = keys[i];
-                orderOut[target] = order[i];
-            }
-        });
-        keys.swap(keysOut);
-        order.swap(orderOut);
-    }
-}
-
-bool sameValue(const Column &column, std::size_t left, std::size_t right) {
-    const bool leftNull = column.isNull(left);
-    if (leftNull != column.isNull(right))
-        return false;
-    if (leftNull)
-        return true;
-    switch (column.type()) {
-    case ColumnType::Text:
-        return column.textCode(left) == column.textCode(right);
-    case ColumnType::Integer:
-    case ColumnType::Date:
-        return column.integer(left) == column.integer(right);
-    case ColumnType::BigInt:
-    case ColumnType::Timestamp:
-        return column.bigint(left) == column.bigint(right);
-    case ColumnType::Double:
-        return column.real(left) == column.real(right);
-    case ColumnType::Boolean:
-        return column.boolean(left) == column.boolean(right);
-    case ColumnType::Bytes:
-        return column.text(left) == column.text(right);
-    }
-    return false;
-}
-
-// The value of a cell for summaries and group identities, nullopt for null.
-double numericValue(const Column &column, std::size_t row) {
-    switch (column.type()) {
-    case ColumnType::Integer:
-    case ColumnType::Date:
-        return column.integer(row);
-    case ColumnType::BigInt:
-    case ColumnType::Timestamp:
-        return double(column.bigint(row));
-    case ColumnType::Double:
-        return column.real(row);
-    case ColumnType::Boolean:
-        return column.boolean(row) ? 1 : 0;
-    case ColumnType::Text:
-    case ColumnType::Bytes:
-        break;
-    }
-    return 0;
-}
-
-bool summable(ColumnType type) {
-    return type != ColumnType::Text && type != ColumnType::Bytes;
-}
-
 // Some item computes a value (is not of kind None).
 bool anyComputed(const std::vector<SummaryItem> &items) {
     return std::any_of(items.begin(), items.end(),
                        [](const SummaryItem &item) { return item.kind != SummaryKind::None; });
 }
 
-// Runs work(from, to) over [0, size) in slices on several threads when `size` is large
-// enough to pay for them, and returns when every slice is done: the caller sees one
-// synchronous step.
-template<typename Work>
-void inParallel(std::uint32_t size, Work work) {
-    inSlices(size, threadsFor(size, 20000), [&](unsigned, std::size_t from, std::size_t to) {
-        work(std::uint32_t(from), std::uint32_t(to));
-    });
-}
-
-// The rank of every distinct value of a dictionary in the locale's collation, ties (texts the
-// collation holds equal) broken by their bytes so that equal ranks mean equal texts. The
-// collation keys of a large dictionary are made on several threads, each with its own
-// collator.
-std::vector<std::uint32_t> collationRanks(const StringDictionary &dictionary,
-                                          const QLocale &locale) {
-    const std::uint32_t size = dictionary.size();
-    std::vector<std::optional<QCollatorSortKey>> keys(size);
-    auto makeKeys = [&](std::uint32_t from, std::uint32_t to) {
-        QCollator collator(locale);
-        for (std::uint32_t code = from; code < to; ++code) {
-            const std::string_view text = dictionary.at(code);
-            keys[code].emplace(
-                collator.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-        }
-    };
-    inParallel(size, makeKeys);
-    std::vector<std::uint32_t> byRank(size);
-    std::iota(byRank.begin(), byRank.end(), 0u);
-    auto before = [&](std::uint32_t a, std::uint32_t b) {
-        const int order = keys[a]->compare(*keys[b]);
-        if (order != 0)
-            return order < 0;
-        return dictionary.at(a) < dictionary.at(b);
-    };
-    // Slices sorted on their threads, then merged pairwise: the order is total (no two values
-    // compare equal), so the result is the one std::sort would give.
-    inParallel(size, [&](std::uint32_t from, std::uint32_t to) {
-        std::sort(byRank.begin() + from, byRank.begin() + to, before);
-    });
-    const unsigned threads = threadsFor(size, 20000);
-    const std::uint32_t slice = (size + threads - 1) / threads;
-    // Every merge of a level is cut into parts that run at once: a part takes an equal share
-    // of the left run and the stretch of the right run that falls between its ends. Comparing
-    // two collation keys costs far more than moving an index, so no merge runs alone.
-    std::vector<std::uint32_t> merged(size);
-    for (std::uint32_t width = slice; width < size; width *= 2) {
-        const std::uint32_t pairs = (size + 2 * width - 1) / (2 * width);
-        const unsigned parts = std::max(1u, threads / pairs);
-        runInParts(pairs * parts, [&](unsigned task) {
-            const std::uint32_t from = task / parts * 2 * width;
-            const unsigned part = task % parts;
-            const std::uint32_t middle = std::min(size, from + width);
-            const std::uint32_t to = std::min<std::uint32_t>(size, from + 2 * width);
-            const auto left = byRank.begin();
-            auto cut = [&](unsigned at) {
-                return from + (middle - from) * std::uint64_t(at) / parts;
-            };
-            auto inRight = [&](std::uint32_t leftEnd, bool last) -> std::uint32_t {
-                if (last)
-                    return to;
-                return std::uint32_t(
-                    std::lower_bound(left + middle, left + to, byRank[leftEnd], before) - left);
-            };
-            const std::uint32_t leftBegin = std::uint32_t(cut(part));
-            const std::uint32_t leftEnd = std::uint32_t(cut(part + 1));
-            const std::uint32_t rightBegin = part == 0 ? middle : inRight(leftBegin, false);
-            const std::uint32_t rightEnd = inRight(leftEnd, part + 1 == parts);
-            std::merge(left + leftBegin, left + leftEnd, left + rightBegin, left + rightEnd,
-                       merged.begin() + (leftBegin - from) + (rightBegin - middle) + from, before);
-        });
-        byRank.swap(merged);
-    }
-    std::vector<std::uint32_t> rank(size);
-    for (std::uint32_t position = 0; position < size; ++position)
-        rank[byRank[position]] = position;
-    return rank;
-}
-
 } // namespace
-
-void GridEngine::Accumulator::merge(const Accumulator &other) {
-    minimum = other.minimum < minimum ? other.minimum : minimum;
-    maximum = other.maximum > maximum ? other.maximum : maximum;
-    const double next = sum + other.sum;
-    compensation += std::fabs(sum) >= std::fabs(other.sum) ? (sum - next) + other.sum
-                                                           : (other.sum - next) + sum;
-    sum = next;
-    compensation += other.compensation;
-    hundredths += other.hundredths;
-    count += other.count;
-    rows += other.rows;
-}
-
-double GridEngine::Accumulator::total() const {
-    const double floating = sum + compensation;
-    return hundredths == 0 ? floating : double(hundredths) / 100 + floating;
-}
 
 GridEngine::GridEngine(QObject *parent)
     : GridEngine(QLocale(), parent) {}
@@ -1399,24 +1143,25 @@ std::vector<GridEngine::SummaryField> GridEngine::summaryFields(bool withGroupIt
 // fastest way to find where a row counts (slot 0: nowhere); everyRowInOne: every row counts in
 // slot 1, and nothing needs finding.
 template<typename WithSlots>
-std::vector<std::vector<GridEngine::Accumulator>>
+std::vector<std::vector<SummaryAccumulator>>
 GridEngine::addUp(std::size_t count, const std::vector<SummaryField> &fields, std::size_t slotCount,
                   bool everyRowInOne, const WithSlots &withSlots) {
     const std::size_t fieldCount = fields.size();
-    std::vector<std::vector<Accumulator>> byField(fieldCount, std::vector<Accumulator>(slotCount));
+    std::vector<std::vector<SummaryAccumulator>> byField(
+        fieldCount, std::vector<SummaryAccumulator>(slotCount));
     if (fieldCount == 0)
         return byField;
     const unsigned threads = threadsFor(count);
-    std::vector<Accumulator> partial(std::size_t(threads) * fieldCount * slotCount);
+    std::vector<SummaryAccumulator> partial(std::size_t(threads) * fieldCount * slotCount);
     inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
-        Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
+        SummaryAccumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
         // Field by field: each loop is short and keeps its sum in registers or in the
         // first-level cache.
         for (std::size_t f = 0; f < fieldCount; ++f) {
             const Column *column = fields[f].column;
             if (!column)
                 continue;
-            Accumulator *into = mine + f * slotCount;
+            SummaryAccumulator *into = mine + f * slotCount;
             const std::vector<bool> &nulls = column->nullFlags();
             // Testing a null bit costs about as much as the rest of the row: skipped for a
             // column that has no nulls.
@@ -1429,7 +1174,7 @@ GridEngine::addUp(std::size_t count, const std::vector<SummaryField> &fields, st
             auto add = [&](auto valueOf, auto addTo) {
                 withNullTest([&](auto isNull) {
                     if (everyRowInOne) {
-                        Accumulator local; // kept in registers: every row passes, one slot
+                        SummaryAccumulator local; // kept in registers: every row passes, one slot
                         for (std::size_t row = from; row < to; ++row) {
                             if (!isNull(row))
                                 addTo(local, valueOf(row));
@@ -1449,13 +1194,14 @@ GridEngine::addUp(std::size_t count, const std::vector<SummaryField> &fields, st
             // The extremes cost about a quarter of an addition: kept only when an item shows them.
             auto addEach = [&](auto valueOf, bool inHundredths) {
                 if (inHundredths && fields[f].extremes)
-                    add(valueOf, [](Accumulator &a, double v) { a.addHundredths<true>(v); });
+                    add(valueOf, [](SummaryAccumulator &a, double v) { a.addHundredths<true>(v); });
                 else if (inHundredths)
-                    add(valueOf, [](Accumulator &a, double v) { a.addHundredths<false>(v); });
+                    add(valueOf,
+                        [](SummaryAccumulator &a, double v) { a.addHundredths<false>(v); });
                 else if (fields[f].extremes)
-                    add(valueOf, [](Accumulator &a, double v) { a.add<true>(v); });
+                    add(valueOf, [](SummaryAccumulator &a, double v) { a.add<true>(v); });
                 else
-                    add(valueOf, [](Accumulator &a, double v) { a.add<false>(v); });
+                    add(valueOf, [](SummaryAccumulator &a, double v) { a.add<false>(v); });
             };
             if (column->type() == ColumnType::Double) {
                 const double *reals = column->reals();
@@ -1472,7 +1218,7 @@ GridEngine::addUp(std::size_t count, const std::vector<SummaryField> &fields, st
         }
     });
     for (unsigned t = 0; t < threads; ++t) {
-        const Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
+        const SummaryAccumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
         for (std::size_t f = 0; f < fieldCount; ++f) {
             for (std::size_t i = 0; i < slotCount; ++i)
                 byField[f][i].merge(mine[f * slotCount + i]);
@@ -1526,12 +1272,12 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
     // Sums made beside the sort serve when they were made of what is asked now.
     const Column *codeColumn
         = groupSums && (allRowsPass || passMask) ? codeGroupingColumn() : nullptr;
-    std::vector<std::vector<Accumulator>> byField;
+    std::vector<std::vector<SummaryAccumulator>> byField;
     if (codeColumn) {
         if (!codeSums || codeSums->column != codeColumn || codeSums->fields != fields)
             codeSums = sumByCode(*codeColumn, fields);
         // Each group is one code (or the nulls): its slot takes that code's sums.
-        byField.assign(fields.size(), std::vector<Accumulator>(slotCount));
+        byField.assign(fields.size(), std::vector<SummaryAccumulator>(slotCount));
         for (std::size_t group = 0; group < m_groups.size(); ++group) {
             const std::size_t sample = std::size_t(m_groups[group].sampleRow);
             const std::size_t codeSlot
@@ -1592,33 +1338,33 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
     } else {
         rowsBySlot[1] = filteredRowCount();
     }
-    for (std::vector<Accumulator> &bySlot : byField) {
+    for (std::vector<SummaryAccumulator> &bySlot : byField) {
         for (std::size_t i = 0; i < slotCount; ++i)
             bySlot[i].rows = rowsBySlot[i];
     }
-    auto bySlotOf = [&](const Column *column) -> const std::vector<Accumulator> & {
+    auto bySlotOf = [&](const Column *column) -> const std::vector<SummaryAccumulator> & {
         return byField[std::size_t(
             std::find_if(fields.begin(), fields.end(),
                          [column](const SummaryField &f) { return f.column == column; })
             - fields.begin())];
     };
-    auto total = [](const std::vector<Accumulator> &bySlot) {
-        Accumulator sum;
+    auto total = [](const std::vector<SummaryAccumulator> &bySlot) {
+        SummaryAccumulator sum;
         for (std::size_t i = 1; i < bySlot.size(); ++i)
             sum.merge(bySlot[i]);
         return sum;
     };
 
-    m_groupValues.assign(m_groups.size(), std::vector<Accumulator>(m_groupItems.size()));
+    m_groupValues.assign(m_groups.size(), std::vector<SummaryAccumulator>(m_groupItems.size()));
     for (std::size_t item = 0; groupSums && item < m_groupItems.size(); ++item) {
         if (m_groupItems[item].kind == SummaryKind::None)
             continue;
-        const std::vector<Accumulator> &bySlot = bySlotOf(sourceColumn(m_groupItems[item]));
+        const std::vector<SummaryAccumulator> &bySlot = bySlotOf(sourceColumn(m_groupItems[item]));
         for (std::size_t group = 0; group < m_groups.size(); ++group)
             m_groupValues[group][item] = bySlot[group + 1];
     }
 
-    m_footerValues.assign(m_footerItems.size(), Accumulator());
+    m_footerValues.assign(m_footerItems.size(), SummaryAccumulator());
     for (std::size_t item = 0; item < m_footerItems.size(); ++item) {
         if (m_footerItems[item].kind != SummaryKind::None)
             m_footerValues[item] = total(bySlotOf(sourceColumn(m_footerItems[item])));
@@ -1637,7 +1383,7 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
 }
 
 std::optional<double> GridEngine::itemValue(const SummaryItem &item,
-                                            const Accumulator &values) const {
+                                            const SummaryAccumulator &values) const {
     const Column *column = sourceColumn(item);
     if (item.kind == SummaryKind::Count)
         return double(column ? values.count : values.rows);
@@ -1904,7 +1650,7 @@ qsizetype GridEngine::findIncremental(int column, const QString &prefix, qsizety
 GridEngine::SelectionTotals
 GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
     SelectionTotals totals;
-    Accumulator sum;
+    SummaryAccumulator sum;
     // The ranges within the lines and columns there are.
     std::vector<SelectionRange> within;
     std::size_t cells = 0; // at most this many add into the one sum

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "BulkAllocator.h"
 #include "CellFormatter.h"
 #include "DisplayRow.h"
 #include "FilterCondition.h"
 #include "GridColumn.h"
 #include "GridLayoutState.h"
+#include "RowLists.h"
+#include "SummaryAccumulator.h"
 #include "SummaryItem.h"
 
 #include <DataSet.h>
@@ -81,10 +82,9 @@ public:
     enum class SortMode { Replace, Add };
     enum class GroupFooterMode { Hidden, WhenExpanded, Always };
 
-    // Data row indexes and sort keys, one per row. Elements of a resized list start unset
-    // (BulkAllocator): a list is sized only to be written whole.
-    using RowList = std::vector<std::uint32_t, BulkAllocator<std::uint32_t>>;
-    using KeyList = std::vector<std::uint64_t, BulkAllocator<std::uint64_t>>;
+    // Data row indexes and sort keys, one per row (RowLists.h).
+    using RowList = grid::RowList;
+    using KeyList = grid::KeyList;
 
     explicit GridEngine(QObject *parent = nullptr);
     explicit GridEngine(const QLocale &locale, QObject *parent = nullptr);
@@ -292,41 +292,6 @@ private:
         int group = -1;
         int level = 0;
     };
-    struct Accumulator {
-        double sum = 0;
-        double compensation = 0;     // the rounding errors of sum, so that a million cents add up
-        std::int64_t hundredths = 0; // exact: the values of columns that hold whole hundredths
-        double minimum = std::numeric_limits<double>::infinity(); // of count > 0 values
-        double maximum = -std::numeric_limits<double>::infinity();
-        qsizetype count = 0; // non-null values
-        qsizetype rows = 0;
-        // Without branches: the rows of one group follow each other and the next addition
-        // waits only for the sum, not for a guess about which way a comparison went.
-        template<bool Extremes = true>
-        void add(double value) {
-            const double next = sum + value;
-            const double taken = next - sum; // the part of value that reached next
-            compensation += (sum - (next - taken)) + (value - taken);
-            sum = next;
-            keep<Extremes>(value);
-        }
-        // value is a whole number of hundredths (Column::wholeHundredths).
-        template<bool Extremes = true>
-        void addHundredths(double value) {
-            hundredths += Column::hundredthsOf(value);
-            keep<Extremes>(value);
-        }
-        template<bool Extremes>
-        void keep(double value) {
-            if constexpr (Extremes) {
-                minimum = value < minimum ? value : minimum;
-                maximum = value > maximum ? value : maximum;
-            }
-            ++count;
-        }
-        void merge(const Accumulator &other);
-        double total() const;
-    };
     // A field the summary items read, and whether one of them asks its minimum or maximum.
     struct SummaryField {
         const Column *column = nullptr; // null: the items that count rows
@@ -348,7 +313,7 @@ private:
         const Column *column = nullptr;
         std::vector<SummaryField> fields;
         // Per field: [0] the rows the filter drops, [1] the nulls, [2 + code] each value.
-        std::vector<std::vector<Accumulator>> byField;
+        std::vector<std::vector<SummaryAccumulator>> byField;
     };
     const std::vector<std::uint32_t> &collationRank(int fieldIndex) const;
     void computeOrder();
@@ -372,11 +337,12 @@ private:
     template<typename Body>
     void withCodeSlots(const Column &column, const Body &body) const;
     template<typename WithSlots>
-    static std::vector<std::vector<Accumulator>>
+    static std::vector<std::vector<SummaryAccumulator>>
     addUp(std::size_t count, const std::vector<SummaryField> &fields, std::size_t slotCount,
           bool everyRowInOne, const WithSlots &withSlots);
     void computeLines();
-    std::optional<double> itemValue(const SummaryItem &item, const Accumulator &values) const;
+    std::optional<double> itemValue(const SummaryItem &item,
+                                    const SummaryAccumulator &values) const;
     QString itemText(const SummaryItem &item, std::optional<double> value) const;
 
     QPointer<DataSource> m_source;
@@ -403,19 +369,19 @@ private:
 
     // Derived data.
     mutable std::vector<std::unique_ptr<TextCache>> m_textCaches; // per data set column
-    RowList m_sorted;                        // every data row, in display order
-    RowList m_rows;                          // m_sorted without the rows the filter drops
-    bool m_orderPending = false;             // groups by code known, m_sorted and m_rows not made
-    std::vector<int> m_groupOfSlot;          // while pending: the group of a code slot, -1: none
-    int m_leadColumn = -1;                   // the column of the most significant sort key
-    KeyList m_leadKeys;                      // its keys, aligned with m_sorted
-    std::vector<std::uint32_t> m_leadRuns;   // where runs of equal keys start, when the sort knew
-    KeyList m_rowKeys;                       // the same aligned with m_rows (when filtered)
-    std::vector<std::uint8_t> m_passes;      // per data row, 1 when it passes; empty: all pass
-    std::vector<Group> m_groups;             // in display order, parents before children
-    std::vector<int> m_groupEnd;             // per group: the index after its last descendant
-    std::vector<Accumulator> m_footerValues; // per footer item
-    std::vector<std::vector<Accumulator>> m_groupValues; // per group, per group item
+    RowList m_sorted;                      // every data row, in display order
+    RowList m_rows;                        // m_sorted without the rows the filter drops
+    bool m_orderPending = false;           // groups by code known, m_sorted and m_rows not made
+    std::vector<int> m_groupOfSlot;        // while pending: the group of a code slot, -1: none
+    int m_leadColumn = -1;                 // the column of the most significant sort key
+    KeyList m_leadKeys;                    // its keys, aligned with m_sorted
+    std::vector<std::uint32_t> m_leadRuns; // where runs of equal keys start, when the sort knew
+    KeyList m_rowKeys;                     // the same aligned with m_rows (when filtered)
+    std::vector<std::uint8_t> m_passes;    // per data row, 1 when it passes; empty: all pass
+    std::vector<Group> m_groups;           // in display order, parents before children
+    std::vector<int> m_groupEnd;           // per group: the index after its last descendant
+    std::vector<SummaryAccumulator> m_footerValues;             // per footer item
+    std::vector<std::vector<SummaryAccumulator>> m_groupValues; // per group, per group item
     std::vector<Segment> m_segments;
     qsizetype m_displayCount = 0;
     mutable std::vector<std::int32_t> m_lineOfRow; // inverse map, built when first asked
