@@ -20,16 +20,6 @@
 
 namespace toolkit::grid {
 
-// What the engine knows of one text column's dictionary: the collation rank of every distinct
-// value and its folded form, each computed once per distinct value.
-struct GridEngine::TextCache {
-    std::uint32_t rankedSize = 0;
-    std::uint32_t foldedSize = 0;
-    bool ranked = false;
-    std::vector<std::uint32_t> rank; // by code; unique, so equal rank means equal text
-    std::vector<std::string> folded; // by code
-};
-
 namespace {
 
 bool sameField(const QString &left, const QString &right) {
@@ -131,23 +121,16 @@ void GridEngine::bindFields() {
         if (m_data)
             m_fieldOfColumn[i] = m_data->columnIndex(m_columns[i].field.toStdString());
     }
-    m_filters.resize(m_columns.size());
+    std::vector<FilterCondition> filters = m_filter.conditions();
+    filters.resize(m_columns.size());
     for (std::size_t i = 0; i < m_columns.size(); ++i)
-        m_filters[i] = FilterCondition::parse(m_filters[i].text(), fieldType(int(i)), locale());
+        filters[i] = FilterCondition::parse(filters[i].text(), fieldType(int(i)), locale());
+    m_filter.setConditions(std::move(filters));
     m_formats.clear();
     for (const GridColumn &column : m_columns)
         m_formats.emplace_back(column.format);
     if (m_data)
-        m_textCaches.resize(std::size_t(m_data->columnCount()));
-}
-
-const GridEngine::TextCache &GridEngine::textCache(int fieldIndex) const {
-    if (m_textCaches.size() <= std::size_t(fieldIndex))
-        m_textCaches.resize(std::size_t(fieldIndex) + 1);
-    auto &slot = m_textCaches[std::size_t(fieldIndex)];
-    if (!slot)
-        slot = std::make_unique<TextCache>();
-    return *slot;
+        m_textCaches.reserveFields(std::size_t(m_data->columnCount()));
 }
 
 // --- columns -------------------------------------------------------------------------------
@@ -187,7 +170,7 @@ void GridEngine::setColumns(std::vector<GridColumn> columns) {
     emit columnsAboutToChange();
     // Sort keys, groups and filters follow their fields into the new columns.
     const std::vector<GridColumn> old = std::move(m_columns);
-    const std::vector<FilterCondition> oldFilters = std::move(m_filters);
+    const std::vector<FilterCondition> oldFilters = m_filter.conditions();
     m_columns = std::move(columns);
     auto remap = [&](int oldColumn) {
         return oldColumn >= 0 && std::size_t(oldColumn) < old.size()
@@ -208,12 +191,13 @@ void GridEngine::setColumns(std::vector<GridColumn> columns) {
             groups.push_back(mapped);
     }
     m_groupColumns = groups;
-    m_filters.assign(m_columns.size(), FilterCondition());
+    std::vector<FilterCondition> filters(m_columns.size());
     for (std::size_t i = 0; i < oldFilters.size() && i < old.size(); ++i) {
         const int mapped = columnIndex(old[i].field);
-        if (mapped >= 0 && m_filters[std::size_t(mapped)].text().isEmpty())
-            m_filters[std::size_t(mapped)] = oldFilters[i];
+        if (mapped >= 0 && filters[std::size_t(mapped)].text().isEmpty())
+            filters[std::size_t(mapped)] = oldFilters[i];
     }
+    m_filter.setConditions(std::move(filters));
     m_order.resize(m_columns.size());
     std::iota(m_order.begin(), m_order.end(), 0);
     bindFields();
@@ -258,13 +242,13 @@ void GridEngine::removeColumn(int column) {
         if (group != column)
             groups.push_back(group > column ? group - 1 : group);
     }
-    std::vector<FilterCondition> filters = m_filters;
+    std::vector<FilterCondition> filters = m_filter.conditions();
     filters.erase(filters.begin() + column);
     emit columnsAboutToChange();
     m_columns = std::move(columns);
     m_sortKeys = std::move(keys);
     m_groupColumns = std::move(groups);
-    m_filters = std::move(filters);
+    m_filter.setConditions(std::move(filters));
     m_order = std::move(order);
     bindFields();
     rebuildVisible();
@@ -384,16 +368,8 @@ std::optional<Qt::SortOrder> GridEngine::sortOrder(int column) const {
 
 // The collation rank of every code of a text column, made when first needed and again when its
 // dictionary has grown.
-const std::vector<std::uint32_t> &GridEngine::collationRank(int fieldIndex) const {
-    const Column &column = m_data->column(fieldIndex);
-    auto &cache = const_cast<TextCache &>(textCache(fieldIndex));
-    if (!cache.ranked || cache.rankedSize != column.dictionary().size()) {
-        const std::uint32_t size = column.dictionary().size();
-        cache.rank = collationRanks(column.dictionary(), locale());
-        cache.rankedSize = size;
-        cache.ranked = true;
-    }
-    return cache.rank;
+const std::vector<std::uint32_t> &GridEngine::collationRank(int fieldIndex) {
+    return m_textCaches.collationRank(fieldIndex, m_data->column(fieldIndex), locale());
 }
 
 void GridEngine::computeOrder() {
@@ -507,14 +483,14 @@ void GridEngine::computeOrder() {
 void GridEngine::setFilterText(int column, const QString &text) {
     if (column < 0 || column >= columnCount())
         return;
-    FilterCondition &slot = m_filters[std::size_t(column)];
+    const FilterCondition &slot = m_filter.condition(column);
     if (slot.text() == text)
         return;
     const bool wasActive = slot.isActive();
-    slot = FilterCondition::parse(text, fieldType(column), locale());
+    m_filter.setCondition(column, FilterCondition::parse(text, fieldType(column), locale()));
     // A text that does not parse filters nothing: the rows only change if one of the two
     // conditions takes part.
-    if (wasActive || slot.isActive())
+    if (wasActive || m_filter.condition(column).isActive())
         request(Filter | Groups | Summaries | Lines);
 }
 
@@ -523,28 +499,23 @@ QString GridEngine::filterText(int column) const {
 }
 
 const FilterCondition &GridEngine::filterCondition(int column) const {
-    static const FilterCondition none;
-    if (column < 0 || std::size_t(column) >= m_filters.size())
-        return none;
-    return m_filters[std::size_t(column)];
+    return m_filter.condition(column);
 }
 
 bool GridEngine::hasFilter() const {
-    return std::any_of(m_filters.begin(), m_filters.end(),
-                       [](const FilterCondition &c) { return c.isActive(); });
+    return m_filter.hasCondition();
 }
 
 void GridEngine::setFilterActive(bool active) {
-    if (m_filterActive == active)
+    if (m_filter.isActive() == active)
         return;
-    m_filterActive = active;
+    m_filter.setActive(active);
     request(Filter | Groups | Summaries | Lines);
 }
 
 void GridEngine::clearFilter() {
     const bool had = hasFilter();
-    for (FilterCondition &condition : m_filters)
-        condition = FilterCondition();
+    m_filter.clearConditions();
     if (had)
         request(Filter | Groups | Summaries | Lines);
 }
@@ -552,94 +523,17 @@ void GridEngine::clearFilter() {
 QString GridEngine::filterDescription() const {
     QStringList parts;
     for (int column : m_order) {
-        const FilterCondition &condition = m_filters[std::size_t(column)];
+        const FilterCondition &condition = m_filter.condition(column);
         if (condition.isActive())
             parts << condition.description(m_columns[std::size_t(column)].headerText());
     }
     return parts.join(QStringLiteral(" si "));
 }
 
-// Which data rows pass the filter: independent of their order.
-void GridEngine::computePasses() {
-    const std::size_t count = m_data ? m_data->rowCount() : 0;
-    bool any = false;
-    std::vector<std::uint8_t> &pass = m_passes;
-    pass.clear();
-    for (std::size_t index = 0; m_filterActive && index < m_filters.size(); ++index) {
-        const FilterCondition &condition = m_filters[index];
-        const int field = fieldIndex(int(index));
-        if (!condition.isActive() || field < 0)
-            continue;
-        if (!any)
-            pass.assign(count, 1);
-        any = true;
-        const Column &column = m_data->column(field);
-        // A value compared on the threads; a null passes no condition, and the null bits are
-        // read only in a column that has nulls.
-        auto compare = [&](auto valueOf) {
-            const bool nulls = column.hasNulls();
-            inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-                for (std::size_t row = from; row < to; ++row)
-                    pass[row] &= std::uint8_t(!(nulls && column.isNull(row))
-                                              && condition.matches(valueOf(row)));
-            });
-        };
-        switch (column.type()) {
-        case ColumnType::Text: {
-            const TextCache &cache = textCache(field);
-            const std::uint32_t size = column.dictionary().size();
-            if (cache.foldedSize != size) {
-                auto &mutableCache = const_cast<TextCache &>(cache);
-                mutableCache.folded.resize(size);
-                const std::uint32_t done = mutableCache.foldedSize;
-                inParallel(size - done, [&](std::uint32_t from, std::uint32_t to) {
-                    for (std::uint32_t code = done + from; code < done + to; ++code)
-                        mutableCache.folded[code] = foldText(column.dictionary().at(code));
-                });
-                mutableCache.foldedSize = size;
-            }
-            std::vector<std::uint8_t> codeMatches(size);
-            const std::string &needle = condition.needle();
-            inParallel(size, [&](std::uint32_t from, std::uint32_t to) {
-                for (std::uint32_t code = from; code < to; ++code)
-                    codeMatches[code] = cache.folded[code].find(needle) != std::string::npos;
-            });
-            const bool nulls = column.hasNulls();
-            inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-                for (std::size_t row = from; row < to; ++row)
-                    pass[row] &= std::uint8_t((nulls && column.isNull(row) ? 0 : 1)
-                                              & codeMatches[column.textCode(row)]);
-            });
-            break;
-        }
-        case ColumnType::Integer:
-        case ColumnType::Date:
-            compare([&column](std::size_t row) { return double(column.integer(row)); });
-            break;
-        case ColumnType::BigInt:
-        case ColumnType::Timestamp:
-            compare([&column](std::size_t row) { return double(column.bigint(row)); });
-            break;
-        case ColumnType::Double:
-            compare([reals = column.reals()](std::size_t row) { return reals[row]; });
-            break;
-        case ColumnType::Boolean:
-            compare([&column](std::size_t row) { return column.boolean(row) ? 1.0 : 0.0; });
-            break;
-        case ColumnType::Bytes:
-            break;
-        }
-    }
-    // A row being inserted stays in sight while the user fills it in.
-    if (any && m_source && m_source->state() == DataSource::State::Insert
-        && m_source->currentRow() >= 0 && std::size_t(m_source->currentRow()) < count)
-        pass[std::size_t(m_source->currentRow())] = 1;
-}
-
 // The rows that pass, in display order.
 void GridEngine::collectRows() {
     const std::size_t count = m_sorted.size();
-    const std::vector<std::uint8_t> &pass = m_passes;
+    const std::vector<std::uint8_t> &pass = m_filter.passes();
     if (pass.size() != count) {
         m_rows.resize(count);
         inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
@@ -796,7 +690,7 @@ int GridEngine::groupOfDataRow(qsizetype dataRow, int level) const {
         return -1;
     if (m_orderPending) {
         // One level grouped by code: the row's code names its group, no order needed.
-        if (level != 0 || (!m_passes.empty() && !m_passes[std::size_t(dataRow)]))
+        if (level != 0 || (!m_filter.passes().empty() && !m_filter.passes()[std::size_t(dataRow)]))
             return -1;
         const Column &column = m_data->column(fieldIndex(m_groupColumns.front()));
         const auto row = std::size_t(dataRow);
@@ -1098,7 +992,7 @@ const Column *GridEngine::codeGroupingColumn() const {
     constexpr std::uint32_t largestDictionary = 8192; // accumulators per thread, field and code
     if (!m_data || m_groupColumns.size() != 1 || (m_source && m_source->isEditing()))
         return nullptr;
-    if (!m_passes.empty() && m_passes.size() != m_data->rowCount())
+    if (!m_filter.passes().empty() && m_filter.passes().size() != m_data->rowCount())
         return nullptr;
     const int field = fieldIndex(m_groupColumns.front());
     if (field < 0)
@@ -1230,7 +1124,8 @@ GridEngine::addUp(std::size_t count, const std::vector<SummaryField> &fields, st
 template<typename Body>
 void GridEngine::withCodeSlots(const Column &column, const Body &body) const {
     const std::size_t count = m_data->rowCount();
-    const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
+    const std::uint8_t *passMask
+        = m_filter.passes().size() == count ? m_filter.passes().data() : nullptr;
     const std::uint32_t *codes = column.textCodes();
     const std::vector<bool> &nulls = column.nullFlags();
     auto filtered = [&](auto byCode) {
@@ -1265,8 +1160,9 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
     const bool groupSums = !m_groups.empty() && anyComputed(m_groupItems);
     const bool footerSums = anyComputed(m_footerItems);
     // The filter's mask tells which rows pass, when it was made for the rows there are now.
-    const bool allRowsPass = m_passes.empty() && std::size_t(filteredRowCount()) == count;
-    const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
+    const bool allRowsPass = m_filter.passes().empty() && std::size_t(filteredRowCount()) == count;
+    const std::uint8_t *passMask
+        = m_filter.passes().size() == count ? m_filter.passes().data() : nullptr;
     const std::size_t slotCount = groupSums ? m_groups.size() + 1 : 2;
     const std::vector<SummaryField> fields = summaryFields(groupSums);
     // Sums made beside the sort serve when they were made of what is asked now.
@@ -1710,11 +1606,11 @@ GridLayoutState GridEngine::layoutState() const {
     for (int column : m_groupColumns)
         state.groupFields.push_back(m_columns[std::size_t(column)].field);
     for (int index : m_order) {
-        const FilterCondition &condition = m_filters[std::size_t(index)];
+        const FilterCondition &condition = m_filter.condition(index);
         if (!condition.text().trimmed().isEmpty())
             state.filters.push_back({m_columns[std::size_t(index)].field, condition.text()});
     }
-    state.filterActive = m_filterActive;
+    state.filterActive = m_filter.isActive();
     state.footerSummaries = m_footerItems;
     state.groupSummaries = m_groupItems;
     return state;
@@ -1734,7 +1630,6 @@ void GridEngine::applyLayoutState(const GridLayoutState &state, bool useFilter, 
         column.visible = saved.visible;
         columns.push_back(column);
     }
-    const std::vector<FilterCondition> previousFilters = m_filters;
     setColumns(std::move(columns));
     std::vector<SortKey> keys;
     for (const GridLayoutState::SortKey &key : state.sortKeys)
@@ -1746,15 +1641,14 @@ void GridEngine::applyLayoutState(const GridLayoutState &state, bool useFilter, 
         groups.push_back(columnIndex(field));
     setGroupColumns(std::move(groups));
     if (useFilter) {
-        for (FilterCondition &condition : m_filters)
-            condition = FilterCondition();
+        m_filter.clearConditions();
         for (const GridLayoutState::Filter &filter : state.filters) {
             const int column = columnIndex(filter.field);
             if (column >= 0)
-                m_filters[std::size_t(column)]
-                    = FilterCondition::parse(filter.text, fieldType(column), locale());
+                m_filter.setCondition(
+                    column, FilterCondition::parse(filter.text, fieldType(column), locale()));
         }
-        m_filterActive = state.filterActive;
+        m_filter.setActive(state.filterActive);
         request(Filter | Groups | Summaries | Lines);
     }
     if (useSummaries) {
@@ -1790,7 +1684,7 @@ void GridEngine::request(unsigned work) {
 void GridEngine::recompute(unsigned work) {
     emit aboutToRecompute();
     if (work & Filter)
-        computePasses();
+        m_filter.computePasses(m_data, m_fieldOfColumn, m_textCaches, m_source.data());
     // Collapsed groups of one text column are found by code, with no sort. Otherwise the sums
     // of a grouping by one text column go by dictionary code, whatever the order: on a large
     // data set they are made beside the sort instead of after it.

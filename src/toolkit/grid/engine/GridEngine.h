@@ -5,9 +5,11 @@
 #include "FilterCondition.h"
 #include "GridColumn.h"
 #include "GridLayoutState.h"
+#include "RowFilter.h"
 #include "RowLists.h"
 #include "SummaryAccumulator.h"
 #include "SummaryItem.h"
+#include "TextColumnCaches.h"
 
 #include <DataSet.h>
 #include <DataSource.h>
@@ -149,7 +151,7 @@ public:
     bool hasFilter() const; // some valid condition exists (whether active or not)
     // Switched off, the conditions stay but every row passes (the filter panel's check box).
     void setFilterActive(bool active);
-    bool isFilterActive() const { return m_filterActive; }
+    bool isFilterActive() const { return m_filter.isActive(); }
     void clearFilter();
     // The filter panel's text: the valid conditions in display order joined by " si ",
     // empty when there is none.
@@ -282,7 +284,6 @@ signals:
     void dataRowChanged(qsizetype dataRow);
 
 private:
-    struct TextCache;
     // A stretch of lines: a group header, a group footer, or consecutive data rows.
     struct Segment {
         DisplayRow::Kind kind = DisplayRow::Kind::Data;
@@ -306,7 +307,6 @@ private:
     void bindFields();
     void rebuildVisible();
     void followSource();
-    const TextCache &textCache(int fieldIndex) const;
     // The sums of the summary fields per dictionary code of the one text column grouped on.
     // They do not depend on the order of the rows, so they can be made beside the sort.
     struct CodeSums {
@@ -315,12 +315,11 @@ private:
         // Per field: [0] the rows the filter drops, [1] the nulls, [2 + code] each value.
         std::vector<std::vector<SummaryAccumulator>> byField;
     };
-    const std::vector<std::uint32_t> &collationRank(int fieldIndex) const;
+    const std::vector<std::uint32_t> &collationRank(int fieldIndex);
     void computeOrder();
     // The order of the rows, when the groups were found without it.
     void makeOrder();
     void ensureOrder() const;
-    void computePasses();
     void collectRows();
     void computeGroups();
     const Column *collapsedCodeGrouping() const;
@@ -358,8 +357,7 @@ private:
     std::vector<int> m_visible;
 
     std::vector<SortKey> m_sortKeys;
-    std::vector<FilterCondition> m_filters; // per column
-    bool m_filterActive = true;
+    RowFilter m_filter;
     std::vector<int> m_groupColumns;
     bool m_expandedByDefault = false;
     GroupFooterMode m_groupFooterMode = GroupFooterMode::Always;
@@ -368,7 +366,7 @@ private:
     std::vector<SummaryItem> m_groupItems;
 
     // Derived data.
-    mutable std::vector<std::unique_ptr<TextCache>> m_textCaches; // per data set column
+    TextColumnCaches m_textCaches;
     RowList m_sorted;                      // every data row, in display order
     RowList m_rows;                        // m_sorted without the rows the filter drops
     bool m_orderPending = false;           // groups by code known, m_sorted and m_rows not made
@@ -377,7 +375,6 @@ private:
     KeyList m_leadKeys;                    // its keys, aligned with m_sorted
     std::vector<std::uint32_t> m_leadRuns; // where runs of equal keys start, when the sort knew
     KeyList m_rowKeys;                     // the same aligned with m_rows (when filtered)
-    std::vector<std::uint8_t> m_passes;    // per data row, 1 when it passes; empty: all pass
     std::vector<Group> m_groups;           // in display order, parents before children
     std::vector<int> m_groupEnd;           // per group: the index after its last descendant
     std::vector<SummaryAccumulator> m_footerValues;             // per footer item
