@@ -1384,88 +1384,21 @@ void GridEngine::computeLines() {
         }))
         makeOrder();
     m_positionOfRow.clear();
-    m_segments.clear();
-    m_lineOfRowValid = false;
-    m_lineOfGroup.clear();
-    qsizetype line = 0;
-    auto push = [&](Segment segment) {
-        segment.firstLine = line;
-        line += segment.length;
-        if (segment.length > 0)
-            m_segments.push_back(segment);
-    };
-    const int levels = int(m_groupColumns.size());
-    if (levels == 0) {
-        push({DisplayRow::Kind::Data, 0, qsizetype(m_rows.size()), 0, -1, 0});
-        m_displayCount = line;
-        return;
-    }
     const bool footers = m_groupFooterMode != GroupFooterMode::Hidden && anyComputed(m_groupItems);
-    // Walks the groups in display order; a collapsed group skips its descendants.
-    auto walk = [&](auto &self, int group) -> void {
-        const Group &current = m_groups[std::size_t(group)];
-        push({DisplayRow::Kind::GroupHeader, 0, 1, 0, group, current.level});
-        if (current.expanded) {
-            if (current.level == levels - 1) {
-                push({DisplayRow::Kind::Data, 0, current.rowCount, current.first, group, levels});
-            } else {
-                for (int child = group + 1; child < m_groupEnd[std::size_t(group)];
-                     child = m_groupEnd[std::size_t(child)])
-                    self(self, child);
-            }
-        }
-        if (footers && (current.expanded || m_groupFooterMode == GroupFooterMode::Always))
-            push({DisplayRow::Kind::GroupFooter, 0, 1, 0, group, current.level});
-    };
-    for (int group = 0; group < int(m_groups.size()); group = m_groupEnd[std::size_t(group)])
-        walk(walk, group);
-    m_displayCount = line;
+    m_lines.compute(qsizetype(m_rows.size()), m_groups, m_groupEnd, int(m_groupColumns.size()),
+                    footers, m_groupFooterMode == GroupFooterMode::Always);
 }
 
 DisplayRow GridEngine::displayRow(qsizetype line) const {
-    DisplayRow result;
-    if (line < 0 || line >= m_displayCount)
-        return result;
-    const auto found = std::upper_bound(
-        m_segments.begin(), m_segments.end(), line,
-        [](qsizetype value, const Segment &segment) { return value < segment.firstLine; });
-    const Segment &segment = *(found - 1);
-    result.kind = segment.kind;
-    result.group = segment.group;
-    result.level = segment.level;
-    if (segment.kind == DisplayRow::Kind::Data)
-        result.dataRow = m_rows[std::size_t(segment.firstRow + (line - segment.firstLine))];
-    return result;
+    return m_lines.displayRow(line, m_rows);
 }
 
 qsizetype GridEngine::displayRowOfDataRow(qsizetype dataRow) const {
-    if (!m_data || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
-        return -1;
-    if (!m_lineOfRowValid) {
-        m_lineOfRow.assign(m_data->rowCount(), -1);
-        for (const Segment &segment : m_segments) {
-            if (segment.kind != DisplayRow::Kind::Data)
-                continue;
-            for (qsizetype i = 0; i < segment.length; ++i)
-                m_lineOfRow[m_rows[std::size_t(segment.firstRow + i)]]
-                    = std::int32_t(segment.firstLine + i);
-        }
-        m_lineOfRowValid = true;
-    }
-    return m_lineOfRow[std::size_t(dataRow)];
+    return m_lines.lineOfDataRow(dataRow, m_data ? m_data->rowCount() : 0, m_rows);
 }
 
 qsizetype GridEngine::displayRowOfGroup(int group) const {
-    if (group < 0 || std::size_t(group) >= m_groups.size())
-        return -1;
-    if (m_lineOfGroup.size() != m_groups.size()) {
-        m_lineOfGroup.assign(m_groups.size(), -1);
-        for (const Segment &segment : m_segments) {
-            if (segment.kind == DisplayRow::Kind::GroupHeader)
-                m_lineOfGroup[std::size_t(segment.group)] = segment.firstLine;
-        }
-    }
-    return m_lineOfGroup[std::size_t(group)];
+    return m_lines.lineOfGroup(group, m_groups.size());
 }
 
 qsizetype GridEngine::revealDataRow(qsizetype dataRow) {
@@ -1516,7 +1449,7 @@ bool GridEngine::isNull(qsizetype dataRow, int column) const {
 qsizetype GridEngine::findIncremental(int column, const QString &prefix, qsizetype fromLine,
                                       int direction) const {
     const int field = fieldIndex(column);
-    if (field < 0 || prefix.isEmpty() || m_displayCount == 0)
+    if (field < 0 || prefix.isEmpty() || m_lines.count() == 0)
         return -1;
     const Column &data = m_data->column(field);
     const std::string folded = foldText(prefix).toStdString();
@@ -1528,8 +1461,8 @@ qsizetype GridEngine::findIncremental(int column, const QString &prefix, qsizety
             codeMatches[code] = foldText(data.dictionary().at(code)).starts_with(folded);
     }
     const qsizetype step = direction < 0 ? -1 : 1;
-    for (qsizetype line = std::clamp<qsizetype>(fromLine, 0, m_displayCount - 1);
-         line >= 0 && line < m_displayCount; line += step) {
+    for (qsizetype line = std::clamp<qsizetype>(fromLine, 0, m_lines.count() - 1);
+         line >= 0 && line < m_lines.count(); line += step) {
         const DisplayRow row = displayRow(line);
         if (row.kind != DisplayRow::Kind::Data || data.isNull(std::size_t(row.dataRow)))
             continue;
@@ -1552,7 +1485,7 @@ GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
     std::size_t cells = 0; // at most this many add into the one sum
     for (const SelectionRange &range : ranges) {
         const SelectionRange cut{
-            std::max<qsizetype>(range.firstLine, 0), std::min(range.lastLine, m_displayCount - 1),
+            std::max<qsizetype>(range.firstLine, 0), std::min(range.lastLine, m_lines.count() - 1),
             std::max(range.firstColumn, 0), std::min(range.lastColumn, int(m_visible.size()) - 1)};
         if (cut.firstLine > cut.lastLine || cut.firstColumn > cut.lastColumn)
             continue;
@@ -1568,7 +1501,7 @@ GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
             const Column &column = m_data->column(field);
             // As the footer adds them, so that a whole column selected shows the footer's sum.
             const bool inHundredths = addsInHundredths(column, cells);
-            for (const Segment &segment : m_segments) {
+            for (const DisplayLines::Segment &segment : m_lines.segments()) {
                 if (segment.kind != DisplayRow::Kind::Data)
                     continue;
                 const qsizetype from = std::max(range.firstLine, segment.firstLine);

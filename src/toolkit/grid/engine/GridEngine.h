@@ -1,11 +1,13 @@
 #pragma once
 
 #include "CellFormatter.h"
+#include "DisplayLines.h"
 #include "DisplayRow.h"
 #include "FilterCondition.h"
 #include "GridColumn.h"
 #include "GridLayoutState.h"
 #include "RowFilter.h"
+#include "RowGroup.h"
 #include "RowLists.h"
 #include "SummaryAccumulator.h"
 #include "SummaryItem.h"
@@ -69,16 +71,8 @@ public:
         bool operator==(const SortKey &) const = default;
     };
 
-    // A group of rows with the same values of the group columns down to its level.
-    struct Group {
-        int level = 0;
-        int parent = -1;         // the enclosing group, -1 at level 0
-        int column = -1;         // the group column of this level
-        qsizetype first = 0;     // range [first, first + rowCount) in filteredRows()
-        qsizetype rowCount = 0;  // data rows in the group, after the filter
-        qsizetype sampleRow = 0; // one data row of the group, for its value
-        bool expanded = false;
-    };
+    // A group of rows with the same values of the group columns down to its level (RowGroup.h).
+    using Group = RowGroup;
 
     // Header-click semantics of the widgets.
     enum class SortMode { Replace, Add };
@@ -213,7 +207,7 @@ public:
     qsizetype filteredRowCount() const;
     // The lines the grid shows: data rows, group headers and group footers, expanded groups
     // opened. Looking one up costs O(log groups), wherever it is.
-    qsizetype displayRowCount() const { return m_displayCount; }
+    qsizetype displayRowCount() const { return m_lines.count(); }
     DisplayRow displayRow(qsizetype line) const;
     // The line showing `dataRow`, -1 when it is filtered out or inside a collapsed group.
     qsizetype displayRowOfDataRow(qsizetype dataRow) const;
@@ -284,15 +278,6 @@ signals:
     void dataRowChanged(qsizetype dataRow);
 
 private:
-    // A stretch of lines: a group header, a group footer, or consecutive data rows.
-    struct Segment {
-        DisplayRow::Kind kind = DisplayRow::Kind::Data;
-        qsizetype firstLine = 0;
-        qsizetype length = 1;
-        qsizetype firstRow = 0; // Data: index into m_rows of the first line
-        int group = -1;
-        int level = 0;
-    };
     // A field the summary items read, and whether one of them asks its minimum or maximum.
     struct SummaryField {
         const Column *column = nullptr; // null: the items that count rows
@@ -379,11 +364,7 @@ private:
     std::vector<int> m_groupEnd;           // per group: the index after its last descendant
     std::vector<SummaryAccumulator> m_footerValues;             // per footer item
     std::vector<std::vector<SummaryAccumulator>> m_groupValues; // per group, per group item
-    std::vector<Segment> m_segments;
-    qsizetype m_displayCount = 0;
-    mutable std::vector<std::int32_t> m_lineOfRow; // inverse map, built when first asked
-    mutable bool m_lineOfRowValid = false;
-    mutable std::vector<qsizetype> m_lineOfGroup;
+    DisplayLines m_lines;
     mutable std::vector<std::int32_t> m_positionOfRow; // index in m_rows, built when first asked
     int m_batchDepth = 0;
     unsigned m_pendingWork = 0;
