@@ -373,109 +373,19 @@ const std::vector<std::uint32_t> &GridEngine::collationRank(int fieldIndex) {
 }
 
 void GridEngine::computeOrder() {
-    m_orderPending = false;
     m_groupOfSlot.clear();
-    const std::size_t count = m_data ? m_data->rowCount() : 0;
-    // On the threads: the pages of a fresh array are faulted in where they are first written.
-    m_sorted.resize(count);
-    inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-        std::iota(m_sorted.begin() + from, m_sorted.begin() + to, from);
-    });
-    m_leadColumn = -1;
-    m_leadKeys.clear();
-    m_leadRuns.clear();
-    if (count < 2)
-        return;
-
     // Group columns lead, each in its sort key's direction; then the remaining sort keys.
-    std::vector<SortKey> keys;
+    std::vector<RowOrder::Key> keys;
     for (int column : m_groupColumns)
-        keys.push_back({column, sortOrder(column).value_or(Qt::AscendingOrder)});
+        keys.push_back(
+            {column, fieldIndex(column), sortOrder(column).value_or(Qt::AscendingOrder)});
     for (const SortKey &key : m_sortKeys) {
         if (std::find(m_groupColumns.begin(), m_groupColumns.end(), key.column)
             == m_groupColumns.end())
-            keys.push_back(key);
+            keys.push_back({key.column, fieldIndex(key.column), key.order});
     }
 
-    KeyList values(count);
-    RowList scratch;
-    // Least significant key first: every pass is stable, so earlier keys decide ties last.
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        m_leadColumn = -1;
-        const int field = fieldIndex(key->column);
-        if (field < 0)
-            continue;
-        const Column &column = m_data->column(field);
-        const bool descending = key->order == Qt::DescendingOrder;
-        const std::uint32_t *rank
-            = column.type() == ColumnType::Text ? collationRank(field).data() : nullptr;
-        // Keys of up to 32 bits leave room for the null below every value (0); 64-bit keys
-        // have none, and their nulls are moved by a stable partition afterwards.
-        bool hasNulls = false;
-        bool nullsInKey = true;
-        auto build = [&](auto valueOf) {
-            // Without nulls in the column, no null bit is read.
-            const bool nulls = column.hasNulls();
-            inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-                for (std::uint32_t i = from; i < to; ++i) {
-                    const std::uint32_t row = m_sorted[i];
-                    const std::uint64_t value = nulls && column.isNull(row) ? 0 : valueOf(row);
-                    values[i] = descending ? ~value : value;
-                }
-            });
-        };
-        switch (column.type()) {
-        case ColumnType::Text:
-            build([&](std::uint32_t row) { return std::uint64_t(rank[column.textCode(row)]) + 1; });
-            break;
-        case ColumnType::Integer:
-        case ColumnType::Date:
-            build([&](std::uint32_t row) {
-                return std::uint64_t(std::uint32_t(column.integer(row)) ^ 0x80000000u) + 1;
-            });
-            break;
-        case ColumnType::Boolean:
-            build([&](std::uint32_t row) { return std::uint64_t(column.boolean(row) ? 2 : 1); });
-            break;
-        case ColumnType::BigInt:
-        case ColumnType::Timestamp:
-            nullsInKey = false;
-            build([&](std::uint32_t row) {
-                return std::uint64_t(column.bigint(row)) ^ 0x8000000000000000ULL;
-            });
-            break;
-        case ColumnType::Double:
-            nullsInKey = false;
-            build([&](std::uint32_t row) { return orderedBits(column.real(row)); });
-            break;
-        case ColumnType::Bytes:
-            continue; // not sortable: the order stays
-        }
-        if (!nullsInKey)
-            hasNulls = column.hasNulls();
-        radixSort(values, m_sorted, m_leadRuns);
-        if (hasNulls) {
-            // Nulls are smaller than any value: first going up, last going down.
-            scratch.clear();
-            scratch.reserve(count);
-            for (int pass = 0; pass < 2; ++pass) {
-                const bool wantNull = (pass == 0) != descending;
-                for (std::uint32_t row : m_sorted) {
-                    if (column.isNull(row) == wantNull)
-                        scratch.push_back(row);
-                }
-            }
-            m_sorted.swap(scratch);
-        } else {
-            // The keys of the leading column stay aligned with the order: the groups of the
-            // first level are where they change.
-            m_leadColumn = key->column;
-        }
-    }
-    if (m_leadColumn >= 0)
-        m_leadKeys = std::move(values);
-    else
-        m_leadRuns.clear();
+    m_rowOrder.sort(m_data, keys, m_textCaches, locale());
 }
 
 // --- filter --------------------------------------------------------------------------------
@@ -528,46 +438,6 @@ QString GridEngine::filterDescription() const {
             parts << condition.description(m_columns[std::size_t(column)].headerText());
     }
     return parts.join(QStringLiteral(" si "));
-}
-
-// The rows that pass, in display order.
-void GridEngine::collectRows() {
-    const std::size_t count = m_sorted.size();
-    const std::vector<std::uint8_t> &pass = m_filter.passes();
-    if (pass.size() != count) {
-        m_rows.resize(count);
-        inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-            std::copy(m_sorted.begin() + from, m_sorted.begin() + to, m_rows.begin() + from);
-        });
-        m_rowKeys.clear(); // the leading keys apply as they are
-        return;
-    }
-    // Slice by slice on the threads: each counts the rows of its slice that pass, then writes
-    // them where the slices before it end.
-    const bool withKeys = m_leadColumn >= 0;
-    const unsigned parts = threadsFor(count);
-    std::vector<std::size_t> firstOut(parts + 1, 0);
-    inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
-        std::size_t kept = 0;
-        for (std::size_t i = from; i < to; ++i)
-            kept += pass[m_sorted[i]];
-        firstOut[part + 1] = kept;
-    });
-    std::partial_sum(firstOut.begin(), firstOut.end(), firstOut.begin());
-    m_rows.resize(firstOut[parts]);
-    m_rowKeys.resize(withKeys ? firstOut[parts] : 0);
-    inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
-        std::size_t out = firstOut[part];
-        for (std::size_t i = from; i < to; ++i) {
-            const std::uint32_t row = m_sorted[i];
-            if (pass[row]) {
-                m_rows[out] = row;
-                if (withKeys)
-                    m_rowKeys[out] = m_leadKeys[i];
-                ++out;
-            }
-        }
-    });
 }
 
 // --- grouping ------------------------------------------------------------------------------
@@ -688,7 +558,7 @@ int GridEngine::findGroup(const std::vector<std::uint64_t> &key) const {
 int GridEngine::groupOfDataRow(qsizetype dataRow, int level) const {
     if (m_groups.empty() || !m_data || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
         return -1;
-    if (m_orderPending) {
+    if (m_rowOrder.isPending()) {
         // One level grouped by code: the row's code names its group, no order needed.
         if (level != 0 || (!m_filter.passes().empty() && !m_filter.passes()[std::size_t(dataRow)]))
             return -1;
@@ -699,8 +569,8 @@ int GridEngine::groupOfDataRow(qsizetype dataRow, int level) const {
     }
     if (m_positionOfRow.size() != m_data->rowCount()) {
         m_positionOfRow.assign(m_data->rowCount(), -1);
-        for (std::size_t position = 0; position < m_rows.size(); ++position)
-            m_positionOfRow[m_rows[position]] = std::int32_t(position);
+        for (std::size_t position = 0; position < m_rowOrder.rows().size(); ++position)
+            m_positionOfRow[m_rowOrder.rows()[position]] = std::int32_t(position);
     }
     const qsizetype position = m_positionOfRow[std::size_t(dataRow)];
     if (position < 0)
@@ -720,16 +590,18 @@ void GridEngine::computeGroups() {
     m_groups.clear();
     m_groupEnd.clear();
     const int levels = int(m_groupColumns.size());
-    if (levels == 0 || m_rows.empty())
+    if (levels == 0 || m_rowOrder.rows().empty())
         return;
     const std::uint64_t *leadKeys = nullptr;
-    if (m_leadColumn >= 0 && m_leadColumn == m_groupColumns[0]) {
-        if (m_rows.size() == m_sorted.size() && m_leadKeys.size() == m_rows.size())
-            leadKeys = m_leadKeys.data();
-        else if (m_rowKeys.size() == m_rows.size())
-            leadKeys = m_rowKeys.data();
+    if (m_rowOrder.leadColumn() >= 0 && m_rowOrder.leadColumn() == m_groupColumns[0]) {
+        if (m_rowOrder.rows().size() == m_rowOrder.sorted().size()
+            && m_rowOrder.leadKeys().size() == m_rowOrder.rows().size())
+            leadKeys = m_rowOrder.leadKeys().data();
+        else if (m_rowOrder.rowKeys().size() == m_rowOrder.rows().size())
+            leadKeys = m_rowOrder.rowKeys().data();
     }
-    if (levels == 1 && leadKeys && !m_leadRuns.empty() && m_rows.size() == m_sorted.size())
+    if (levels == 1 && leadKeys && !m_rowOrder.leadRuns().empty()
+        && m_rowOrder.rows().size() == m_rowOrder.sorted().size())
         groupByRuns();
     else
         groupRowByRow(leadKeys);
@@ -757,13 +629,7 @@ const Column *GridEngine::collapsedCodeGrouping() const {
 void GridEngine::groupByCodes(const Column &column) {
     m_groups.clear();
     m_groupEnd.clear();
-    m_sorted.clear();
-    m_rows.clear();
-    m_rowKeys.clear();
-    m_leadKeys.clear();
-    m_leadRuns.clear();
-    m_leadColumn = -1;
-    m_orderPending = true;
+    m_rowOrder.defer();
     const std::size_t count = m_data->rowCount();
     const std::size_t slotCount = std::size_t(column.dictionary().size()) + 2;
     const unsigned parts = threadsFor(count);
@@ -831,23 +697,23 @@ void GridEngine::groupByCodes(const Column &column) {
 // The groups found by code are those this order gives: the same sizes in the same places.
 void GridEngine::makeOrder() {
     computeOrder();
-    collectRows();
+    m_rowOrder.keepPassing(m_filter.passes());
     m_positionOfRow.clear();
 }
 
 void GridEngine::ensureOrder() const {
-    if (m_orderPending)
+    if (m_rowOrder.isPending())
         const_cast<GridEngine *>(this)->makeOrder();
 }
 
 const GridEngine::RowList &GridEngine::filteredRows() const {
     ensureOrder();
-    return m_rows;
+    return m_rowOrder.rows();
 }
 
 qsizetype GridEngine::filteredRowCount() const {
-    if (!m_orderPending)
-        return qsizetype(m_rows.size());
+    if (!m_rowOrder.isPending())
+        return qsizetype(m_rowOrder.rows().size());
     // One level of groups, which hold every row that passes.
     return m_groups.empty() ? 0 : m_groups.back().first + m_groups.back().rowCount;
 }
@@ -855,15 +721,16 @@ qsizetype GridEngine::filteredRowCount() const {
 // One level, every row passing, and the sort found where its keys change: each run of equal
 // keys is a group, with nothing read from the rows.
 void GridEngine::groupByRuns() {
-    for (std::size_t run = 0; run < m_leadRuns.size(); ++run) {
-        const std::uint32_t first = m_leadRuns[run];
-        const std::uint32_t end
-            = run + 1 < m_leadRuns.size() ? m_leadRuns[run + 1] : std::uint32_t(m_rows.size());
+    for (std::size_t run = 0; run < m_rowOrder.leadRuns().size(); ++run) {
+        const std::uint32_t first = m_rowOrder.leadRuns()[run];
+        const std::uint32_t end = run + 1 < m_rowOrder.leadRuns().size()
+                                      ? m_rowOrder.leadRuns()[run + 1]
+                                      : std::uint32_t(m_rowOrder.rows().size());
         Group group;
         group.column = m_groupColumns[0];
         group.first = first;
         group.rowCount = end - first;
-        group.sampleRow = m_rows[first];
+        group.sampleRow = m_rowOrder.rows()[first];
         group.expanded = m_expandedByDefault;
         m_groups.push_back(group);
         m_groupEnd.push_back(int(m_groups.size()));
@@ -871,7 +738,7 @@ void GridEngine::groupByRuns() {
 }
 
 // The groups of every level where the values of consecutive rows change; `leadKeys`, when
-// given, are the sort keys of the first level aligned with m_rows.
+// given, are the sort keys of the first level aligned with m_rowOrder.rows().
 void GridEngine::groupRowByRow(const std::uint64_t *leadKeys) {
     const int levels = int(m_groupColumns.size());
     std::vector<const Column *> columns(std::size_t(levels), nullptr);
@@ -892,13 +759,13 @@ void GridEngine::groupRowByRow(const std::uint64_t *leadKeys) {
             open[std::size_t(level)] = -1;
         }
     };
-    for (std::size_t position = 0; position < m_rows.size(); ++position) {
-        const std::uint32_t row = m_rows[position];
+    for (std::size_t position = 0; position < m_rowOrder.rows().size(); ++position) {
+        const std::uint32_t row = m_rowOrder.rows()[position];
         int changed = 0;
         if (position == 0) {
             changed = 0;
         } else {
-            const std::uint32_t previous = m_rows[position - 1];
+            const std::uint32_t previous = m_rowOrder.rows()[position - 1];
             changed = levels;
             for (int level = 0; level < levels; ++level) {
                 const Column *column = columns[std::size_t(level)];
@@ -932,15 +799,16 @@ void GridEngine::groupRowByRow(const std::uint64_t *leadKeys) {
             const std::uint64_t key = leadKeys[position];
             std::size_t inside = position;
             std::size_t step = 1;
-            while (inside + step < m_rows.size() && leadKeys[inside + step] == key) {
+            while (inside + step < m_rowOrder.rows().size() && leadKeys[inside + step] == key) {
                 inside += step;
                 step *= 2;
             }
-            const std::uint64_t *limit = leadKeys + std::min(m_rows.size(), inside + step);
+            const std::uint64_t *limit
+                = leadKeys + std::min(m_rowOrder.rows().size(), inside + step);
             position = std::size_t(std::upper_bound(leadKeys + inside, limit, key) - leadKeys) - 1;
         }
     }
-    close(0, qsizetype(m_rows.size()));
+    close(0, qsizetype(m_rowOrder.rows().size()));
 }
 
 QString GridEngine::groupValueText(int group) const {
@@ -1188,15 +1056,17 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
         RowList slot;
         if (groupSums || (footerSums && !allRowsPass && !passMask)) {
             ensureOrder(); // the rows of the groups are looked up in it
-            // Rows outside every group (or outside m_rows) are the ones the filter dropped.
+            // Rows outside every group (or outside m_rowOrder.rows()) are the ones the filter
+            // dropped.
             slot.resize(count);
-            // The slots are not zeroed when made: every row that no group or m_rows names is.
-            if (m_rows.size() != count || !groupSums)
+            // The slots are not zeroed when made: every row that no group or m_rowOrder.rows()
+            // names is.
+            if (m_rowOrder.rows().size() != count || !groupSums)
                 inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
                     std::fill(slot.begin() + from, slot.begin() + to, 0u);
                 });
             if (!groupSums) {
-                for (std::uint32_t row : m_rows)
+                for (std::uint32_t row : m_rowOrder.rows())
                     slot[row] = 1;
             }
             const int innermost = int(m_groupColumns.size()) - 1;
@@ -1208,7 +1078,7 @@ void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
                                    continue;
                                for (qsizetype position = target.first;
                                     position < target.first + target.rowCount; ++position)
-                                   slot[m_rows[std::size_t(position)]] = group + 1;
+                                   slot[m_rowOrder.rows()[std::size_t(position)]] = group + 1;
                            }
                        });
         }
@@ -1379,22 +1249,23 @@ bool GridEngine::hasGroupSummary(int column) const {
 // --- lines ---------------------------------------------------------------------------------
 
 void GridEngine::computeLines() {
-    if (m_orderPending && std::any_of(m_groups.begin(), m_groups.end(), [](const Group &group) {
-            return group.expanded;
-        }))
+    if (m_rowOrder.isPending()
+        && std::any_of(m_groups.begin(), m_groups.end(),
+                       [](const Group &group) { return group.expanded; }))
         makeOrder();
     m_positionOfRow.clear();
     const bool footers = m_groupFooterMode != GroupFooterMode::Hidden && anyComputed(m_groupItems);
-    m_lines.compute(qsizetype(m_rows.size()), m_groups, m_groupEnd, int(m_groupColumns.size()),
-                    footers, m_groupFooterMode == GroupFooterMode::Always);
+    m_lines.compute(qsizetype(m_rowOrder.rows().size()), m_groups, m_groupEnd,
+                    int(m_groupColumns.size()), footers,
+                    m_groupFooterMode == GroupFooterMode::Always);
 }
 
 DisplayRow GridEngine::displayRow(qsizetype line) const {
-    return m_lines.displayRow(line, m_rows);
+    return m_lines.displayRow(line, m_rowOrder.rows());
 }
 
 qsizetype GridEngine::displayRowOfDataRow(qsizetype dataRow) const {
-    return m_lines.lineOfDataRow(dataRow, m_data ? m_data->rowCount() : 0, m_rows);
+    return m_lines.lineOfDataRow(dataRow, m_data ? m_data->rowCount() : 0, m_rowOrder.rows());
 }
 
 qsizetype GridEngine::displayRowOfGroup(int group) const {
@@ -1406,10 +1277,11 @@ qsizetype GridEngine::revealDataRow(qsizetype dataRow) {
     if (shown >= 0 || m_groups.empty())
         return shown;
     ensureOrder();
-    const auto found = std::find(m_rows.begin(), m_rows.end(), std::uint32_t(dataRow));
-    if (found == m_rows.end())
+    const auto found
+        = std::find(m_rowOrder.rows().begin(), m_rowOrder.rows().end(), std::uint32_t(dataRow));
+    if (found == m_rowOrder.rows().end())
         return -1;
-    const qsizetype position = found - m_rows.begin();
+    const qsizetype position = found - m_rowOrder.rows().begin();
     // The innermost group holding the position, then its ancestors.
     int holder = -1;
     const int innermost = int(m_groupColumns.size()) - 1;
@@ -1509,7 +1381,8 @@ GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
                     = std::min(range.lastLine, segment.firstLine + segment.length - 1);
                 for (qsizetype line = from; line <= to; ++line) {
                     const std::uint32_t row
-                        = m_rows[std::size_t(segment.firstRow + (line - segment.firstLine))];
+                        = m_rowOrder
+                              .rows()[std::size_t(segment.firstRow + (line - segment.firstLine))];
                     if (column.isNull(row))
                         continue;
                     if (inHundredths)
@@ -1635,11 +1508,11 @@ void GridEngine::recompute(unsigned work) {
         if (byCodes) {
             groupByCodes(*byCodes);
         } else {
-            const bool order = (work & Order) || m_orderPending;
+            const bool order = (work & Order) || m_rowOrder.isPending();
             if (order)
                 computeOrder();
             if (order || (work & Filter))
-                collectRows();
+                m_rowOrder.keepPassing(m_filter.passes());
             computeGroups();
         }
     }

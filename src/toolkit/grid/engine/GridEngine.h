@@ -9,6 +9,7 @@
 #include "RowFilter.h"
 #include "RowGroup.h"
 #include "RowLists.h"
+#include "RowOrder.h"
 #include "SummaryAccumulator.h"
 #include "SummaryItem.h"
 #include "TextColumnCaches.h"
@@ -305,7 +306,6 @@ private:
     // The order of the rows, when the groups were found without it.
     void makeOrder();
     void ensureOrder() const;
-    void collectRows();
     void computeGroups();
     const Column *collapsedCodeGrouping() const;
     void groupByCodes(const Column &column);
@@ -352,16 +352,11 @@ private:
 
     // Derived data.
     TextColumnCaches m_textCaches;
-    RowList m_sorted;                      // every data row, in display order
-    RowList m_rows;                        // m_sorted without the rows the filter drops
-    bool m_orderPending = false;           // groups by code known, m_sorted and m_rows not made
-    std::vector<int> m_groupOfSlot;        // while pending: the group of a code slot, -1: none
-    int m_leadColumn = -1;                 // the column of the most significant sort key
-    KeyList m_leadKeys;                    // its keys, aligned with m_sorted
-    std::vector<std::uint32_t> m_leadRuns; // where runs of equal keys start, when the sort knew
-    KeyList m_rowKeys;                     // the same aligned with m_rows (when filtered)
-    std::vector<Group> m_groups;           // in display order, parents before children
-    std::vector<int> m_groupEnd;           // per group: the index after its last descendant
+    RowOrder m_rowOrder;
+    std::vector<int>
+        m_groupOfSlot;           // while the order is pending: the group of a code slot, -1: none
+    std::vector<Group> m_groups; // in display order, parents before children
+    std::vector<int> m_groupEnd; // per group: the index after its last descendant
     std::vector<SummaryAccumulator> m_footerValues;             // per footer item
     std::vector<std::vector<SummaryAccumulator>> m_groupValues; // per group, per group item
     DisplayLines m_lines;
