@@ -12,6 +12,7 @@
 #include "RowOrder.h"
 #include "SummaryAccumulator.h"
 #include "SummaryItem.h"
+#include "SummaryValues.h"
 #include "TextColumnCaches.h"
 
 #include <DataSet.h>
@@ -181,8 +182,8 @@ public:
     int groupOfDataRow(qsizetype dataRow, int level) const;
 
     // --- summaries ------------------------------------------------------------------------
-    const std::vector<SummaryItem> &footerSummaries() const { return m_footerItems; }
-    const std::vector<SummaryItem> &groupSummaries() const { return m_groupItems; }
+    const std::vector<SummaryItem> &footerSummaries() const { return m_summaries.footerItems(); }
+    const std::vector<SummaryItem> &groupSummaries() const { return m_summaries.groupItems(); }
     void setFooterSummaries(std::vector<SummaryItem> items);
     void setGroupSummaries(std::vector<SummaryItem> items);
     // The footer's context menu: the kind of the footer item under `column`, added with the
@@ -279,12 +280,6 @@ signals:
     void dataRowChanged(qsizetype dataRow);
 
 private:
-    // A field the summary items read, and whether one of them asks its minimum or maximum.
-    struct SummaryField {
-        const Column *column = nullptr; // null: the items that count rows
-        bool extremes = false;
-        bool operator==(const SummaryField &) const = default;
-    };
     enum Work : unsigned { Summaries = 1, Lines = 2, Groups = 4, Filter = 8, Order = 16 };
 
     void request(unsigned work);
@@ -293,14 +288,6 @@ private:
     void bindFields();
     void rebuildVisible();
     void followSource();
-    // The sums of the summary fields per dictionary code of the one text column grouped on.
-    // They do not depend on the order of the rows, so they can be made beside the sort.
-    struct CodeSums {
-        const Column *column = nullptr;
-        std::vector<SummaryField> fields;
-        // Per field: [0] the rows the filter drops, [1] the nulls, [2 + code] each value.
-        std::vector<std::vector<SummaryAccumulator>> byField;
-    };
     const std::vector<std::uint32_t> &collationRank(int fieldIndex);
     void computeOrder();
     // The order of the rows, when the groups were found without it.
@@ -312,22 +299,9 @@ private:
     void groupByRuns();
     void groupRowByRow(const std::uint64_t *leadKeys);
     // codeSums: sums by code made beside the sort, used when they fit what is asked.
-    void computeSummaries(std::optional<CodeSums> codeSums = std::nullopt);
-    const Column *sourceColumn(const SummaryItem &item) const;
+    void computeSummaries(std::optional<SummaryValues::CodeSums> codeSums = std::nullopt);
     const Column *codeGroupingColumn() const;
-    std::vector<SummaryField> summaryFields(bool withGroupItems) const;
-    CodeSums sumByCode(const Column &column, std::vector<SummaryField> fields) const;
-    // body(slotOf): slotOf(row) is 0 for a row the filter drops, 1 for a null, 2 + its code.
-    template<typename Body>
-    void withCodeSlots(const Column &column, const Body &body) const;
-    template<typename WithSlots>
-    static std::vector<std::vector<SummaryAccumulator>>
-    addUp(std::size_t count, const std::vector<SummaryField> &fields, std::size_t slotCount,
-          bool everyRowInOne, const WithSlots &withSlots);
     void computeLines();
-    std::optional<double> itemValue(const SummaryItem &item,
-                                    const SummaryAccumulator &values) const;
-    QString itemText(const SummaryItem &item, std::optional<double> value) const;
 
     QPointer<DataSource> m_source;
     const DataSet *m_data = nullptr;
@@ -347,8 +321,7 @@ private:
     bool m_expandedByDefault = false;
     GroupFooterMode m_groupFooterMode = GroupFooterMode::Always;
     std::vector<std::vector<std::uint64_t>> m_toggledGroups; // keys differing from the default
-    std::vector<SummaryItem> m_footerItems;
-    std::vector<SummaryItem> m_groupItems;
+    SummaryValues m_summaries;
 
     // Derived data.
     TextColumnCaches m_textCaches;
@@ -357,8 +330,6 @@ private:
         m_groupOfSlot;           // while the order is pending: the group of a code slot, -1: none
     std::vector<Group> m_groups; // in display order, parents before children
     std::vector<int> m_groupEnd; // per group: the index after its last descendant
-    std::vector<SummaryAccumulator> m_footerValues;             // per footer item
-    std::vector<std::vector<SummaryAccumulator>> m_groupValues; // per group, per group item
     DisplayLines m_lines;
     mutable std::vector<std::int32_t> m_positionOfRow; // index in m_rows, built when first asked
     int m_batchDepth = 0;
