@@ -360,7 +360,7 @@ const std::vector<std::uint32_t> &GridEngine::collationRank(int fieldIndex) {
 }
 
 void GridEngine::computeOrder() {
-    m_groupOfSlot.clear();
+    m_grouping.forgetCodeSlots();
     // Group columns lead, each in its sort key's direction; then the remaining sort keys.
     std::vector<RowOrder::Key> keys;
     for (int column : m_groupColumns)
@@ -439,7 +439,7 @@ void GridEngine::setGroupColumns(std::vector<int> columns) {
     if (unique == m_groupColumns)
         return;
     m_groupColumns = std::move(unique);
-    m_toggledGroups.clear();
+    m_grouping.forgetToggles();
     request(Order | Groups | Summaries | Lines); // the filter's mask stands
 }
 
@@ -464,37 +464,23 @@ int GridEngine::groupLevelOf(int column) const {
 }
 
 void GridEngine::setExpandedByDefault(bool expanded) {
-    if (m_expandedByDefault == expanded && m_toggledGroups.empty())
-        return;
-    m_expandedByDefault = expanded;
-    m_toggledGroups.clear();
-    for (Group &group : m_groups)
-        group.expanded = expanded;
-    request(Lines);
+    if (m_grouping.setExpandedByDefault(expanded))
+        request(Lines);
 }
 
 void GridEngine::setGroupExpanded(int group, bool expanded) {
-    Group &target = m_groups.at(std::size_t(group));
-    if (target.expanded == expanded)
-        return;
-    target.expanded = expanded;
-    const std::vector<std::uint64_t> key = groupKey(group);
-    const auto found = std::find(m_toggledGroups.begin(), m_toggledGroups.end(), key);
-    if (found != m_toggledGroups.end())
-        m_toggledGroups.erase(found);
-    else
-        m_toggledGroups.push_back(key);
-    request(Lines);
+    if (m_grouping.setExpanded(group, expanded, m_data, m_fieldOfColumn))
+        request(Lines);
 }
 
 void GridEngine::expandAll() {
-    m_expandedByDefault = false; // forces the change below
-    setExpandedByDefault(true);
+    m_grouping.setAllExpanded(true);
+    request(Lines);
 }
 
 void GridEngine::collapseAll() {
-    m_expandedByDefault = true;
-    setExpandedByDefault(false);
+    m_grouping.setAllExpanded(false);
+    request(Lines);
 }
 
 void GridEngine::setGroupFooterMode(GroupFooterMode mode) {
@@ -504,188 +490,47 @@ void GridEngine::setGroupFooterMode(GroupFooterMode mode) {
     request(Lines);
 }
 
-std::vector<std::uint64_t> GridEngine::groupKey(int group) const {
-    std::vector<const Group *> chain;
-    for (int index = group; index >= 0; index = m_groups[std::size_t(index)].parent)
-        chain.push_back(&m_groups[std::size_t(index)]);
-    std::vector<std::uint64_t> key;
-    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
-        const Group &level = **link;
-        const int field = fieldIndex(level.column);
-        if (field < 0) {
-            key.insert(key.end(), {1, 0});
-            continue;
-        }
-        const Column &column = m_data->column(field);
-        const auto row = std::size_t(level.sampleRow);
-        if (column.isNull(row)) {
-            key.insert(key.end(), {1, 0});
-        } else if (column.type() == ColumnType::Text) {
-            key.insert(key.end(), {0, column.textCode(row)});
-        } else if (column.type() == ColumnType::Bytes) {
-            key.insert(key.end(), {0, std::hash<std::string_view>()(column.text(row))});
-        } else if (column.type() == ColumnType::BigInt || column.type() == ColumnType::Timestamp) {
-            key.insert(key.end(), {0, std::uint64_t(column.bigint(row))});
-        } else {
-            key.insert(key.end(), {0, std::bit_cast<std::uint64_t>(numericValue(column, row))});
-        }
-    }
-    return key;
-}
-
-int GridEngine::findGroup(const std::vector<std::uint64_t> &key) const {
-    const int level = int(key.size() / 2) - 1;
-    for (std::size_t group = 0; group < m_groups.size(); ++group) {
-        if (m_groups[group].level == level && groupKey(int(group)) == key)
-            return int(group);
-    }
-    return -1;
-}
-
-int GridEngine::groupOfDataRow(qsizetype dataRow, int level) const {
-    if (m_groups.empty() || !m_data || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
-        return -1;
-    if (m_rowOrder.isPending()) {
-        // One level grouped by code: the row's code names its group, no order needed.
-        if (level != 0 || (!m_filter.passes().empty() && !m_filter.passes()[std::size_t(dataRow)]))
-            return -1;
-        const Column &column = m_data->column(fieldIndex(m_groupColumns.front()));
-        const auto row = std::size_t(dataRow);
-        const std::size_t slot = column.isNull(row) ? 1 : std::size_t(column.textCode(row)) + 2;
-        return slot < m_groupOfSlot.size() ? m_groupOfSlot[slot] : -1;
-    }
-    if (m_positionOfRow.size() != m_data->rowCount()) {
-        m_positionOfRow.assign(m_data->rowCount(), -1);
-        for (std::size_t position = 0; position < m_rowOrder.rows().size(); ++position)
-            m_positionOfRow[m_rowOrder.rows()[position]] = std::int32_t(position);
-    }
-    const qsizetype position = m_positionOfRow[std::size_t(dataRow)];
-    if (position < 0)
-        return -1;
-    // In display order the last group starting at or before a position is the innermost
-    // group holding it.
-    const auto found
-        = std::upper_bound(m_groups.begin(), m_groups.end(), position,
-                           [](qsizetype value, const Group &group) { return value < group.first; });
-    int group = int(found - m_groups.begin()) - 1;
-    while (group >= 0 && m_groups[std::size_t(group)].level > level)
-        group = m_groups[std::size_t(group)].parent;
-    return group >= 0 && m_groups[std::size_t(group)].level == level ? group : -1;
-}
-
-void GridEngine::computeGroups() {
-    m_groups.clear();
-    m_groupEnd.clear();
-    const int levels = int(m_groupColumns.size());
-    if (levels == 0 || m_rowOrder.rows().empty())
-        return;
-    const std::uint64_t *leadKeys = nullptr;
-    if (m_rowOrder.leadColumn() >= 0 && m_rowOrder.leadColumn() == m_groupColumns[0]) {
-        if (m_rowOrder.rows().size() == m_rowOrder.sorted().size()
-            && m_rowOrder.leadKeys().size() == m_rowOrder.rows().size())
-            leadKeys = m_rowOrder.leadKeys().data();
-        else if (m_rowOrder.rowKeys().size() == m_rowOrder.rows().size())
-            leadKeys = m_rowOrder.rowKeys().data();
-    }
-    if (levels == 1 && leadKeys && !m_rowOrder.leadRuns().empty()
-        && m_rowOrder.rows().size() == m_rowOrder.sorted().size())
-        groupByRuns();
-    else
-        groupRowByRow(leadKeys);
-    if (!m_toggledGroups.empty()) {
-        for (std::size_t group = 0; group < m_groups.size(); ++group) {
-            const std::vector<std::uint64_t> key = groupKey(int(group));
-            if (std::find(m_toggledGroups.begin(), m_toggledGroups.end(), key)
-                != m_toggledGroups.end())
-                m_groups[group].expanded = !m_expandedByDefault;
-        }
-    }
-}
-
 // A grouping by one text column with every group collapsed shows no data row: its groups are
 // the codes that occur, in collation order, and the rows are put in order only when a group
 // opens (the sort is most of what a grouping costs).
 const Column *GridEngine::collapsedCodeGrouping() const {
-    if (m_expandedByDefault || !m_toggledGroups.empty())
+    if (m_grouping.expandedByDefault() || m_grouping.hasToggledGroups())
         return nullptr;
     return codeGroupingColumn();
 }
 
-// The groups of collapsedCodeGrouping(), by counting the codes of the rows that pass: each
-// group's size, where it starts in the order to come and its first row in the data set.
+std::vector<std::uint64_t> GridEngine::groupKey(int group) const {
+    return m_grouping.groupKey(group, m_data, m_fieldOfColumn);
+}
+
+int GridEngine::findGroup(const std::vector<std::uint64_t> &key) const {
+    return m_grouping.find(key, m_data, m_fieldOfColumn);
+}
+
+int GridEngine::groupOfDataRow(qsizetype dataRow, int level) const {
+    const int firstField = m_groupColumns.empty() ? -1 : fieldIndex(m_groupColumns.front());
+    return m_grouping.groupOfDataRow(dataRow, level, m_data, m_filter.passes(), firstField,
+                                     m_rowOrder);
+}
+
+void GridEngine::computeGroups() {
+    m_grouping.compute(m_data, m_groupColumns, m_fieldOfColumn, m_rowOrder);
+}
+
+// The groups of collapsedCodeGrouping(), by counting the codes of the rows that pass.
 void GridEngine::groupByCodes(const Column &column) {
-    m_groups.clear();
-    m_groupEnd.clear();
-    m_rowOrder.defer();
-    const std::size_t count = m_data->rowCount();
-    const std::size_t slotCount = std::size_t(column.dictionary().size()) + 2;
-    const unsigned parts = threadsFor(count);
-    constexpr std::uint32_t unseen = std::numeric_limits<std::uint32_t>::max();
-    struct Seen {
-        std::uint32_t rows = 0;
-        std::uint32_t first = unseen;
-    };
-    // Each part's counts start on a cache line of their own: parts counting into one line
-    // would take it from each other at every row.
-    struct alignas(64) Line {
-        Seen counts[64 / sizeof(Seen)];
-    };
-    constexpr std::size_t perLine = std::size(Line{}.counts);
-    const std::size_t linesPerPart = (slotCount + perLine - 1) / perLine;
-    std::vector<Line> lines(parts * linesPerPart);
-    auto seen = [&](unsigned part, std::size_t slot) -> Seen & {
-        return lines[part * linesPerPart + slot / perLine].counts[slot % perLine];
-    };
-    withCodeSlots(column, count, m_filter.passes(), [&](auto slotOf) {
-        inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
-            for (std::size_t row = from; row < to; ++row) {
-                Seen &slot = seen(part, slotOf(row));
-                slot.first = slot.first == unseen ? std::uint32_t(row) : slot.first;
-                ++slot.rows;
-            }
-        });
-    });
-    for (unsigned part = 1; part < parts; ++part) {
-        for (std::size_t slot = 0; slot < slotCount; ++slot) {
-            Seen &total = seen(0, slot);
-            const Seen &other = seen(part, slot);
-            total.rows += other.rows;
-            total.first = total.first == unseen ? other.first : total.first;
-        }
-    }
-    // Slots in display order: the nulls below every value, the codes by collation rank.
     const int groupColumn = m_groupColumns.front();
-    const std::vector<std::uint32_t> &rank = collationRank(fieldIndex(groupColumn));
-    std::vector<std::uint32_t> order(slotCount - 2);
-    for (std::uint32_t code = 0; code < slotCount - 2; ++code)
-        order[rank[code]] = code + 2;
-    order.insert(order.begin(), 1);
-    if (sortOrder(groupColumn).value_or(Qt::AscendingOrder) == Qt::DescendingOrder)
-        std::reverse(order.begin(), order.end());
-    m_groupOfSlot.assign(slotCount, -1);
-    qsizetype first = 0;
-    for (std::uint32_t slot : order) {
-        const Seen &total = seen(0, slot);
-        if (total.rows == 0)
-            continue;
-        Group group;
-        group.column = groupColumn;
-        group.first = first;
-        group.rowCount = total.rows;
-        group.sampleRow = total.first;
-        group.expanded = false;
-        m_groupOfSlot[slot] = int(m_groups.size());
-        m_groups.push_back(group);
-        m_groupEnd.push_back(int(m_groups.size()));
-        first += group.rowCount;
-    }
+    const bool descending
+        = sortOrder(groupColumn).value_or(Qt::AscendingOrder) == Qt::DescendingOrder;
+    m_grouping.groupByCodes(column, groupColumn, descending, collationRank(fieldIndex(groupColumn)),
+                            m_data->rowCount(), m_filter.passes(), m_rowOrder);
 }
 
 // The groups found by code are those this order gives: the same sizes in the same places.
 void GridEngine::makeOrder() {
     computeOrder();
     m_rowOrder.keepPassing(m_filter.passes());
-    m_positionOfRow.clear();
+    m_grouping.forgetPositions();
 }
 
 void GridEngine::ensureOrder() const {
@@ -702,109 +547,18 @@ qsizetype GridEngine::filteredRowCount() const {
     if (!m_rowOrder.isPending())
         return qsizetype(m_rowOrder.rows().size());
     // One level of groups, which hold every row that passes.
-    return m_groups.empty() ? 0 : m_groups.back().first + m_groups.back().rowCount;
-}
-
-// One level, every row passing, and the sort found where its keys change: each run of equal
-// keys is a group, with nothing read from the rows.
-void GridEngine::groupByRuns() {
-    for (std::size_t run = 0; run < m_rowOrder.leadRuns().size(); ++run) {
-        const std::uint32_t first = m_rowOrder.leadRuns()[run];
-        const std::uint32_t end = run + 1 < m_rowOrder.leadRuns().size()
-                                      ? m_rowOrder.leadRuns()[run + 1]
-                                      : std::uint32_t(m_rowOrder.rows().size());
-        Group group;
-        group.column = m_groupColumns[0];
-        group.first = first;
-        group.rowCount = end - first;
-        group.sampleRow = m_rowOrder.rows()[first];
-        group.expanded = m_expandedByDefault;
-        m_groups.push_back(group);
-        m_groupEnd.push_back(int(m_groups.size()));
-    }
-}
-
-// The groups of every level where the values of consecutive rows change; `leadKeys`, when
-// given, are the sort keys of the first level aligned with m_rowOrder.rows().
-void GridEngine::groupRowByRow(const std::uint64_t *leadKeys) {
-    const int levels = int(m_groupColumns.size());
-    std::vector<const Column *> columns(std::size_t(levels), nullptr);
-    for (int level = 0; level < levels; ++level) {
-        const int field = fieldIndex(m_groupColumns[std::size_t(level)]);
-        if (field >= 0)
-            columns[std::size_t(level)] = &m_data->column(field);
-    }
-    std::vector<int> open(std::size_t(levels), -1);
-    auto close = [&](int fromLevel, qsizetype end) {
-        for (int level = levels - 1; level >= fromLevel; --level) {
-            const int index = open[std::size_t(level)];
-            if (index < 0)
-                continue;
-            Group &group = m_groups[std::size_t(index)];
-            group.rowCount = end - group.first;
-            m_groupEnd[std::size_t(index)] = int(m_groups.size());
-            open[std::size_t(level)] = -1;
-        }
-    };
-    for (std::size_t position = 0; position < m_rowOrder.rows().size(); ++position) {
-        const std::uint32_t row = m_rowOrder.rows()[position];
-        int changed = 0;
-        if (position == 0) {
-            changed = 0;
-        } else {
-            const std::uint32_t previous = m_rowOrder.rows()[position - 1];
-            changed = levels;
-            for (int level = 0; level < levels; ++level) {
-                const Column *column = columns[std::size_t(level)];
-                const bool differs = level == 0 && leadKeys
-                                         ? leadKeys[position] != leadKeys[position - 1]
-                                         : column && !sameValue(*column, previous, row);
-                if (differs) {
-                    changed = level;
-                    break;
-                }
-            }
-        }
-        if (changed == levels)
-            continue;
-        close(changed, qsizetype(position));
-        for (int level = changed; level < levels; ++level) {
-            Group group;
-            group.level = level;
-            group.parent = level == 0 ? -1 : open[std::size_t(level - 1)];
-            group.column = m_groupColumns[std::size_t(level)];
-            group.first = qsizetype(position);
-            group.sampleRow = row;
-            group.expanded = m_expandedByDefault;
-            open[std::size_t(level)] = int(m_groups.size());
-            m_groups.push_back(group);
-            m_groupEnd.push_back(0);
-        }
-        if (levels == 1 && leadKeys) {
-            // The keys are sorted, so the group ends where its run of equal keys ends: found
-            // by galloping and a binary search instead of comparing every row with the last.
-            const std::uint64_t key = leadKeys[position];
-            std::size_t inside = position;
-            std::size_t step = 1;
-            while (inside + step < m_rowOrder.rows().size() && leadKeys[inside + step] == key) {
-                inside += step;
-                step *= 2;
-            }
-            const std::uint64_t *limit
-                = leadKeys + std::min(m_rowOrder.rows().size(), inside + step);
-            position = std::size_t(std::upper_bound(leadKeys + inside, limit, key) - leadKeys) - 1;
-        }
-    }
-    close(0, qsizetype(m_rowOrder.rows().size()));
+    return m_grouping.groups().empty()
+               ? 0
+               : m_grouping.groups().back().first + m_grouping.groups().back().rowCount;
 }
 
 QString GridEngine::groupValueText(int group) const {
-    const Group &target = m_groups.at(std::size_t(group));
+    const RowGroup &target = m_grouping.groups().at(std::size_t(group));
     return cellText(target.sampleRow, target.column);
 }
 
 QString GridEngine::groupText(int group) const {
-    const Group &target = m_groups.at(std::size_t(group));
+    const RowGroup &target = m_grouping.groups().at(std::size_t(group));
     return m_columns[std::size_t(target.column)].headerText() + QStringLiteral(" : ")
            + groupValueText(group) + QStringLiteral(" (") + QString::number(target.rowCount) + u')';
 }
@@ -893,8 +647,8 @@ bool GridEngine::hasGroupSummary(int column) const {
 // are looked up in it.
 void GridEngine::computeSummaries(std::optional<SummaryValues::CodeSums> codeSums) {
     m_summaries.compute(
-        m_data, m_groups, int(m_groupColumns.size()), m_filter.passes(), filteredRowCount(),
-        codeGroupingColumn(),
+        m_data, m_grouping.groups(), int(m_groupColumns.size()), m_filter.passes(),
+        filteredRowCount(), codeGroupingColumn(),
         [this]() -> const RowList & {
             ensureOrder();
             return m_rowOrder.rows();
@@ -906,13 +660,13 @@ void GridEngine::computeSummaries(std::optional<SummaryValues::CodeSums> codeSum
 
 void GridEngine::computeLines() {
     if (m_rowOrder.isPending()
-        && std::any_of(m_groups.begin(), m_groups.end(),
-                       [](const Group &group) { return group.expanded; }))
+        && std::any_of(m_grouping.groups().begin(), m_grouping.groups().end(),
+                       [](const RowGroup &group) { return group.expanded; }))
         makeOrder();
-    m_positionOfRow.clear();
+    m_grouping.forgetPositions();
     const bool footers
         = m_groupFooterMode != GroupFooterMode::Hidden && anyComputed(m_summaries.groupItems());
-    m_lines.compute(qsizetype(m_rowOrder.rows().size()), m_groups, m_groupEnd,
+    m_lines.compute(qsizetype(m_rowOrder.rows().size()), m_grouping.groups(), m_grouping.groupEnd(),
                     int(m_groupColumns.size()), footers,
                     m_groupFooterMode == GroupFooterMode::Always);
 }
@@ -926,12 +680,12 @@ qsizetype GridEngine::displayRowOfDataRow(qsizetype dataRow) const {
 }
 
 qsizetype GridEngine::displayRowOfGroup(int group) const {
-    return m_lines.lineOfGroup(group, m_groups.size());
+    return m_lines.lineOfGroup(group, m_grouping.groups().size());
 }
 
 qsizetype GridEngine::revealDataRow(qsizetype dataRow) {
     const qsizetype shown = displayRowOfDataRow(dataRow);
-    if (shown >= 0 || m_groups.empty())
+    if (shown >= 0 || m_grouping.groups().empty())
         return shown;
     ensureOrder();
     const auto found
@@ -942,8 +696,8 @@ qsizetype GridEngine::revealDataRow(qsizetype dataRow) {
     // The innermost group holding the position, then its ancestors.
     int holder = -1;
     const int innermost = int(m_groupColumns.size()) - 1;
-    for (std::size_t group = 0; group < m_groups.size(); ++group) {
-        const Group &candidate = m_groups[group];
+    for (std::size_t group = 0; group < m_grouping.groups().size(); ++group) {
+        const RowGroup &candidate = m_grouping.groups()[group];
         if (candidate.level == innermost && position >= candidate.first
             && position < candidate.first + candidate.rowCount) {
             holder = int(group);
@@ -952,7 +706,7 @@ qsizetype GridEngine::revealDataRow(qsizetype dataRow) {
     }
     {
         UpdateBatch batch(*this);
-        for (int group = holder; group >= 0; group = m_groups[std::size_t(group)].parent)
+        for (int group = holder; group >= 0; group = m_grouping.groups()[std::size_t(group)].parent)
             setGroupExpanded(group, true);
     }
     return displayRowOfDataRow(dataRow);

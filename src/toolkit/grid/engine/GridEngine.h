@@ -6,6 +6,7 @@
 #include "FilterCondition.h"
 #include "GridColumn.h"
 #include "GridLayoutState.h"
+#include "Grouping.h"
 #include "RowFilter.h"
 #include "RowGroup.h"
 #include "RowLists.h"
@@ -169,8 +170,8 @@ public:
     void collapseAll();
     void setGroupFooterMode(GroupFooterMode mode);
     GroupFooterMode groupFooterMode() const { return m_groupFooterMode; }
-    int groupCount() const { return static_cast<int>(m_groups.size()); }
-    const Group &group(int group) const { return m_groups.at(std::size_t(group)); }
+    int groupCount() const { return static_cast<int>(m_grouping.groups().size()); }
+    const Group &group(int group) const { return m_grouping.groups().at(std::size_t(group)); }
     // "conts : 401 (12)": caption, value of the group and its row count.
     QString groupText(int group) const;
     QString groupValueText(int group) const;
@@ -296,8 +297,6 @@ private:
     void computeGroups();
     const Column *collapsedCodeGrouping() const;
     void groupByCodes(const Column &column);
-    void groupByRuns();
-    void groupRowByRow(const std::uint64_t *leadKeys);
     // codeSums: sums by code made beside the sort, used when they fit what is asked.
     void computeSummaries(std::optional<SummaryValues::CodeSums> codeSums = std::nullopt);
     const Column *codeGroupingColumn() const;
@@ -318,20 +317,14 @@ private:
     std::vector<SortKey> m_sortKeys;
     RowFilter m_filter;
     std::vector<int> m_groupColumns;
-    bool m_expandedByDefault = false;
     GroupFooterMode m_groupFooterMode = GroupFooterMode::Always;
-    std::vector<std::vector<std::uint64_t>> m_toggledGroups; // keys differing from the default
     SummaryValues m_summaries;
 
     // Derived data.
     TextColumnCaches m_textCaches;
     RowOrder m_rowOrder;
-    std::vector<int>
-        m_groupOfSlot;           // while the order is pending: the group of a code slot, -1: none
-    std::vector<Group> m_groups; // in display order, parents before children
-    std::vector<int> m_groupEnd; // per group: the index after its last descendant
+    Grouping m_grouping;
     DisplayLines m_lines;
-    mutable std::vector<std::int32_t> m_positionOfRow; // index in m_rows, built when first asked
     int m_batchDepth = 0;
     unsigned m_pendingWork = 0;
 };
