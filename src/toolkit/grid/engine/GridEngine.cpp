@@ -103,19 +103,12 @@ void GridEngine::recomputeWithinReset() {
 }
 
 void GridEngine::bindFields() {
-    m_fieldOfColumn.assign(m_columns.size(), -1);
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_data)
-            m_fieldOfColumn[i] = m_data->columnIndex(m_columns[i].field.toStdString());
-    }
+    m_columns.bind(m_data);
     std::vector<FilterCondition> filters = m_filter.conditions();
-    filters.resize(m_columns.size());
-    for (std::size_t i = 0; i < m_columns.size(); ++i)
+    filters.resize(std::size_t(m_columns.count()));
+    for (std::size_t i = 0; i < filters.size(); ++i)
         filters[i] = FilterCondition::parse(filters[i].text(), fieldType(int(i)), locale());
     m_filter.setConditions(std::move(filters));
-    m_formats.clear();
-    for (const GridColumn &column : m_columns)
-        m_formats.emplace_back(column.format);
     if (m_data)
         m_textCaches.reserveFields(std::size_t(m_data->columnCount()));
 }
@@ -123,17 +116,11 @@ void GridEngine::bindFields() {
 // --- columns -------------------------------------------------------------------------------
 
 int GridEngine::columnIndex(const QString &field) const {
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        if (sameField(m_columns[i].field, field))
-            return int(i);
-    }
-    return -1;
+    return m_columns.indexOf(field);
 }
 
 int GridEngine::fieldIndex(int column) const {
-    if (column < 0 || std::size_t(column) >= m_fieldOfColumn.size())
-        return -1;
-    return m_fieldOfColumn[std::size_t(column)];
+    return m_columns.fieldIndex(column);
 }
 
 ColumnType GridEngine::fieldType(int column) const {
@@ -156,9 +143,9 @@ void GridEngine::createDefaultColumns() {
 void GridEngine::setColumns(std::vector<GridColumn> columns) {
     emit columnsAboutToChange();
     // Sort keys, groups and filters follow their fields into the new columns.
-    const std::vector<GridColumn> old = std::move(m_columns);
+    const std::vector<GridColumn> old = m_columns.all();
     const std::vector<FilterCondition> oldFilters = m_filter.conditions();
-    m_columns = std::move(columns);
+    m_columns.replace(std::move(columns));
     auto remap = [&](int oldColumn) {
         return oldColumn >= 0 && std::size_t(oldColumn) < old.size()
                    ? columnIndex(old[std::size_t(oldColumn)].field)
@@ -178,31 +165,27 @@ void GridEngine::setColumns(std::vector<GridColumn> columns) {
             groups.push_back(mapped);
     }
     m_groupColumns = groups;
-    std::vector<FilterCondition> filters(m_columns.size());
+    std::vector<FilterCondition> filters(std::size_t(m_columns.count()));
     for (std::size_t i = 0; i < oldFilters.size() && i < old.size(); ++i) {
         const int mapped = columnIndex(old[i].field);
         if (mapped >= 0 && filters[std::size_t(mapped)].text().isEmpty())
             filters[std::size_t(mapped)] = oldFilters[i];
     }
     m_filter.setConditions(std::move(filters));
-    m_order.resize(m_columns.size());
-    std::iota(m_order.begin(), m_order.end(), 0);
     bindFields();
-    rebuildVisible();
     recomputeWithinReset();
     emit columnsChanged();
 }
 
 int GridEngine::addColumn(const GridColumn &column) {
-    std::vector<GridColumn> columns = m_columns;
-    std::vector<int> order = m_order;
+    std::vector<GridColumn> columns = m_columns.all();
+    std::vector<int> order = m_columns.order();
     columns.push_back(column);
     order.push_back(int(columns.size()) - 1);
     UpdateBatch batch(*this);
     setColumns(std::move(columns));
     emit columnsAboutToChange();
-    m_order = std::move(order);
-    rebuildVisible();
+    m_columns.setOrder(std::move(order));
     emit columnsChanged();
     return columnCount() - 1;
 }
@@ -210,13 +193,8 @@ int GridEngine::addColumn(const GridColumn &column) {
 void GridEngine::removeColumn(int column) {
     if (column < 0 || column >= columnCount())
         return;
-    std::vector<GridColumn> columns = m_columns;
-    columns.erase(columns.begin() + column);
-    std::vector<int> order;
-    for (int index : m_order) {
-        if (index != column)
-            order.push_back(index > column ? index - 1 : index);
-    }
+    GridColumns columns = m_columns;
+    columns.remove(column);
     UpdateBatch batch(*this);
     // The field might be bound twice: keep the state of the other column only.
     std::vector<SortKey> keys;
@@ -236,66 +214,50 @@ void GridEngine::removeColumn(int column) {
     m_sortKeys = std::move(keys);
     m_groupColumns = std::move(groups);
     m_filter.setConditions(std::move(filters));
-    m_order = std::move(order);
     bindFields();
-    rebuildVisible();
     recomputeWithinReset();
     emit columnsChanged();
 }
 
 void GridEngine::setColumnCaption(int column, const QString &caption) {
-    m_columns.at(std::size_t(column)).caption = caption;
+    m_columns.setCaption(column, caption);
     emit columnChanged(column);
 }
 
 void GridEngine::setColumnWidth(int column, int width) {
-    m_columns.at(std::size_t(column)).width = width;
+    m_columns.setWidth(column, width);
     emit columnChanged(column);
 }
 
 void GridEngine::setColumnVisible(int column, bool visible) {
-    if (m_columns.at(std::size_t(column)).visible == visible)
+    if (m_columns.at(column).visible == visible)
         return;
     emit columnsAboutToChange();
-    m_columns[std::size_t(column)].visible = visible;
-    rebuildVisible();
+    m_columns.setVisible(column, visible);
     emit columnsChanged();
 }
 
 void GridEngine::setColumnEditable(int column, bool editable) {
-    m_columns.at(std::size_t(column)).editable = editable;
+    m_columns.setEditable(column, editable);
     emit columnChanged(column);
 }
 
 void GridEngine::setColumnFormat(int column, const QString &format) {
-    m_columns.at(std::size_t(column)).format = format;
-    m_formats.at(std::size_t(column)) = NumberFormat(format);
+    m_columns.setFormat(column, format);
     emit columnChanged(column);
 }
 
 void GridEngine::moveColumn(int column, int position) {
-    const auto found = std::find(m_order.begin(), m_order.end(), column);
-    if (found == m_order.end())
+    const std::vector<int> &order = m_columns.order();
+    if (std::find(order.begin(), order.end(), column) == order.end())
         return;
-    position = std::clamp(position, 0, int(m_order.size()) - 1);
     emit columnsAboutToChange();
-    m_order.erase(found);
-    m_order.insert(m_order.begin() + position, column);
-    rebuildVisible();
+    m_columns.move(column, position);
     emit columnsChanged();
 }
 
-void GridEngine::rebuildVisible() {
-    m_visible.clear();
-    for (int column : m_order) {
-        if (m_columns[std::size_t(column)].visible)
-            m_visible.push_back(column);
-    }
-}
-
 int GridEngine::visibleColumnOf(int column) const {
-    const auto found = std::find(m_visible.begin(), m_visible.end(), column);
-    return found == m_visible.end() ? -1 : int(found - m_visible.begin());
+    return m_columns.visibleColumnOf(column);
 }
 
 bool GridEngine::isEditable(int column) const {
@@ -419,7 +381,7 @@ void GridEngine::clearFilter() {
 
 QString GridEngine::filterDescription() const {
     QStringList parts;
-    for (int column : m_order) {
+    for (int column : m_columns.order()) {
         const FilterCondition &condition = m_filter.condition(column);
         if (condition.isActive())
             parts << condition.description(m_columns[std::size_t(column)].headerText());
@@ -469,7 +431,7 @@ void GridEngine::setExpandedByDefault(bool expanded) {
 }
 
 void GridEngine::setGroupExpanded(int group, bool expanded) {
-    if (m_grouping.setExpanded(group, expanded, m_data, m_fieldOfColumn))
+    if (m_grouping.setExpanded(group, expanded, m_data, m_columns.fieldOfColumn()))
         request(Lines);
 }
 
@@ -500,11 +462,11 @@ const Column *GridEngine::collapsedCodeGrouping() const {
 }
 
 std::vector<std::uint64_t> GridEngine::groupKey(int group) const {
-    return m_grouping.groupKey(group, m_data, m_fieldOfColumn);
+    return m_grouping.groupKey(group, m_data, m_columns.fieldOfColumn());
 }
 
 int GridEngine::findGroup(const std::vector<std::uint64_t> &key) const {
-    return m_grouping.find(key, m_data, m_fieldOfColumn);
+    return m_grouping.find(key, m_data, m_columns.fieldOfColumn());
 }
 
 int GridEngine::groupOfDataRow(qsizetype dataRow, int level) const {
@@ -514,7 +476,7 @@ int GridEngine::groupOfDataRow(qsizetype dataRow, int level) const {
 }
 
 void GridEngine::computeGroups() {
-    m_grouping.compute(m_data, m_groupColumns, m_fieldOfColumn, m_rowOrder);
+    m_grouping.compute(m_data, m_groupColumns, m_columns.fieldOfColumn(), m_rowOrder);
 }
 
 // The groups of collapsedCodeGrouping(), by counting the codes of the rows that pass.
@@ -716,8 +678,7 @@ QString GridEngine::cellText(qsizetype dataRow, int column) const {
     const int field = fieldIndex(column);
     if (field < 0 || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
         return {};
-    return m_formatter.text(m_data->column(field), std::size_t(dataRow),
-                            m_formats[std::size_t(column)]);
+    return m_formatter.text(m_data->column(field), std::size_t(dataRow), m_columns.format(column));
 }
 
 bool GridEngine::isNull(qsizetype dataRow, int column) const {
@@ -767,9 +728,10 @@ GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
     std::vector<SelectionRange> within;
     std::size_t cells = 0; // at most this many add into the one sum
     for (const SelectionRange &range : ranges) {
-        const SelectionRange cut{
-            std::max<qsizetype>(range.firstLine, 0), std::min(range.lastLine, m_lines.count() - 1),
-            std::max(range.firstColumn, 0), std::min(range.lastColumn, int(m_visible.size()) - 1)};
+        const SelectionRange cut{std::max<qsizetype>(range.firstLine, 0),
+                                 std::min(range.lastLine, m_lines.count() - 1),
+                                 std::max(range.firstColumn, 0),
+                                 std::min(range.lastColumn, int(m_columns.visible().size()) - 1)};
         if (cut.firstLine > cut.lastLine || cut.firstColumn > cut.lastColumn)
             continue;
         within.push_back(cut);
@@ -778,7 +740,7 @@ GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
     }
     for (const SelectionRange &range : within) {
         for (int modelColumn = range.firstColumn; modelColumn <= range.lastColumn; ++modelColumn) {
-            const int field = fieldIndex(m_visible[std::size_t(modelColumn)]);
+            const int field = fieldIndex(m_columns.visible()[std::size_t(modelColumn)]);
             if (field < 0 || !isNumeric(m_data->column(field).type()))
                 continue;
             const Column &column = m_data->column(field);
@@ -813,7 +775,7 @@ GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
 
 GridLayoutState GridEngine::layoutState() const {
     GridLayoutState state;
-    for (int index : m_order) {
+    for (int index : m_columns.order()) {
         const GridColumn &column = m_columns[std::size_t(index)];
         state.columns.push_back({column.field, column.caption, column.width, column.visible});
     }
@@ -822,7 +784,7 @@ GridLayoutState GridEngine::layoutState() const {
             {m_columns[std::size_t(key.column)].field, key.order == Qt::DescendingOrder});
     for (int column : m_groupColumns)
         state.groupFields.push_back(m_columns[std::size_t(column)].field);
-    for (int index : m_order) {
+    for (int index : m_columns.order()) {
         const FilterCondition &condition = m_filter.condition(index);
         if (!condition.text().trimmed().isEmpty())
             state.filters.push_back({m_columns[std::size_t(index)].field, condition.text()});
@@ -901,7 +863,7 @@ void GridEngine::request(unsigned work) {
 void GridEngine::recompute(unsigned work) {
     emit aboutToRecompute();
     if (work & Filter)
-        m_filter.computePasses(m_data, m_fieldOfColumn, m_textCaches, m_source.data());
+        m_filter.computePasses(m_data, m_columns.fieldOfColumn(), m_textCaches, m_source.data());
     // Collapsed groups of one text column are found by code, with no sort. Otherwise the sums
     // of a grouping by one text column go by dictionary code, whatever the order: on a large
     // data set they are made beside the sort instead of after it.

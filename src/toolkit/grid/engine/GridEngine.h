@@ -5,6 +5,7 @@
 #include "DisplayRow.h"
 #include "FilterCondition.h"
 #include "GridColumn.h"
+#include "GridColumns.h"
 #include "GridLayoutState.h"
 #include "Grouping.h"
 #include "RowFilter.h"
@@ -100,9 +101,9 @@ public:
     const CellFormatter &formatter() const { return m_formatter; }
 
     // --- columns --------------------------------------------------------------------------
-    int columnCount() const { return static_cast<int>(m_columns.size()); }
-    const GridColumn &column(int column) const { return m_columns.at(std::size_t(column)); }
-    const std::vector<GridColumn> &columns() const { return m_columns; }
+    int columnCount() const { return m_columns.count(); }
+    const GridColumn &column(int column) const { return m_columns.at(column); }
+    const std::vector<GridColumn> &columns() const { return m_columns.all(); }
     // The first column bound to `field` (ASCII case-insensitive), -1 when none.
     int columnIndex(const QString &field) const;
     // The data set column of a column, -1 when its field is not in the data set.
@@ -119,11 +120,11 @@ public:
     void setColumnEditable(int column, bool editable);
     void setColumnFormat(int column, const QString &format);
     // Display order: the logical columns in the order the header shows them, hidden included.
-    const std::vector<int> &columnOrder() const { return m_order; }
+    const std::vector<int> &columnOrder() const { return m_columns.order(); }
     // Moves `column` to position `position` of the display order.
     void moveColumn(int column, int position);
     // The visible columns in display order: model column i is visibleColumns()[i].
-    const std::vector<int> &visibleColumns() const { return m_visible; }
+    const std::vector<int> &visibleColumns() const { return m_columns.visible(); }
     int visibleColumnOf(int column) const; // its model column, -1 when hidden
     // The cell is editable: the column says so, the source is writable, the field exists and is
     // not bytes.
@@ -287,7 +288,6 @@ private:
     void recomputeWithinReset();
     void recompute(unsigned work);
     void bindFields();
-    void rebuildVisible();
     void followSource();
     const std::vector<std::uint32_t> &collationRank(int fieldIndex);
     void computeOrder();
@@ -308,11 +308,7 @@ private:
     std::vector<QMetaObject::Connection> m_sourceConnections;
     bool m_sourceWasInserting = false;
 
-    std::vector<GridColumn> m_columns;
-    std::vector<int> m_fieldOfColumn;
-    std::vector<NumberFormat> m_formats;
-    std::vector<int> m_order;
-    std::vector<int> m_visible;
+    GridColumns m_columns;
 
     std::vector<SortKey> m_sortKeys;
     RowFilter m_filter;
