@@ -3,6 +3,7 @@
 #include "CellValues.h"
 #include "CodeSlots.h"
 #include "CollationRanks.h"
+#include "LineSearch.h"
 #include "ParallelSlices.h"
 #include "RadixSort.h"
 #include "TextFolding.h"
@@ -695,80 +696,14 @@ qsizetype GridEngine::findIncremental(int column, const QString &prefix, qsizety
     const int field = fieldIndex(column);
     if (field < 0 || prefix.isEmpty() || m_lines.count() == 0)
         return -1;
-    const Column &data = m_data->column(field);
-    const std::string folded = foldText(prefix).toStdString();
-    std::vector<std::uint8_t> codeMatches;
-    if (data.type() == ColumnType::Text) {
-        const std::uint32_t size = data.dictionary().size();
-        codeMatches.resize(size);
-        for (std::uint32_t code = 0; code < size; ++code)
-            codeMatches[code] = foldText(data.dictionary().at(code)).starts_with(folded);
-    }
-    const qsizetype step = direction < 0 ? -1 : 1;
-    for (qsizetype line = std::clamp<qsizetype>(fromLine, 0, m_lines.count() - 1);
-         line >= 0 && line < m_lines.count(); line += step) {
-        const DisplayRow row = displayRow(line);
-        if (row.kind != DisplayRow::Kind::Data || data.isNull(std::size_t(row.dataRow)))
-            continue;
-        const bool matches
-            = data.type() == ColumnType::Text
-                  ? codeMatches[data.textCode(std::size_t(row.dataRow))] != 0
-                  : foldText(cellText(row.dataRow, column).toStdString()).starts_with(folded);
-        if (matches)
-            return line;
-    }
-    return -1;
+    return findPrefix(m_data->column(field), prefix, fromLine, direction, m_lines,
+                      m_rowOrder.rows(),
+                      [&](qsizetype dataRow) { return cellText(dataRow, column); });
 }
 
 GridEngine::SelectionTotals
 GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
-    SelectionTotals totals;
-    SummaryAccumulator sum;
-    // The ranges within the lines and columns there are.
-    std::vector<SelectionRange> within;
-    std::size_t cells = 0; // at most this many add into the one sum
-    for (const SelectionRange &range : ranges) {
-        const SelectionRange cut{std::max<qsizetype>(range.firstLine, 0),
-                                 std::min(range.lastLine, m_lines.count() - 1),
-                                 std::max(range.firstColumn, 0),
-                                 std::min(range.lastColumn, int(m_columns.visible().size()) - 1)};
-        if (cut.firstLine > cut.lastLine || cut.firstColumn > cut.lastColumn)
-            continue;
-        within.push_back(cut);
-        cells += std::size_t(cut.lastLine - cut.firstLine + 1)
-                 * std::size_t(cut.lastColumn - cut.firstColumn + 1);
-    }
-    for (const SelectionRange &range : within) {
-        for (int modelColumn = range.firstColumn; modelColumn <= range.lastColumn; ++modelColumn) {
-            const int field = fieldIndex(m_columns.visible()[std::size_t(modelColumn)]);
-            if (field < 0 || !isNumeric(m_data->column(field).type()))
-                continue;
-            const Column &column = m_data->column(field);
-            // As the footer adds them, so that a whole column selected shows the footer's sum.
-            const bool inHundredths = addsInHundredths(column, cells);
-            for (const DisplayLines::Segment &segment : m_lines.segments()) {
-                if (segment.kind != DisplayRow::Kind::Data)
-                    continue;
-                const qsizetype from = std::max(range.firstLine, segment.firstLine);
-                const qsizetype to
-                    = std::min(range.lastLine, segment.firstLine + segment.length - 1);
-                for (qsizetype line = from; line <= to; ++line) {
-                    const std::uint32_t row
-                        = m_rowOrder
-                              .rows()[std::size_t(segment.firstRow + (line - segment.firstLine))];
-                    if (column.isNull(row))
-                        continue;
-                    if (inHundredths)
-                        sum.addHundredths(column.real(row));
-                    else
-                        sum.add(numericValue(column, row));
-                }
-            }
-        }
-    }
-    totals.count = sum.count;
-    totals.sum = sum.total();
-    return totals;
+    return sumSelection(ranges, m_lines, m_rowOrder.rows(), m_columns, m_data);
 }
 
 // --- layout --------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "RowGroup.h"
 #include "RowLists.h"
 #include "RowOrder.h"
+#include "SelectionSum.h"
 #include "SummaryAccumulator.h"
 #include "SummaryItem.h"
 #include "SummaryValues.h"
@@ -233,19 +234,11 @@ public:
     qsizetype findIncremental(int column, const QString &prefix, qsizetype fromLine,
                               int direction = 1) const;
 
-    // A rectangle of the selection in model coordinates (lines, visible columns), inclusive.
-    struct SelectionRange {
-        qsizetype firstLine = 0;
-        qsizetype lastLine = 0;
-        int firstColumn = 0;
-        int lastColumn = 0;
-    };
-    // Count and sum of the non-null numeric cells of data lines in the ranges (a cell in two
-    // ranges counts once per range).
-    struct SelectionTotals {
-        qsizetype count = 0;
-        double sum = 0;
-    };
+    // A rectangle of the selection in model coordinates (lines, visible columns), inclusive;
+    // the count and sum of the non-null numeric cells of data lines in the ranges (a cell in
+    // two ranges counts once per range). SelectionSum.h.
+    using SelectionRange = grid::SelectionRange;
+    using SelectionTotals = grid::SelectionTotals;
     SelectionTotals selectionTotals(const std::vector<SelectionRange> &ranges) const;
 
     // --- layout ---------------------------------------------------------------------------
