@@ -1,24 +1,10 @@
 #include "GridEngine.h"
 
-#include "CellValues.h"
-#include "CodeSlots.h"
-#include "CollationRanks.h"
 #include "LineSearch.h"
 #include "ParallelSlices.h"
-#include "RadixSort.h"
-#include "TextFolding.h"
-
-#include <QCollator>
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <numeric>
 #include <optional>
-#include <thread>
 
 namespace toolkit::grid {
 

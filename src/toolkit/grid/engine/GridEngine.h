@@ -13,7 +13,6 @@
 #include "RowLists.h"
 #include "RowOrder.h"
 #include "SelectionSum.h"
-#include "SummaryAccumulator.h"
 #include "SummaryItem.h"
 #include "SummaryValues.h"
 #include "TextColumnCaches.h"
@@ -27,8 +26,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <limits>
-#include <memory>
 #include <optional>
 #include <vector>
 
