@@ -13,12 +13,6 @@ int GridColumns::indexOf(const QString &field) const {
     return -1;
 }
 
-int GridColumns::fieldIndex(int column) const {
-    if (column < 0 || std::size_t(column) >= m_fieldOfColumn.size())
-        return -1;
-    return m_fieldOfColumn[std::size_t(column)];
-}
-
 int GridColumns::visibleColumnOf(int column) const {
     const auto found = std::find(m_visible.begin(), m_visible.end(), column);
     return found == m_visible.end() ? -1 : int(found - m_visible.begin());

@@ -23,8 +23,13 @@ public:
     const std::vector<GridColumn> &all() const { return m_columns; }
     // The first column bound to `field` (case-insensitive), -1 when none.
     int indexOf(const QString &field) const;
-    // The data set column of a column, -1 when its field is not in the data set.
-    int fieldIndex(int column) const;
+    // The data set column of a column, -1 when its field is not in the data set. Inline: the
+    // model asks it for every cell it shows.
+    int fieldIndex(int column) const {
+        if (column < 0 || std::size_t(column) >= m_fieldOfColumn.size())
+            return -1;
+        return m_fieldOfColumn[std::size_t(column)];
+    }
     const std::vector<int> &fieldOfColumn() const { return m_fieldOfColumn; }
     const NumberFormat &format(int column) const { return m_formats[std::size_t(column)]; }
     // The logical columns in display order, hidden included; the visible ones in that order.
