@@ -103,6 +103,57 @@ TEST(Filter, EachKindOfConditionInARomanianLocale) {
     }
 }
 
+// Rows on both sides of a bound and on it: an inclusive condition keeps the rows on it, a strict
+// one drops them. On a timestamp column a whole day ends a microsecond before the next, so only
+// a moment typed to the second, or the first moment of a day, lies exactly on a bound.
+TEST(Filter, InclusiveAndStrictBoundsOfIntegersDatesAndTimestamps) {
+    struct BoundCase {
+        ColumnType type;
+        const char *text;
+        std::vector<qsizetype> rows;
+    };
+    const BoundCase cases[] = {
+        {ColumnType::Integer, "<=5", {0, 1, 2}},
+        {ColumnType::Integer, ">=5", {1, 2, 3}},
+        {ColumnType::Integer, "<5", {0}},
+        {ColumnType::Integer, ">5", {3}},
+        {ColumnType::Date, "<=05.03.2025", {0, 1, 2}},
+        {ColumnType::Date, "<=2025-03-05", {0, 1, 2}},
+        {ColumnType::Date, ">=05.03.2025", {1, 2, 3}},
+        {ColumnType::Date, "<05.03.2025", {0}},
+        {ColumnType::Date, ">05.03.2025", {3}},
+        {ColumnType::Timestamp, "<=2025-03-05 23:59:59", {0, 1, 2}},
+        {ColumnType::Timestamp, ">=2025-03-05 00:00:00", {1, 2, 3}},
+        {ColumnType::Timestamp, ">=05.03.2025", {1, 2, 3}},
+        {ColumnType::Timestamp, "<=05.03.2025", {0, 1, 2}},
+        {ColumnType::Timestamp, "<2025-03-05 00:00:00", {0}},
+        {ColumnType::Timestamp, ">2025-03-05 23:59:59", {3}},
+        {ColumnType::Timestamp, ">05.03.2025", {3}},
+    };
+    const DataSet data = gridtest::makeData(
+        {{"integer", ColumnType::Integer},
+         {"date", ColumnType::Date},
+         {"timestamp", ColumnType::Timestamp}},
+        {{4, QDate(2025, 3, 4), QDateTime(QDate(2025, 3, 4), QTime(23, 59, 59))},
+         {5, QDate(2025, 3, 5), QDateTime(QDate(2025, 3, 5), QTime(0, 0))},
+         {5, QDate(2025, 3, 5), QDateTime(QDate(2025, 3, 5), QTime(23, 59, 59))},
+         {6, QDate(2025, 3, 6), QDateTime(QDate(2025, 3, 6), QTime(0, 0))},
+         {{}, {}, {}}});
+    GridEngine engine(gridtest::romanian());
+    engine.setDataSet(&data);
+    engine.createDefaultColumns();
+    for (const BoundCase &c : cases) {
+        const int column = c.type == ColumnType::Integer ? engine.columnIndex("integer")
+                           : c.type == ColumnType::Date  ? engine.columnIndex("date")
+                                                         : engine.columnIndex("timestamp");
+        ASSERT_EQ(engine.fieldType(column), c.type);
+        engine.setFilterText(column, s(c.text));
+        EXPECT_EQ(shownRows(engine), c.rows)
+            << engine.column(column).field.toStdString() << " " << c.text;
+        engine.setFilterText(column, QString());
+    }
+}
+
 TEST(Filter, EnglishNumbersAndDates) {
     const DataSet data = postings();
     GridEngine engine(gridtest::english());

@@ -18,4 +18,9 @@ struct GridColumn {
     bool operator==(const GridColumn &) const = default;
 };
 
+// Columns, summaries and layouts name their fields case-insensitively.
+inline bool sameField(const QString &left, const QString &right) {
+    return left.compare(right, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace toolkit::grid

@@ -1,304 +1,12 @@
 #include "GridEngine.h"
 
-#include "ParallelWork.h"
-#include "TextFolding.h"
-
-#include <QCollator>
+#include "LineSearch.h"
+#include "ParallelSlices.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <numeric>
 #include <optional>
-#include <thread>
 
 namespace toolkit::grid {
-
-// What the engine knows of one text column's dictionary: the collation rank of every distinct
-// value and its folded form, each computed once per distinct value.
-struct GridEngine::TextCache {
-    std::uint32_t rankedSize = 0;
-    std::uint32_t foldedSize = 0;
-    bool ranked = false;
-    std::vector<std::uint32_t> rank; // by code; unique, so equal rank means equal text
-    std::vector<std::string> folded; // by code
-};
-
-namespace {
-
-bool sameField(const QString &left, const QString &right) {
-    return left.compare(right, Qt::CaseInsensitive) == 0;
-}
-
-std::uint64_t orderedBits(double value) {
-    if (value == 0)
-        value = 0; // -0 and +0 are one value
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    return (bits & 0x8000000000000000ULL) ? ~bits : bits | 0x8000000000000000ULL;
-}
-
-// Below this many rows a step stays on the calling thread: waking the others costs more.
-constexpr std::size_t rowsWorthThreads = 200000;
-// Values under 10^12 hundredths each (Column::holdsWholeHundredths): the sum of this many of
-// them stays within 64 bits.
-constexpr std::size_t rowsSummedInHundredths = 9'000'000;
-
-// Whether `values` values of the column add up exactly, and within 64 bits, as hundredths.
-bool addsInHundredths(const Column &column, std::size_t values) {
-    return column.holdsWholeHundredths() && values <= rowsSummedInHundredths;
-}
-
-unsigned threadsFor(std::size_t count, std::size_t worthThreads = rowsWorthThreads) {
-    return count < worthThreads ? 1u : parallelWorkers();
-}
-
-// Cuts [0, count) into `parts` consecutive slices and runs work(part, from, to) for all of them
-// at once; returns when every slice is done. The same count and parts always give the same
-// slices, so two passes can hand results from one to the other by part.
-template<typename Work>
-void inSlices(std::size_t count, unsigned parts, Work work) {
-    const std::size_t slice = (count + parts - 1) / parts;
-    runInParts(parts, [&](unsigned part) {
-        const std::size_t from = std::min(count, part * slice);
-        work(part, from, std::min(count, from + slice));
-    });
-}
-
-// Stable LSD radix sort of `order` by `keys` (keys[i] belongs to order[i]). Only the bits in
-// which the keys differ are sorted on: one pass of up to 16 bits for the ranks of a text
-// column, passes of 11 bits (a histogram that stays in the first-level cache) for wider keys.
-// A large sort splits every pass over several threads: each counts and then moves its own
-// slice, into places computed so that the result is the same as on one thread.
-// When one pass covers every varying bit, its buckets are the distinct keys: `runs` gets where
-// each run of equal keys starts (else it is left empty).
-void radixSort(GridEngine::KeyList &keys, GridEngine::RowList &order,
-               std::vector<std::uint32_t> &runs) {
-    const std::size_t count = keys.size();
-    runs.clear();
-    if (count < 2)
-        return;
-    const unsigned threads = threadsFor(count);
-    // The bits in which the keys differ, slice by slice.
-    std::vector<std::uint64_t> varyingIn(threads, 0);
-    const std::uint64_t first = keys[0];
-    inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
-        std::uint64_t bits = 0;
-        for (std::size_t i = from; i < to; ++i)
-            bits |= keys[i] ^ first;
-        varyingIn[t] = bits;
-    });
-    std::uint64_t varying = 0;
-    for (std::uint64_t bits : varyingIn)
-        varying |= bits;
-    if (varying == 0) {
-        runs.push_back(0);
-        return;
-    }
-    const int low = std::countr_zero(varying);
-    const int width = 64 - std::countl_zero(varying) - low;
-    const int passes = width <= 16 ? 1 : (width + 10) / 11;
-    const int digit = (width + passes - 1) / passes;
-    const std::size_t buckets = std::size_t(1) << digit;
-    const std::uint64_t mask = buckets - 1;
-    std::vector<std::uint32_t> counts(buckets * threads);
-    GridEngine::KeyList keysOut(count);
-    GridEngine::RowList orderOut(count);
-    for (int pass = 0; pass < passes; ++pass) {
-        const int shift = low + pass * digit;
-        inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
-            std::uint32_t *histogram = counts.data() + std::size_t(t) * buckets;
-            std::fill(histogram, histogram + buckets, 0u);
-            for (std::size_t i = from; i < to; ++i)
-                ++histogram[(keys[i] >> shift) & mask];
-        });
-        const std::size_t firstBucket = (keys[0] >> shift) & mask;
-        std::size_t inFirst = 0;
-        for (unsigned t = 0; t < threads; ++t)
-            inFirst += counts[t * buckets + firstBucket];
-        if (inFirst == count)
-            continue;
-        // Bucket by bucket, the slices in order: that keeps equal keys in their order.
-        std::uint32_t offset = 0;
-        for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
-            const std::uint32_t bucketStart = offset;
-            for (unsigned t = 0; t < threads; ++t) {
-                std::uint32_t &slot = counts[t * buckets + bucket];
-                const std::uint32_t size = slot;
-                slot = offset;
-                offset += size;
-            }
-            if (passes == 1 && offset != bucketStart)
-                runs.push_back(bucketStart);
-        }
-        inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
-            std::uint32_t *histogram = counts.data() + std::size_t(t) * buckets;
-            for (std::size_t i = from; i < to; ++i) {
-                const std::uint32_t target = histogram[(keys[i] >> shift) & mask]++;
-                keysOut[target] = keys[i];
-                orderOut[target] = order[i];
-            }
-        });
-        keys.swap(keysOut);
-        order.swap(orderOut);
-    }
-}
-
-bool sameValue(const Column &column, std::size_t left, std::size_t right) {
-    const bool leftNull = column.isNull(left);
-    if (leftNull != column.isNull(right))
-        return false;
-    if (leftNull)
-        return true;
-    switch (column.type()) {
-    case ColumnType::Text:
-        return column.textCode(left) == column.textCode(right);
-    case ColumnType::Integer:
-    case ColumnType::Date:
-        return column.integer(left) == column.integer(right);
-    case ColumnType::BigInt:
-    case ColumnType::Timestamp:
-        return column.bigint(left) == column.bigint(right);
-    case ColumnType::Double:
-        return column.real(left) == column.real(right);
-    case ColumnType::Boolean:
-        return column.boolean(left) == column.boolean(right);
-    case ColumnType::Bytes:
-        return column.text(left) == column.text(right);
-    }
-    return false;
-}
-
-// The value of a cell for summaries and group identities, nullopt for null.
-double numericValue(const Column &column, std::size_t row) {
-    switch (column.type()) {
-    case ColumnType::Integer:
-    case ColumnType::Date:
-        return column.integer(row);
-    case ColumnType::BigInt:
-    case ColumnType::Timestamp:
-        return double(column.bigint(row));
-    case ColumnType::Double:
-        return column.real(row);
-    case ColumnType::Boolean:
-        return column.boolean(row) ? 1 : 0;
-    case ColumnType::Text:
-    case ColumnType::Bytes:
-        break;
-    }
-    return 0;
-}
-
-bool summable(ColumnType type) {
-    return type != ColumnType::Text && type != ColumnType::Bytes;
-}
-
-// Some item computes a value (is not of kind None).
-bool anyComputed(const std::vector<SummaryItem> &items) {
-    return std::any_of(items.begin(), items.end(),
-                       [](const SummaryItem &item) { return item.kind != SummaryKind::None; });
-}
-
-// Runs work(from, to) over [0, size) in slices on several threads when `size` is large
-// enough to pay for them, and returns when every slice is done: the caller sees one
-// synchronous step.
-template<typename Work>
-void inParallel(std::uint32_t size, Work work) {
-    inSlices(size, threadsFor(size, 20000), [&](unsigned, std::size_t from, std::size_t to) {
-        work(std::uint32_t(from), std::uint32_t(to));
-    });
-}
-
-// The rank of every distinct value of a dictionary in the locale's collation, ties (texts the
-// collation holds equal) broken by their bytes so that equal ranks mean equal texts. The
-// collation keys of a large dictionary are made on several threads, each with its own
-// collator.
-std::vector<std::uint32_t> collationRanks(const StringDictionary &dictionary,
-                                          const QLocale &locale) {
-    const std::uint32_t size = dictionary.size();
-    std::vector<std::optional<QCollatorSortKey>> keys(size);
-    auto makeKeys = [&](std::uint32_t from, std::uint32_t to) {
-        QCollator collator(locale);
-        for (std::uint32_t code = from; code < to; ++code) {
-            const std::string_view text = dictionary.at(code);
-            keys[code].emplace(
-                collator.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-        }
-    };
-    inParallel(size, makeKeys);
-    std::vector<std::uint32_t> byRank(size);
-    std::iota(byRank.begin(), byRank.end(), 0u);
-    auto before = [&](std::uint32_t a, std::uint32_t b) {
-        const int order = keys[a]->compare(*keys[b]);
-        if (order != 0)
-            return order < 0;
-        return dictionary.at(a) < dictionary.at(b);
-    };
-    // Slices sorted on their threads, then merged pairwise: the order is total (no two values
-    // compare equal), so the result is the one std::sort would give.
-    inParallel(size, [&](std::uint32_t from, std::uint32_t to) {
-        std::sort(byRank.begin() + from, byRank.begin() + to, before);
-    });
-    const unsigned threads = threadsFor(size, 20000);
-    const std::uint32_t slice = (size + threads - 1) / threads;
-    // Every merge of a level is cut into parts that run at once: a part takes an equal share
-    // of the left run and the stretch of the right run that falls between its ends. Comparing
-    // two collation keys costs far more than moving an index, so no merge runs alone.
-    std::vector<std::uint32_t> merged(size);
-    for (std::uint32_t width = slice; width < size; width *= 2) {
-        const std::uint32_t pairs = (size + 2 * width - 1) / (2 * width);
-        const unsigned parts = std::max(1u, threads / pairs);
-        runInParts(pairs * parts, [&](unsigned task) {
-            const std::uint32_t from = task / parts * 2 * width;
-            const unsigned part = task % parts;
-            const std::uint32_t middle = std::min(size, from + width);
-            const std::uint32_t to = std::min<std::uint32_t>(size, from + 2 * width);
-            const auto left = byRank.begin();
-            auto cut = [&](unsigned at) {
-                return from + (middle - from) * std::uint64_t(at) / parts;
-            };
-            auto inRight = [&](std::uint32_t leftEnd, bool last) -> std::uint32_t {
-                if (last)
-                    return to;
-                return std::uint32_t(
-                    std::lower_bound(left + middle, left + to, byRank[leftEnd], before) - left);
-            };
-            const std::uint32_t leftBegin = std::uint32_t(cut(part));
-            const std::uint32_t leftEnd = std::uint32_t(cut(part + 1));
-            const std::uint32_t rightBegin = part == 0 ? middle : inRight(leftBegin, false);
-            const std::uint32_t rightEnd = inRight(leftEnd, part + 1 == parts);
-            std::merge(left + leftBegin, left + leftEnd, left + rightBegin, left + rightEnd,
-                       merged.begin() + (leftBegin - from) + (rightBegin - middle) + from, before);
-        });
-        byRank.swap(merged);
-    }
-    std::vector<std::uint32_t> rank(size);
-    for (std::uint32_t position = 0; position < size; ++position)
-        rank[byRank[position]] = position;
-    return rank;
-}
-
-} // namespace
-
-void GridEngine::Accumulator::merge(const Accumulator &other) {
-    minimum = other.minimum < minimum ? other.minimum : minimum;
-    maximum = other.maximum > maximum ? other.maximum : maximum;
-    const double next = sum + other.sum;
-    compensation += std::fabs(sum) >= std::fabs(other.sum) ? (sum - next) + other.sum
-                                                           : (other.sum - next) + sum;
-    sum = next;
-    compensation += other.compensation;
-    hundredths += other.hundredths;
-    count += other.count;
-    rows += other.rows;
-}
-
-double GridEngine::Accumulator::total() const {
-    const double floating = sum + compensation;
-    return hundredths == 0 ? floating : double(hundredths) / 100 + floating;
-}
 
 GridEngine::GridEngine(QObject *parent)
     : GridEngine(QLocale(), parent) {}
@@ -382,44 +90,24 @@ void GridEngine::recomputeWithinReset() {
 }
 
 void GridEngine::bindFields() {
-    m_fieldOfColumn.assign(m_columns.size(), -1);
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_data)
-            m_fieldOfColumn[i] = m_data->columnIndex(m_columns[i].field.toStdString());
-    }
-    m_filters.resize(m_columns.size());
-    for (std::size_t i = 0; i < m_columns.size(); ++i)
-        m_filters[i] = FilterCondition::parse(m_filters[i].text(), fieldType(int(i)), locale());
-    m_formats.clear();
-    for (const GridColumn &column : m_columns)
-        m_formats.emplace_back(column.format);
+    m_columns.bind(m_data);
+    std::vector<FilterCondition> filters = m_filter.conditions();
+    filters.resize(std::size_t(m_columns.count()));
+    for (std::size_t i = 0; i < filters.size(); ++i)
+        filters[i] = FilterCondition::parse(filters[i].text(), fieldType(int(i)), locale());
+    m_filter.setConditions(std::move(filters));
     if (m_data)
-        m_textCaches.resize(std::size_t(m_data->columnCount()));
-}
-
-const GridEngine::TextCache &GridEngine::textCache(int fieldIndex) const {
-    if (m_textCaches.size() <= std::size_t(fieldIndex))
-        m_textCaches.resize(std::size_t(fieldIndex) + 1);
-    auto &slot = m_textCaches[std::size_t(fieldIndex)];
-    if (!slot)
-        slot = std::make_unique<TextCache>();
-    return *slot;
+        m_textCaches.reserveFields(std::size_t(m_data->columnCount()));
 }
 
 // --- columns -------------------------------------------------------------------------------
 
 int GridEngine::columnIndex(const QString &field) const {
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        if (sameField(m_columns[i].field, field))
-            return int(i);
-    }
-    return -1;
+    return m_columns.indexOf(field);
 }
 
 int GridEngine::fieldIndex(int column) const {
-    if (column < 0 || std::size_t(column) >= m_fieldOfColumn.size())
-        return -1;
-    return m_fieldOfColumn[std::size_t(column)];
+    return m_columns.fieldIndex(column);
 }
 
 ColumnType GridEngine::fieldType(int column) const {
@@ -442,9 +130,9 @@ void GridEngine::createDefaultColumns() {
 void GridEngine::setColumns(std::vector<GridColumn> columns) {
     emit columnsAboutToChange();
     // Sort keys, groups and filters follow their fields into the new columns.
-    const std::vector<GridColumn> old = std::move(m_columns);
-    const std::vector<FilterCondition> oldFilters = std::move(m_filters);
-    m_columns = std::move(columns);
+    const std::vector<GridColumn> old = m_columns.all();
+    const std::vector<FilterCondition> oldFilters = m_filter.conditions();
+    m_columns.replace(std::move(columns));
     auto remap = [&](int oldColumn) {
         return oldColumn >= 0 && std::size_t(oldColumn) < old.size()
                    ? columnIndex(old[std::size_t(oldColumn)].field)
@@ -464,30 +152,27 @@ void GridEngine::setColumns(std::vector<GridColumn> columns) {
             groups.push_back(mapped);
     }
     m_groupColumns = groups;
-    m_filters.assign(m_columns.size(), FilterCondition());
+    std::vector<FilterCondition> filters(std::size_t(m_columns.count()));
     for (std::size_t i = 0; i < oldFilters.size() && i < old.size(); ++i) {
         const int mapped = columnIndex(old[i].field);
-        if (mapped >= 0 && m_filters[std::size_t(mapped)].text().isEmpty())
-            m_filters[std::size_t(mapped)] = oldFilters[i];
+        if (mapped >= 0 && filters[std::size_t(mapped)].text().isEmpty())
+            filters[std::size_t(mapped)] = oldFilters[i];
     }
-    m_order.resize(m_columns.size());
-    std::iota(m_order.begin(), m_order.end(), 0);
+    m_filter.setConditions(std::move(filters));
     bindFields();
-    rebuildVisible();
     recomputeWithinReset();
     emit columnsChanged();
 }
 
 int GridEngine::addColumn(const GridColumn &column) {
-    std::vector<GridColumn> columns = m_columns;
-    std::vector<int> order = m_order;
+    std::vector<GridColumn> columns = m_columns.all();
+    std::vector<int> order = m_columns.order();
     columns.push_back(column);
     order.push_back(int(columns.size()) - 1);
     UpdateBatch batch(*this);
     setColumns(std::move(columns));
     emit columnsAboutToChange();
-    m_order = std::move(order);
-    rebuildVisible();
+    m_columns.setOrder(std::move(order));
     emit columnsChanged();
     return columnCount() - 1;
 }
@@ -495,13 +180,8 @@ int GridEngine::addColumn(const GridColumn &column) {
 void GridEngine::removeColumn(int column) {
     if (column < 0 || column >= columnCount())
         return;
-    std::vector<GridColumn> columns = m_columns;
-    columns.erase(columns.begin() + column);
-    std::vector<int> order;
-    for (int index : m_order) {
-        if (index != column)
-            order.push_back(index > column ? index - 1 : index);
-    }
+    GridColumns columns = m_columns;
+    columns.remove(column);
     UpdateBatch batch(*this);
     // The field might be bound twice: keep the state of the other column only.
     std::vector<SortKey> keys;
@@ -514,73 +194,57 @@ void GridEngine::removeColumn(int column) {
         if (group != column)
             groups.push_back(group > column ? group - 1 : group);
     }
-    std::vector<FilterCondition> filters = m_filters;
+    std::vector<FilterCondition> filters = m_filter.conditions();
     filters.erase(filters.begin() + column);
     emit columnsAboutToChange();
     m_columns = std::move(columns);
     m_sortKeys = std::move(keys);
     m_groupColumns = std::move(groups);
-    m_filters = std::move(filters);
-    m_order = std::move(order);
+    m_filter.setConditions(std::move(filters));
     bindFields();
-    rebuildVisible();
     recomputeWithinReset();
     emit columnsChanged();
 }
 
 void GridEngine::setColumnCaption(int column, const QString &caption) {
-    m_columns.at(std::size_t(column)).caption = caption;
+    m_columns.setCaption(column, caption);
     emit columnChanged(column);
 }
 
 void GridEngine::setColumnWidth(int column, int width) {
-    m_columns.at(std::size_t(column)).width = width;
+    m_columns.setWidth(column, width);
     emit columnChanged(column);
 }
 
 void GridEngine::setColumnVisible(int column, bool visible) {
-    if (m_columns.at(std::size_t(column)).visible == visible)
+    if (m_columns.at(column).visible == visible)
         return;
     emit columnsAboutToChange();
-    m_columns[std::size_t(column)].visible = visible;
-    rebuildVisible();
+    m_columns.setVisible(column, visible);
     emit columnsChanged();
 }
 
 void GridEngine::setColumnEditable(int column, bool editable) {
-    m_columns.at(std::size_t(column)).editable = editable;
+    m_columns.setEditable(column, editable);
     emit columnChanged(column);
 }
 
 void GridEngine::setColumnFormat(int column, const QString &format) {
-    m_columns.at(std::size_t(column)).format = format;
-    m_formats.at(std::size_t(column)) = NumberFormat(format);
+    m_columns.setFormat(column, format);
     emit columnChanged(column);
 }
 
 void GridEngine::moveColumn(int column, int position) {
-    const auto found = std::find(m_order.begin(), m_order.end(), column);
-    if (found == m_order.end())
+    const std::vector<int> &order = m_columns.order();
+    if (std::find(order.begin(), order.end(), column) == order.end())
         return;
-    position = std::clamp(position, 0, int(m_order.size()) - 1);
     emit columnsAboutToChange();
-    m_order.erase(found);
-    m_order.insert(m_order.begin() + position, column);
-    rebuildVisible();
+    m_columns.move(column, position);
     emit columnsChanged();
 }
 
-void GridEngine::rebuildVisible() {
-    m_visible.clear();
-    for (int column : m_order) {
-        if (m_columns[std::size_t(column)].visible)
-            m_visible.push_back(column);
-    }
-}
-
 int GridEngine::visibleColumnOf(int column) const {
-    const auto found = std::find(m_visible.begin(), m_visible.end(), column);
-    return found == m_visible.end() ? -1 : int(found - m_visible.begin());
+    return m_columns.visibleColumnOf(column);
 }
 
 bool GridEngine::isEditable(int column) const {
@@ -640,122 +304,24 @@ std::optional<Qt::SortOrder> GridEngine::sortOrder(int column) const {
 
 // The collation rank of every code of a text column, made when first needed and again when its
 // dictionary has grown.
-const std::vector<std::uint32_t> &GridEngine::collationRank(int fieldIndex) const {
-    const Column &column = m_data->column(fieldIndex);
-    auto &cache = const_cast<TextCache &>(textCache(fieldIndex));
-    if (!cache.ranked || cache.rankedSize != column.dictionary().size()) {
-        const std::uint32_t size = column.dictionary().size();
-        cache.rank = collationRanks(column.dictionary(), locale());
-        cache.rankedSize = size;
-        cache.ranked = true;
-    }
-    return cache.rank;
+const std::vector<std::uint32_t> &GridEngine::collationRank(int fieldIndex) {
+    return m_textCaches.collationRank(fieldIndex, m_data->column(fieldIndex), locale());
 }
 
 void GridEngine::computeOrder() {
-    m_orderPending = false;
-    m_groupOfSlot.clear();
-    const std::size_t count = m_data ? m_data->rowCount() : 0;
-    // On the threads: the pages of a fresh array are faulted in where they are first written.
-    m_sorted.resize(count);
-    inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-        std::iota(m_sorted.begin() + from, m_sorted.begin() + to, from);
-    });
-    m_leadColumn = -1;
-    m_leadKeys.clear();
-    m_leadRuns.clear();
-    if (count < 2)
-        return;
-
+    m_grouping.forgetCodeSlots();
     // Group columns lead, each in its sort key's direction; then the remaining sort keys.
-    std::vector<SortKey> keys;
+    std::vector<RowOrder::Key> keys;
     for (int column : m_groupColumns)
-        keys.push_back({column, sortOrder(column).value_or(Qt::AscendingOrder)});
+        keys.push_back(
+            {column, fieldIndex(column), sortOrder(column).value_or(Qt::AscendingOrder)});
     for (const SortKey &key : m_sortKeys) {
         if (std::find(m_groupColumns.begin(), m_groupColumns.end(), key.column)
             == m_groupColumns.end())
-            keys.push_back(key);
+            keys.push_back({key.column, fieldIndex(key.column), key.order});
     }
 
-    KeyList values(count);
-    RowList scratch;
-    // Least significant key first: every pass is stable, so earlier keys decide ties last.
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        m_leadColumn = -1;
-        const int field = fieldIndex(key->column);
-        if (field < 0)
-            continue;
-        const Column &column = m_data->column(field);
-        const bool descending = key->order == Qt::DescendingOrder;
-        const std::uint32_t *rank
-            = column.type() == ColumnType::Text ? collationRank(field).data() : nullptr;
-        // Keys of up to 32 bits leave room for the null below every value (0); 64-bit keys
-        // have none, and their nulls are moved by a stable partition afterwards.
-        bool hasNulls = false;
-        bool nullsInKey = true;
-        auto build = [&](auto valueOf) {
-            // Without nulls in the column, no null bit is read.
-            const bool nulls = column.hasNulls();
-            inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-                for (std::uint32_t i = from; i < to; ++i) {
-                    const std::uint32_t row = m_sorted[i];
-                    const std::uint64_t value = nulls && column.isNull(row) ? 0 : valueOf(row);
-                    values[i] = descending ? ~value : value;
-                }
-            });
-        };
-        switch (column.type()) {
-        case ColumnType::Text:
-            build([&](std::uint32_t row) { return std::uint64_t(rank[column.textCode(row)]) + 1; });
-            break;
-        case ColumnType::Integer:
-        case ColumnType::Date:
-            build([&](std::uint32_t row) {
-                return std::uint64_t(std::uint32_t(column.integer(row)) ^ 0x80000000u) + 1;
-            });
-            break;
-        case ColumnType::Boolean:
-            build([&](std::uint32_t row) { return std::uint64_t(column.boolean(row) ? 2 : 1); });
-            break;
-        case ColumnType::BigInt:
-        case ColumnType::Timestamp:
-            nullsInKey = false;
-            build([&](std::uint32_t row) {
-                return std::uint64_t(column.bigint(row)) ^ 0x8000000000000000ULL;
-            });
-            break;
-        case ColumnType::Double:
-            nullsInKey = false;
-            build([&](std::uint32_t row) { return orderedBits(column.real(row)); });
-            break;
-        case ColumnType::Bytes:
-            continue; // not sortable: the order stays
-        }
-        if (!nullsInKey)
-            hasNulls = column.hasNulls();
-        radixSort(values, m_sorted, m_leadRuns);
-        if (hasNulls) {
-            // Nulls are smaller than any value: first going up, last going down.
-            scratch.clear();
-            scratch.reserve(count);
-            for (int pass = 0; pass < 2; ++pass) {
-                const bool wantNull = (pass == 0) != descending;
-                for (std::uint32_t row : m_sorted) {
-                    if (column.isNull(row) == wantNull)
-                        scratch.push_back(row);
-                }
-            }
-            m_sorted.swap(scratch);
-        } else {
-            // The keys of the leading column stay aligned with the order: the groups of the
-            // first level are where they change.
-            m_leadColumn = key->column;
-        }
-    }
-    if (m_leadColumn >= 0)
-        m_leadKeys = std::move(values);
-    else
-        m_leadRuns.clear();
+    m_rowOrder.sort(m_data, keys, m_textCaches, locale());
 }
 
 // --- filter --------------------------------------------------------------------------------
@@ -763,14 +329,14 @@ void GridEngine::computeOrder() {
 void GridEngine::setFilterText(int column, const QString &text) {
     if (column < 0 || column >= columnCount())
         return;
-    FilterCondition &slot = m_filters[std::size_t(column)];
+    const FilterCondition &slot = m_filter.condition(column);
     if (slot.text() == text)
         return;
     const bool wasActive = slot.isActive();
-    slot = FilterCondition::parse(text, fieldType(column), locale());
+    m_filter.setCondition(column, FilterCondition::parse(text, fieldType(column), locale()));
     // A text that does not parse filters nothing: the rows only change if one of the two
     // conditions takes part.
-    if (wasActive || slot.isActive())
+    if (wasActive || m_filter.condition(column).isActive())
         request(Filter | Groups | Summaries | Lines);
 }
 
@@ -779,157 +345,35 @@ QString GridEngine::filterText(int column) const {
 }
 
 const FilterCondition &GridEngine::filterCondition(int column) const {
-    static const FilterCondition none;
-    if (column < 0 || std::size_t(column) >= m_filters.size())
-        return none;
-    return m_filters[std::size_t(column)];
+    return m_filter.condition(column);
 }
 
 bool GridEngine::hasFilter() const {
-    return std::any_of(m_filters.begin(), m_filters.end(),
-                       [](const FilterCondition &c) { return c.isActive(); });
+    return m_filter.hasCondition();
 }
 
 void GridEngine::setFilterActive(bool active) {
-    if (m_filterActive == active)
+    if (m_filter.isActive() == active)
         return;
-    m_filterActive = active;
+    m_filter.setActive(active);
     request(Filter | Groups | Summaries | Lines);
 }
 
 void GridEngine::clearFilter() {
     const bool had = hasFilter();
-    for (FilterCondition &condition : m_filters)
-        condition = FilterCondition();
+    m_filter.clearConditions();
     if (had)
         request(Filter | Groups | Summaries | Lines);
 }
 
 QString GridEngine::filterDescription() const {
     QStringList parts;
-    for (int column : m_order) {
-        const FilterCondition &condition = m_filters[std::size_t(column)];
+    for (int column : m_columns.order()) {
+        const FilterCondition &condition = m_filter.condition(column);
         if (condition.isActive())
             parts << condition.description(m_columns[std::size_t(column)].headerText());
     }
     return parts.join(QStringLiteral(" si "));
-}
-
-// Which data rows pass the filter: independent of their order.
-void GridEngine::computePasses() {
-    const std::size_t count = m_data ? m_data->rowCount() : 0;
-    bool any = false;
-    std::vector<std::uint8_t> &pass = m_passes;
-    pass.clear();
-    for (std::size_t index = 0; m_filterActive && index < m_filters.size(); ++index) {
-        const FilterCondition &condition = m_filters[index];
-        const int field = fieldIndex(int(index));
-        if (!condition.isActive() || field < 0)
-            continue;
-        if (!any)
-            pass.assign(count, 1);
-        any = true;
-        const Column &column = m_data->column(field);
-        // A value compared on the threads; a null passes no condition, and the null bits are
-        // read only in a column that has nulls.
-        auto compare = [&](auto valueOf) {
-            const bool nulls = column.hasNulls();
-            inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-                for (std::size_t row = from; row < to; ++row)
-                    pass[row] &= std::uint8_t(!(nulls && column.isNull(row))
-                                              && condition.matches(valueOf(row)));
-            });
-        };
-        switch (column.type()) {
-        case ColumnType::Text: {
-            const TextCache &cache = textCache(field);
-            const std::uint32_t size = column.dictionary().size();
-            if (cache.foldedSize != size) {
-                auto &mutableCache = const_cast<TextCache &>(cache);
-                mutableCache.folded.resize(size);
-                const std::uint32_t done = mutableCache.foldedSize;
-                inParallel(size - done, [&](std::uint32_t from, std::uint32_t to) {
-                    for (std::uint32_t code = done + from; code < done + to; ++code)
-                        mutableCache.folded[code] = foldText(column.dictionary().at(code));
-                });
-                mutableCache.foldedSize = size;
-            }
-            std::vector<std::uint8_t> codeMatches(size);
-            const std::string &needle = condition.needle();
-            inParallel(size, [&](std::uint32_t from, std::uint32_t to) {
-                for (std::uint32_t code = from; code < to; ++code)
-                    codeMatches[code] = cache.folded[code].find(needle) != std::string::npos;
-            });
-            const bool nulls = column.hasNulls();
-            inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-                for (std::size_t row = from; row < to; ++row)
-                    pass[row] &= std::uint8_t((nulls && column.isNull(row) ? 0 : 1)
-                                              & codeMatches[column.textCode(row)]);
-            });
-            break;
-        }
-        case ColumnType::Integer:
-        case ColumnType::Date:
-            compare([&column](std::size_t row) { return double(column.integer(row)); });
-            break;
-        case ColumnType::BigInt:
-        case ColumnType::Timestamp:
-            compare([&column](std::size_t row) { return double(column.bigint(row)); });
-            break;
-        case ColumnType::Double:
-            compare([reals = column.reals()](std::size_t row) { return reals[row]; });
-            break;
-        case ColumnType::Boolean:
-            compare([&column](std::size_t row) { return column.boolean(row) ? 1.0 : 0.0; });
-            break;
-        case ColumnType::Bytes:
-            break;
-        }
-    }
-    // A row being inserted stays in sight while the user fills it in.
-    if (any && m_source && m_source->state() == DataSource::State::Insert
-        && m_source->currentRow() >= 0 && std::size_t(m_source->currentRow()) < count)
-        pass[std::size_t(m_source->currentRow())] = 1;
-}
-
-// The rows that pass, in display order.
-void GridEngine::collectRows() {
-    const std::size_t count = m_sorted.size();
-    const std::vector<std::uint8_t> &pass = m_passes;
-    if (pass.size() != count) {
-        m_rows.resize(count);
-        inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-            std::copy(m_sorted.begin() + from, m_sorted.begin() + to, m_rows.begin() + from);
-        });
-        m_rowKeys.clear(); // the leading keys apply as they are
-        return;
-    }
-    // Slice by slice on the threads: each counts the rows of its slice that pass, then writes
-    // them where the slices before it end.
-    const bool withKeys = m_leadColumn >= 0;
-    const unsigned parts = threadsFor(count);
-    std::vector<std::size_t> firstOut(parts + 1, 0);
-    inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
-        std::size_t kept = 0;
-        for (std::size_t i = from; i < to; ++i)
-            kept += pass[m_sorted[i]];
-        firstOut[part + 1] = kept;
-    });
-    std::partial_sum(firstOut.begin(), firstOut.end(), firstOut.begin());
-    m_rows.resize(firstOut[parts]);
-    m_rowKeys.resize(withKeys ? firstOut[parts] : 0);
-    inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
-        std::size_t out = firstOut[part];
-        for (std::size_t i = from; i < to; ++i) {
-            const std::uint32_t row = m_sorted[i];
-            if (pass[row]) {
-                m_rows[out] = row;
-                if (withKeys)
-                    m_rowKeys[out] = m_leadKeys[i];
-                ++out;
-            }
-        }
-    });
 }
 
 // --- grouping ------------------------------------------------------------------------------
@@ -944,7 +388,7 @@ void GridEngine::setGroupColumns(std::vector<int> columns) {
     if (unique == m_groupColumns)
         return;
     m_groupColumns = std::move(unique);
-    m_toggledGroups.clear();
+    m_grouping.forgetToggles();
     request(Order | Groups | Summaries | Lines); // the filter's mask stands
 }
 
@@ -969,37 +413,23 @@ int GridEngine::groupLevelOf(int column) const {
 }
 
 void GridEngine::setExpandedByDefault(bool expanded) {
-    if (m_expandedByDefault == expanded && m_toggledGroups.empty())
-        return;
-    m_expandedByDefault = expanded;
-    m_toggledGroups.clear();
-    for (Group &group : m_groups)
-        group.expanded = expanded;
-    request(Lines);
+    if (m_grouping.setExpandedByDefault(expanded))
+        request(Lines);
 }
 
 void GridEngine::setGroupExpanded(int group, bool expanded) {
-    Group &target = m_groups.at(std::size_t(group));
-    if (target.expanded == expanded)
-        return;
-    target.expanded = expanded;
-    const std::vector<std::uint64_t> key = groupKey(group);
-    const auto found = std::find(m_toggledGroups.begin(), m_toggledGroups.end(), key);
-    if (found != m_toggledGroups.end())
-        m_toggledGroups.erase(found);
-    else
-        m_toggledGroups.push_back(key);
-    request(Lines);
+    if (m_grouping.setExpanded(group, expanded, m_data, m_columns.fieldOfColumn()))
+        request(Lines);
 }
 
 void GridEngine::expandAll() {
-    m_expandedByDefault = false; // forces the change below
-    setExpandedByDefault(true);
+    m_grouping.setAllExpanded(true);
+    request(Lines);
 }
 
 void GridEngine::collapseAll() {
-    m_expandedByDefault = true;
-    setExpandedByDefault(false);
+    m_grouping.setAllExpanded(false);
+    request(Lines);
 }
 
 void GridEngine::setGroupFooterMode(GroupFooterMode mode) {
@@ -1009,309 +439,75 @@ void GridEngine::setGroupFooterMode(GroupFooterMode mode) {
     request(Lines);
 }
 
-std::vector<std::uint64_t> GridEngine::groupKey(int group) const {
-    std::vector<const Group *> chain;
-    for (int index = group; index >= 0; index = m_groups[std::size_t(index)].parent)
-        chain.push_back(&m_groups[std::size_t(index)]);
-    std::vector<std::uint64_t> key;
-    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
-        const Group &level = **link;
-        const int field = fieldIndex(level.column);
-        if (field < 0) {
-            key.insert(key.end(), {1, 0});
-            continue;
-        }
-        const Column &column = m_data->column(field);
-        const auto row = std::size_t(level.sampleRow);
-        if (column.isNull(row)) {
-            key.insert(key.end(), {1, 0});
-        } else if (column.type() == ColumnType::Text) {
-            key.insert(key.end(), {0, column.textCode(row)});
-        } else if (column.type() == ColumnType::Bytes) {
-            key.insert(key.end(), {0, std::hash<std::string_view>()(column.text(row))});
-        } else if (column.type() == ColumnType::BigInt || column.type() == ColumnType::Timestamp) {
-            key.insert(key.end(), {0, std::uint64_t(column.bigint(row))});
-        } else {
-            key.insert(key.end(), {0, std::bit_cast<std::uint64_t>(numericValue(column, row))});
-        }
-    }
-    return key;
-}
-
-int GridEngine::findGroup(const std::vector<std::uint64_t> &key) const {
-    const int level = int(key.size() / 2) - 1;
-    for (std::size_t group = 0; group < m_groups.size(); ++group) {
-        if (m_groups[group].level == level && groupKey(int(group)) == key)
-            return int(group);
-    }
-    return -1;
-}
-
-int GridEngine::groupOfDataRow(qsizetype dataRow, int level) const {
-    if (m_groups.empty() || !m_data || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
-        return -1;
-    if (m_orderPending) {
-        // One level grouped by code: the row's code names its group, no order needed.
-        if (level != 0 || (!m_passes.empty() && !m_passes[std::size_t(dataRow)]))
-            return -1;
-        const Column &column = m_data->column(fieldIndex(m_groupColumns.front()));
-        const auto row = std::size_t(dataRow);
-        const std::size_t slot = column.isNull(row) ? 1 : std::size_t(column.textCode(row)) + 2;
-        return slot < m_groupOfSlot.size() ? m_groupOfSlot[slot] : -1;
-    }
-    if (m_positionOfRow.size() != m_data->rowCount()) {
-        m_positionOfRow.assign(m_data->rowCount(), -1);
-        for (std::size_t position = 0; position < m_rows.size(); ++position)
-            m_positionOfRow[m_rows[position]] = std::int32_t(position);
-    }
-    const qsizetype position = m_positionOfRow[std::size_t(dataRow)];
-    if (position < 0)
-        return -1;
-    // In display order the last group starting at or before a position is the innermost
-    // group holding it.
-    const auto found
-        = std::upper_bound(m_groups.begin(), m_groups.end(), position,
-                           [](qsizetype value, const Group &group) { return value < group.first; });
-    int group = int(found - m_groups.begin()) - 1;
-    while (group >= 0 && m_groups[std::size_t(group)].level > level)
-        group = m_groups[std::size_t(group)].parent;
-    return group >= 0 && m_groups[std::size_t(group)].level == level ? group : -1;
-}
-
-void GridEngine::computeGroups() {
-    m_groups.clear();
-    m_groupEnd.clear();
-    const int levels = int(m_groupColumns.size());
-    if (levels == 0 || m_rows.empty())
-        return;
-    const std::uint64_t *leadKeys = nullptr;
-    if (m_leadColumn >= 0 && m_leadColumn == m_groupColumns[0]) {
-        if (m_rows.size() == m_sorted.size() && m_leadKeys.size() == m_rows.size())
-            leadKeys = m_leadKeys.data();
-        else if (m_rowKeys.size() == m_rows.size())
-            leadKeys = m_rowKeys.data();
-    }
-    if (levels == 1 && leadKeys && !m_leadRuns.empty() && m_rows.size() == m_sorted.size())
-        groupByRuns();
-    else
-        groupRowByRow(leadKeys);
-    if (!m_toggledGroups.empty()) {
-        for (std::size_t group = 0; group < m_groups.size(); ++group) {
-            const std::vector<std::uint64_t> key = groupKey(int(group));
-            if (std::find(m_toggledGroups.begin(), m_toggledGroups.end(), key)
-                != m_toggledGroups.end())
-                m_groups[group].expanded = !m_expandedByDefault;
-        }
-    }
-}
-
 // A grouping by one text column with every group collapsed shows no data row: its groups are
 // the codes that occur, in collation order, and the rows are put in order only when a group
 // opens (the sort is most of what a grouping costs).
 const Column *GridEngine::collapsedCodeGrouping() const {
-    if (m_expandedByDefault || !m_toggledGroups.empty())
+    if (m_grouping.expandedByDefault() || m_grouping.hasToggledGroups())
         return nullptr;
     return codeGroupingColumn();
 }
 
-// The groups of collapsedCodeGrouping(), by counting the codes of the rows that pass: each
-// group's size, where it starts in the order to come and its first row in the data set.
+std::vector<std::uint64_t> GridEngine::groupKey(int group) const {
+    return m_grouping.groupKey(group, m_data, m_columns.fieldOfColumn());
+}
+
+int GridEngine::findGroup(const std::vector<std::uint64_t> &key) const {
+    return m_grouping.find(key, m_data, m_columns.fieldOfColumn());
+}
+
+int GridEngine::groupOfDataRow(qsizetype dataRow, int level) const {
+    const int firstField = m_groupColumns.empty() ? -1 : fieldIndex(m_groupColumns.front());
+    return m_grouping.groupOfDataRow(dataRow, level, m_data, m_filter.passes(), firstField,
+                                     m_rowOrder);
+}
+
+void GridEngine::computeGroups() {
+    m_grouping.compute(m_data, m_groupColumns, m_columns.fieldOfColumn(), m_rowOrder);
+}
+
+// The groups of collapsedCodeGrouping(), by counting the codes of the rows that pass.
 void GridEngine::groupByCodes(const Column &column) {
-    m_groups.clear();
-    m_groupEnd.clear();
-    m_sorted.clear();
-    m_rows.clear();
-    m_rowKeys.clear();
-    m_leadKeys.clear();
-    m_leadRuns.clear();
-    m_leadColumn = -1;
-    m_orderPending = true;
-    const std::size_t count = m_data->rowCount();
-    const std::size_t slotCount = std::size_t(column.dictionary().size()) + 2;
-    const unsigned parts = threadsFor(count);
-    constexpr std::uint32_t unseen = std::numeric_limits<std::uint32_t>::max();
-    struct Seen {
-        std::uint32_t rows = 0;
-        std::uint32_t first = unseen;
-    };
-    // Each part's counts start on a cache line of their own: parts counting into one line
-    // would take it from each other at every row.
-    struct alignas(64) Line {
-        Seen counts[64 / sizeof(Seen)];
-    };
-    constexpr std::size_t perLine = std::size(Line{}.counts);
-    const std::size_t linesPerPart = (slotCount + perLine - 1) / perLine;
-    std::vector<Line> lines(parts * linesPerPart);
-    auto seen = [&](unsigned part, std::size_t slot) -> Seen & {
-        return lines[part * linesPerPart + slot / perLine].counts[slot % perLine];
-    };
-    withCodeSlots(column, [&](auto slotOf) {
-        inSlices(count, parts, [&](unsigned part, std::size_t from, std::size_t to) {
-            for (std::size_t row = from; row < to; ++row) {
-                Seen &slot = seen(part, slotOf(row));
-                slot.first = slot.first == unseen ? std::uint32_t(row) : slot.first;
-                ++slot.rows;
-            }
-        });
-    });
-    for (unsigned part = 1; part < parts; ++part) {
-        for (std::size_t slot = 0; slot < slotCount; ++slot) {
-            Seen &total = seen(0, slot);
-            const Seen &other = seen(part, slot);
-            total.rows += other.rows;
-            total.first = total.first == unseen ? other.first : total.first;
-        }
-    }
-    // Slots in display order: the nulls below every value, the codes by collation rank.
     const int groupColumn = m_groupColumns.front();
-    const std::vector<std::uint32_t> &rank = collationRank(fieldIndex(groupColumn));
-    std::vector<std::uint32_t> order(slotCount - 2);
-    for (std::uint32_t code = 0; code < slotCount - 2; ++code)
-        order[rank[code]] = code + 2;
-    order.insert(order.begin(), 1);
-    if (sortOrder(groupColumn).value_or(Qt::AscendingOrder) == Qt::DescendingOrder)
-        std::reverse(order.begin(), order.end());
-    m_groupOfSlot.assign(slotCount, -1);
-    qsizetype first = 0;
-    for (std::uint32_t slot : order) {
-        const Seen &total = seen(0, slot);
-        if (total.rows == 0)
-            continue;
-        Group group;
-        group.column = groupColumn;
-        group.first = first;
-        group.rowCount = total.rows;
-        group.sampleRow = total.first;
-        group.expanded = false;
-        m_groupOfSlot[slot] = int(m_groups.size());
-        m_groups.push_back(group);
-        m_groupEnd.push_back(int(m_groups.size()));
-        first += group.rowCount;
-    }
+    const bool descending
+        = sortOrder(groupColumn).value_or(Qt::AscendingOrder) == Qt::DescendingOrder;
+    m_grouping.groupByCodes(column, groupColumn, descending, collationRank(fieldIndex(groupColumn)),
+                            m_data->rowCount(), m_filter.passes(), m_rowOrder);
 }
 
 // The groups found by code are those this order gives: the same sizes in the same places.
 void GridEngine::makeOrder() {
     computeOrder();
-    collectRows();
-    m_positionOfRow.clear();
+    m_rowOrder.keepPassing(m_filter.passes());
+    m_grouping.forgetPositions();
 }
 
 void GridEngine::ensureOrder() const {
-    if (m_orderPending)
+    if (m_rowOrder.isPending())
         const_cast<GridEngine *>(this)->makeOrder();
 }
 
 const GridEngine::RowList &GridEngine::filteredRows() const {
     ensureOrder();
-    return m_rows;
+    return m_rowOrder.rows();
 }
 
 qsizetype GridEngine::filteredRowCount() const {
-    if (!m_orderPending)
-        return qsizetype(m_rows.size());
+    if (!m_rowOrder.isPending())
+        return qsizetype(m_rowOrder.rows().size());
     // One level of groups, which hold every row that passes.
-    return m_groups.empty() ? 0 : m_groups.back().first + m_groups.back().rowCount;
-}
-
-// One level, every row passing, and the sort found where its keys change: each run of equal
-// keys is a group, with nothing read from the rows.
-void GridEngine::groupByRuns() {
-    for (std::size_t run = 0; run < m_leadRuns.size(); ++run) {
-        const std::uint32_t first = m_leadRuns[run];
-        const std::uint32_t end
-            = run + 1 < m_leadRuns.size() ? m_leadRuns[run + 1] : std::uint32_t(m_rows.size());
-        Group group;
-        group.column = m_groupColumns[0];
-        group.first = first;
-        group.rowCount = end - first;
-        group.sampleRow = m_rows[first];
-        group.expanded = m_expandedByDefault;
-        m_groups.push_back(group);
-        m_groupEnd.push_back(int(m_groups.size()));
-    }
-}
-
-// The groups of every level where the values of consecutive rows change; `leadKeys`, when
-// given, are the sort keys of the first level aligned with m_rows.
-void GridEngine::groupRowByRow(const std::uint64_t *leadKeys) {
-    const int levels = int(m_groupColumns.size());
-    std::vector<const Column *> columns(std::size_t(levels), nullptr);
-    for (int level = 0; level < levels; ++level) {
-        const int field = fieldIndex(m_groupColumns[std::size_t(level)]);
-        if (field >= 0)
-            columns[std::size_t(level)] = &m_data->column(field);
-    }
-    std::vector<int> open(std::size_t(levels), -1);
-    auto close = [&](int fromLevel, qsizetype end) {
-        for (int level = levels - 1; level >= fromLevel; --level) {
-            const int index = open[std::size_t(level)];
-            if (index < 0)
-                continue;
-            Group &group = m_groups[std::size_t(index)];
-            group.rowCount = end - group.first;
-            m_groupEnd[std::size_t(index)] = int(m_groups.size());
-            open[std::size_t(level)] = -1;
-        }
-    };
-    for (std::size_t position = 0; position < m_rows.size(); ++position) {
-        const std::uint32_t row = m_rows[position];
-        int changed = 0;
-        if (position == 0) {
-            changed = 0;
-        } else {
-            const std::uint32_t previous = m_rows[position - 1];
-            changed = levels;
-            for (int level = 0; level < levels; ++level) {
-                const Column *column = columns[std::size_t(level)];
-                const bool differs = level == 0 && leadKeys
-                                         ? leadKeys[position] != leadKeys[position - 1]
-                                         : column && !sameValue(*column, previous, row);
-                if (differs) {
-                    changed = level;
-                    break;
-                }
-            }
-        }
-        if (changed == levels)
-            continue;
-        close(changed, qsizetype(position));
-        for (int level = changed; level < levels; ++level) {
-            Group group;
-            group.level = level;
-            group.parent = level == 0 ? -1 : open[std::size_t(level - 1)];
-            group.column = m_groupColumns[std::size_t(level)];
-            group.first = qsizetype(position);
-            group.sampleRow = row;
-            group.expanded = m_expandedByDefault;
-            open[std::size_t(level)] = int(m_groups.size());
-            m_groups.push_back(group);
-            m_groupEnd.push_back(0);
-        }
-        if (levels == 1 && leadKeys) {
-            // The keys are sorted, so the group ends where its run of equal keys ends: found
-            // by galloping and a binary search instead of comparing every row with the last.
-            const std::uint64_t key = leadKeys[position];
-            std::size_t inside = position;
-            std::size_t step = 1;
-            while (inside + step < m_rows.size() && leadKeys[inside + step] == key) {
-                inside += step;
-                step *= 2;
-            }
-            const std::uint64_t *limit = leadKeys + std::min(m_rows.size(), inside + step);
-            position = std::size_t(std::upper_bound(leadKeys + inside, limit, key) - leadKeys) - 1;
-        }
-    }
-    close(0, qsizetype(m_rows.size()));
+    return m_grouping.groups().empty()
+               ? 0
+               : m_grouping.groups().back().first + m_grouping.groups().back().rowCount;
 }
 
 QString GridEngine::groupValueText(int group) const {
-    const Group &target = m_groups.at(std::size_t(group));
+    const RowGroup &target = m_grouping.groups().at(std::size_t(group));
     return cellText(target.sampleRow, target.column);
 }
 
 QString GridEngine::groupText(int group) const {
-    const Group &target = m_groups.at(std::size_t(group));
+    const RowGroup &target = m_grouping.groups().at(std::size_t(group));
     return m_columns[std::size_t(target.column)].headerText() + QStringLiteral(" : ")
            + groupValueText(group) + QStringLiteral(" (") + QString::number(target.rowCount) + u')';
 }
@@ -1319,12 +515,12 @@ QString GridEngine::groupText(int group) const {
 // --- summaries -----------------------------------------------------------------------------
 
 void GridEngine::setFooterSummaries(std::vector<SummaryItem> items) {
-    m_footerItems = std::move(items);
+    m_summaries.setFooterItems(std::move(items));
     request(Summaries | Lines);
 }
 
 void GridEngine::setGroupSummaries(std::vector<SummaryItem> items) {
-    m_groupItems = std::move(items);
+    m_summaries.setGroupItems(std::move(items));
     request(Summaries | Lines);
 }
 
@@ -1332,7 +528,7 @@ void GridEngine::setFooterSummaryKind(int column, SummaryKind kind) {
     if (column < 0 || column >= columnCount())
         return;
     const QString &field = m_columns[std::size_t(column)].field;
-    std::vector<SummaryItem> items = m_footerItems;
+    std::vector<SummaryItem> items = m_summaries.footerItems();
     const auto found = std::find_if(items.begin(), items.end(), [&](const SummaryItem &item) {
         return sameField(item.column, field);
     });
@@ -1354,7 +550,7 @@ const Column *GridEngine::codeGroupingColumn() const {
     constexpr std::uint32_t largestDictionary = 8192; // accumulators per thread, field and code
     if (!m_data || m_groupColumns.size() != 1 || (m_source && m_source->isEditing()))
         return nullptr;
-    if (!m_passes.empty() && m_passes.size() != m_data->rowCount())
+    if (!m_filter.passes().empty() && m_filter.passes().size() != m_data->rowCount())
         return nullptr;
     const int field = fieldIndex(m_groupColumns.front());
     if (field < 0)
@@ -1365,481 +561,92 @@ const Column *GridEngine::codeGroupingColumn() const {
     return &column;
 }
 
-// The column an item computes from, null when the data set has no such field.
-const Column *GridEngine::sourceColumn(const SummaryItem &item) const {
-    const int field = m_data ? m_data->columnIndex(item.sourceField().toStdString()) : -1;
-    return field < 0 ? nullptr : &m_data->column(field);
-}
-
-// The fields the summary items read, each once whatever kinds are asked of it, and whether an
-// item asks its minimum or maximum.
-std::vector<GridEngine::SummaryField> GridEngine::summaryFields(bool withGroupItems) const {
-    std::vector<SummaryField> fields;
-    auto wanted = [&](const std::vector<SummaryItem> &items) {
-        for (const SummaryItem &item : items) {
-            if (item.kind == SummaryKind::None)
-                continue;
-            const Column *column = sourceColumn(item);
-            auto field = std::find_if(fields.begin(), fields.end(),
-                                      [&](const SummaryField &f) { return f.column == column; });
-            if (field == fields.end())
-                field = fields.insert(fields.end(), {column, false});
-            field->extremes
-                = field->extremes || item.kind == SummaryKind::Min || item.kind == SummaryKind::Max;
-        }
-    };
-    if (withGroupItems)
-        wanted(m_groupItems);
-    wanted(m_footerItems);
-    return fields;
-}
-
-// The rows [0, count) added up per field and slot, in slices on a few threads, each slice with
-// accumulators of its own, merged in slice order. withSlots(body) calls body(slotOf) with the
-// fastest way to find where a row counts (slot 0: nowhere); everyRowInOne: every row counts in
-// slot 1, and nothing needs finding.
-template<typename WithSlots>
-std::vector<std::vector<GridEngine::Accumulator>>
-GridEngine::addUp(std::size_t count, const std::vector<SummaryField> &fields, std::size_t slotCount,
-                  bool everyRowInOne, const WithSlots &withSlots) {
-    const std::size_t fieldCount = fields.size();
-    std::vector<std::vector<Accumulator>> byField(fieldCount, std::vector<Accumulator>(slotCount));
-    if (fieldCount == 0)
-        return byField;
-    const unsigned threads = threadsFor(count);
-    std::vector<Accumulator> partial(std::size_t(threads) * fieldCount * slotCount);
-    inSlices(count, threads, [&](unsigned t, std::size_t from, std::size_t to) {
-        Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
-        // Field by field: each loop is short and keeps its sum in registers or in the
-        // first-level cache.
-        for (std::size_t f = 0; f < fieldCount; ++f) {
-            const Column *column = fields[f].column;
-            if (!column)
-                continue;
-            Accumulator *into = mine + f * slotCount;
-            const std::vector<bool> &nulls = column->nullFlags();
-            // Testing a null bit costs about as much as the rest of the row: skipped for a
-            // column that has no nulls.
-            auto withNullTest = [&](auto body) {
-                if (column->hasNulls())
-                    body([&nulls](std::size_t row) { return bool(nulls[row]); });
-                else
-                    body([](std::size_t) { return false; });
-            };
-            auto add = [&](auto valueOf, auto addTo) {
-                withNullTest([&](auto isNull) {
-                    if (everyRowInOne) {
-                        Accumulator local; // kept in registers: every row passes, one slot
-                        for (std::size_t row = from; row < to; ++row) {
-                            if (!isNull(row))
-                                addTo(local, valueOf(row));
-                        }
-                        into[1] = local;
-                        return;
-                    }
-                    withSlots([&](auto slotOf) {
-                        for (std::size_t row = from; row < to; ++row) {
-                            const std::uint32_t target = slotOf(row);
-                            if (target != 0 && !isNull(row))
-                                addTo(into[target], valueOf(row));
-                        }
-                    });
-                });
-            };
-            // The extremes cost about a quarter of an addition: kept only when an item shows them.
-            auto addEach = [&](auto valueOf, bool inHundredths) {
-                if (inHundredths && fields[f].extremes)
-                    add(valueOf, [](Accumulator &a, double v) { a.addHundredths<true>(v); });
-                else if (inHundredths)
-                    add(valueOf, [](Accumulator &a, double v) { a.addHundredths<false>(v); });
-                else if (fields[f].extremes)
-                    add(valueOf, [](Accumulator &a, double v) { a.add<true>(v); });
-                else
-                    add(valueOf, [](Accumulator &a, double v) { a.add<false>(v); });
-            };
-            if (column->type() == ColumnType::Double) {
-                const double *reals = column->reals();
-                addEach([reals](std::size_t row) { return reals[row]; },
-                        addsInHundredths(*column, count));
-            } else if (summable(column->type())) {
-                addEach([column](std::size_t row) { return numericValue(*column, row); }, false);
-            } else {
-                withSlots([&](auto slotOf) {
-                    for (std::size_t row = from; row < to; ++row)
-                        into[slotOf(row)].count += nulls[row] ? 0 : 1;
-                });
-            }
-        }
-    });
-    for (unsigned t = 0; t < threads; ++t) {
-        const Accumulator *mine = partial.data() + std::size_t(t) * fieldCount * slotCount;
-        for (std::size_t f = 0; f < fieldCount; ++f) {
-            for (std::size_t i = 0; i < slotCount; ++i)
-                byField[f][i].merge(mine[f * slotCount + i]);
-        }
-    }
-    return byField;
-}
-
-template<typename Body>
-void GridEngine::withCodeSlots(const Column &column, const Body &body) const {
-    const std::size_t count = m_data->rowCount();
-    const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
-    const std::uint32_t *codes = column.textCodes();
-    const std::vector<bool> &nulls = column.nullFlags();
-    auto filtered = [&](auto byCode) {
-        if (passMask)
-            body([passMask, byCode](std::size_t row) -> std::uint32_t {
-                return passMask[row] ? byCode(row) : 0;
-            });
-        else
-            body(byCode);
-    };
-    if (column.hasNulls())
-        filtered([codes, &nulls](std::size_t row) -> std::uint32_t {
-            return nulls[row] ? 1 : codes[row] + 2;
-        });
-    else
-        filtered([codes](std::size_t row) -> std::uint32_t { return codes[row] + 2; });
-}
-
-GridEngine::CodeSums GridEngine::sumByCode(const Column &column,
-                                           std::vector<SummaryField> fields) const {
-    auto withSlots = [&](auto body) {
-        withCodeSlots(column, body);
-    };
-    CodeSums sums{&column, std::move(fields), {}};
-    sums.byField
-        = addUp(m_data->rowCount(), sums.fields, column.dictionary().size() + 2, false, withSlots);
-    return sums;
-}
-
-void GridEngine::computeSummaries(std::optional<CodeSums> codeSums) {
-    const std::size_t count = m_data ? m_data->rowCount() : 0;
-    const bool groupSums = !m_groups.empty() && anyComputed(m_groupItems);
-    const bool footerSums = anyComputed(m_footerItems);
-    // The filter's mask tells which rows pass, when it was made for the rows there are now.
-    const bool allRowsPass = m_passes.empty() && std::size_t(filteredRowCount()) == count;
-    const std::uint8_t *passMask = m_passes.size() == count ? m_passes.data() : nullptr;
-    const std::size_t slotCount = groupSums ? m_groups.size() + 1 : 2;
-    const std::vector<SummaryField> fields = summaryFields(groupSums);
-    // Sums made beside the sort serve when they were made of what is asked now.
-    const Column *codeColumn
-        = groupSums && (allRowsPass || passMask) ? codeGroupingColumn() : nullptr;
-    std::vector<std::vector<Accumulator>> byField;
-    if (codeColumn) {
-        if (!codeSums || codeSums->column != codeColumn || codeSums->fields != fields)
-            codeSums = sumByCode(*codeColumn, fields);
-        // Each group is one code (or the nulls): its slot takes that code's sums.
-        byField.assign(fields.size(), std::vector<Accumulator>(slotCount));
-        for (std::size_t group = 0; group < m_groups.size(); ++group) {
-            const std::size_t sample = std::size_t(m_groups[group].sampleRow);
-            const std::size_t codeSlot
-                = codeColumn->isNull(sample) ? 1 : std::size_t(codeColumn->textCode(sample)) + 2;
-            for (std::size_t f = 0; f < fields.size(); ++f)
-                byField[f][group + 1] = codeSums->byField[f][codeSlot];
-        }
-    } else {
-        // The values are read in the data set's order, not in display order: sequential reads
-        // instead of a cache miss per row. A row's slot is 0 when the filter drops it, else
-        // 1 + its innermost group (or 1 when there are no group sums).
-        RowList slot;
-        if (groupSums || (footerSums && !allRowsPass && !passMask)) {
-            ensureOrder(); // the rows of the groups are looked up in it
-            // Rows outside every group (or outside m_rows) are the ones the filter dropped.
-            slot.resize(count);
-            // The slots are not zeroed when made: every row that no group or m_rows names is.
-            if (m_rows.size() != count || !groupSums)
-                inParallel(std::uint32_t(count), [&](std::uint32_t from, std::uint32_t to) {
-                    std::fill(slot.begin() + from, slot.begin() + to, 0u);
-                });
-            if (!groupSums) {
-                for (std::uint32_t row : m_rows)
-                    slot[row] = 1;
-            }
-            const int innermost = int(m_groupColumns.size()) - 1;
-            inParallel(std::uint32_t(groupSums ? m_groups.size() : 0),
-                       [&](std::uint32_t from, std::uint32_t to) {
-                           for (std::uint32_t group = from; group < to; ++group) {
-                               const Group &target = m_groups[group];
-                               if (target.level != innermost)
-                                   continue;
-                               for (qsizetype position = target.first;
-                                    position < target.first + target.rowCount; ++position)
-                                   slot[m_rows[std::size_t(position)]] = group + 1;
-                           }
-                       });
-        }
-        auto withSlots = [&](auto body) {
-            if (!slot.empty())
-                body([&slot](std::size_t row) -> std::uint32_t { return slot[row]; });
-            else if (passMask)
-                body([passMask](std::size_t row) -> std::uint32_t { return passMask[row]; });
-            else
-                body([](std::size_t) -> std::uint32_t { return 1; });
-        };
-        byField = addUp(count, fields, slotCount, !groupSums && allRowsPass, withSlots);
-    }
-    // The rows of a slot are known without counting them: those of its innermost group, or
-    // every row that passes.
-    std::vector<qsizetype> rowsBySlot(slotCount, 0);
-    if (groupSums) {
-        const int innermost = int(m_groupColumns.size()) - 1;
-        for (std::size_t group = 0; group < m_groups.size(); ++group) {
-            if (m_groups[group].level == innermost)
-                rowsBySlot[group + 1] = m_groups[group].rowCount;
-        }
-    } else {
-        rowsBySlot[1] = filteredRowCount();
-    }
-    for (std::vector<Accumulator> &bySlot : byField) {
-        for (std::size_t i = 0; i < slotCount; ++i)
-            bySlot[i].rows = rowsBySlot[i];
-    }
-    auto bySlotOf = [&](const Column *column) -> const std::vector<Accumulator> & {
-        return byField[std::size_t(
-            std::find_if(fields.begin(), fields.end(),
-                         [column](const SummaryField &f) { return f.column == column; })
-            - fields.begin())];
-    };
-    auto total = [](const std::vector<Accumulator> &bySlot) {
-        Accumulator sum;
-        for (std::size_t i = 1; i < bySlot.size(); ++i)
-            sum.merge(bySlot[i]);
-        return sum;
-    };
-
-    m_groupValues.assign(m_groups.size(), std::vector<Accumulator>(m_groupItems.size()));
-    for (std::size_t item = 0; groupSums && item < m_groupItems.size(); ++item) {
-        if (m_groupItems[item].kind == SummaryKind::None)
-            continue;
-        const std::vector<Accumulator> &bySlot = bySlotOf(sourceColumn(m_groupItems[item]));
-        for (std::size_t group = 0; group < m_groups.size(); ++group)
-            m_groupValues[group][item] = bySlot[group + 1];
-    }
-
-    m_footerValues.assign(m_footerItems.size(), Accumulator());
-    for (std::size_t item = 0; item < m_footerItems.size(); ++item) {
-        if (m_footerItems[item].kind != SummaryKind::None)
-            m_footerValues[item] = total(bySlotOf(sourceColumn(m_footerItems[item])));
-    }
-    if (!groupSums)
-        return;
-
-    // Children come after their parents: going backwards, a child is complete when merged.
-    for (std::size_t group = m_groups.size(); group-- > 0;) {
-        const int parent = m_groups[group].parent;
-        if (parent < 0)
-            continue;
-        for (std::size_t item = 0; item < m_groupItems.size(); ++item)
-            m_groupValues[std::size_t(parent)][item].merge(m_groupValues[group][item]);
-    }
-}
-
-std::optional<double> GridEngine::itemValue(const SummaryItem &item,
-                                            const Accumulator &values) const {
-    const Column *column = sourceColumn(item);
-    if (item.kind == SummaryKind::Count)
-        return double(column ? values.count : values.rows);
-    // Text has no sum, minimum or maximum here: only a count.
-    if (!column || !summable(column->type()))
-        return std::nullopt;
-    switch (item.kind) {
-    case SummaryKind::None:
-    case SummaryKind::Count:
-        return std::nullopt;
-    case SummaryKind::Sum:
-        return values.total();
-    case SummaryKind::Min:
-        return values.count > 0 ? std::optional<double>(values.minimum) : std::nullopt;
-    case SummaryKind::Max:
-        return values.count > 0 ? std::optional<double>(values.maximum) : std::nullopt;
-    case SummaryKind::Average:
-        return values.count > 0 ? std::optional<double>(values.total() / double(values.count))
-                                : std::nullopt;
-    }
-    return std::nullopt;
-}
-
-QString GridEngine::itemText(const SummaryItem &item, std::optional<double> value) const {
-    if (!value)
-        return {};
-    if (!item.format.isEmpty())
-        return NumberFormat(item.format).format(*value, locale());
-    if (item.kind == SummaryKind::Count)
-        return QString::number(qlonglong(*value));
-    const Column *column = sourceColumn(item);
-    const ColumnType type = column ? column->type() : ColumnType::Double;
-    if (item.kind == SummaryKind::Min || item.kind == SummaryKind::Max) {
-        if (type == ColumnType::Date)
-            return m_formatter.date(std::int32_t(*value));
-        if (type == ColumnType::Timestamp)
-            return m_formatter.timestamp(std::int64_t(*value));
-    }
-    const bool integral
-        = (type == ColumnType::Integer || type == ColumnType::BigInt || type == ColumnType::Boolean)
-          && item.kind != SummaryKind::Average;
-    return m_formatter.number(*value, integral ? ColumnType::BigInt : ColumnType::Double);
-}
-
 std::optional<double> GridEngine::footerValue(int item) const {
-    if (item < 0 || std::size_t(item) >= m_footerItems.size())
-        return std::nullopt;
-    return itemValue(m_footerItems[std::size_t(item)], m_footerValues[std::size_t(item)]);
+    return m_summaries.footerValue(item, m_data);
 }
 
 std::optional<double> GridEngine::groupValue(int group, int item) const {
-    if (group < 0 || std::size_t(group) >= m_groupValues.size() || item < 0
-        || std::size_t(item) >= m_groupItems.size())
-        return std::nullopt;
-    return itemValue(m_groupItems[std::size_t(item)],
-                     m_groupValues[std::size_t(group)][std::size_t(item)]);
+    return m_summaries.groupValue(group, item, m_data);
 }
 
 QString GridEngine::footerText(int column) const {
     if (column < 0 || column >= columnCount())
         return {};
-    QStringList texts;
-    for (std::size_t item = 0; item < m_footerItems.size(); ++item) {
-        if (sameField(m_footerItems[item].column, m_columns[std::size_t(column)].field))
-            texts << itemText(m_footerItems[item], footerValue(int(item)));
-    }
-    return texts.join(u'\n');
+    return m_summaries.footerText(m_columns[std::size_t(column)].field, m_data, m_formatter);
 }
 
 QString GridEngine::groupFooterText(int group, int column) const {
     if (column < 0 || column >= columnCount())
         return {};
-    QStringList texts;
-    for (std::size_t item = 0; item < m_groupItems.size(); ++item) {
-        if (sameField(m_groupItems[item].column, m_columns[std::size_t(column)].field))
-            texts << itemText(m_groupItems[item], groupValue(group, int(item)));
-    }
-    return texts.join(u'\n');
+    return m_summaries.groupFooterText(group, m_columns[std::size_t(column)].field, m_data,
+                                       m_formatter);
 }
 
 bool GridEngine::hasFooterSummary(int column) const {
     return column >= 0 && column < columnCount()
-           && std::any_of(m_footerItems.begin(), m_footerItems.end(), [&](const SummaryItem &i) {
-                  return i.kind != SummaryKind::None
-                         && sameField(i.column, m_columns[std::size_t(column)].field);
-              });
+           && m_summaries.hasFooterSummary(m_columns[std::size_t(column)].field);
 }
 
 bool GridEngine::hasGroupSummary(int column) const {
     return column >= 0 && column < columnCount()
-           && std::any_of(m_groupItems.begin(), m_groupItems.end(), [&](const SummaryItem &i) {
-                  return i.kind != SummaryKind::None
-                         && sameField(i.column, m_columns[std::size_t(column)].field);
-              });
+           && m_summaries.hasGroupSummary(m_columns[std::size_t(column)].field);
+}
+
+// The sums over the rows that pass, by group; the order is made only when the groups' rows
+// are looked up in it.
+void GridEngine::computeSummaries(std::optional<SummaryValues::CodeSums> codeSums) {
+    m_summaries.compute(
+        m_data, m_grouping.groups(), int(m_groupColumns.size()), m_filter.passes(),
+        filteredRowCount(), codeGroupingColumn(),
+        [this]() -> const RowList & {
+            ensureOrder();
+            return m_rowOrder.rows();
+        },
+        std::move(codeSums));
 }
 
 // --- lines ---------------------------------------------------------------------------------
 
 void GridEngine::computeLines() {
-    if (m_orderPending && std::any_of(m_groups.begin(), m_groups.end(), [](const Group &group) {
-            return group.expanded;
-        }))
+    if (m_rowOrder.isPending()
+        && std::any_of(m_grouping.groups().begin(), m_grouping.groups().end(),
+                       [](const RowGroup &group) { return group.expanded; }))
         makeOrder();
-    m_positionOfRow.clear();
-    m_segments.clear();
-    m_lineOfRowValid = false;
-    m_lineOfGroup.clear();
-    qsizetype line = 0;
-    auto push = [&](Segment segment) {
-        segment.firstLine = line;
-        line += segment.length;
-        if (segment.length > 0)
-            m_segments.push_back(segment);
-    };
-    const int levels = int(m_groupColumns.size());
-    if (levels == 0) {
-        push({DisplayRow::Kind::Data, 0, qsizetype(m_rows.size()), 0, -1, 0});
-        m_displayCount = line;
-        return;
-    }
-    const bool footers = m_groupFooterMode != GroupFooterMode::Hidden && anyComputed(m_groupItems);
-    // Walks the groups in display order; a collapsed group skips its descendants.
-    auto walk = [&](auto &self, int group) -> void {
-        const Group &current = m_groups[std::size_t(group)];
-        push({DisplayRow::Kind::GroupHeader, 0, 1, 0, group, current.level});
-        if (current.expanded) {
-            if (current.level == levels - 1) {
-                push({DisplayRow::Kind::Data, 0, current.rowCount, current.first, group, levels});
-            } else {
-                for (int child = group + 1; child < m_groupEnd[std::size_t(group)];
-                     child = m_groupEnd[std::size_t(child)])
-                    self(self, child);
-            }
-        }
-        if (footers && (current.expanded || m_groupFooterMode == GroupFooterMode::Always))
-            push({DisplayRow::Kind::GroupFooter, 0, 1, 0, group, current.level});
-    };
-    for (int group = 0; group < int(m_groups.size()); group = m_groupEnd[std::size_t(group)])
-        walk(walk, group);
-    m_displayCount = line;
+    m_grouping.forgetPositions();
+    const bool footers
+        = m_groupFooterMode != GroupFooterMode::Hidden && anyComputed(m_summaries.groupItems());
+    m_lines.compute(qsizetype(m_rowOrder.rows().size()), m_grouping.groups(), m_grouping.groupEnd(),
+                    int(m_groupColumns.size()), footers,
+                    m_groupFooterMode == GroupFooterMode::Always);
 }
 
 DisplayRow GridEngine::displayRow(qsizetype line) const {
-    DisplayRow result;
-    if (line < 0 || line >= m_displayCount)
-        return result;
-    const auto found = std::upper_bound(
-        m_segments.begin(), m_segments.end(), line,
-        [](qsizetype value, const Segment &segment) { return value < segment.firstLine; });
-    const Segment &segment = *(found - 1);
-    result.kind = segment.kind;
-    result.group = segment.group;
-    result.level = segment.level;
-    if (segment.kind == DisplayRow::Kind::Data)
-        result.dataRow = m_rows[std::size_t(segment.firstRow + (line - segment.firstLine))];
-    return result;
+    return m_lines.displayRow(line, m_rowOrder.rows());
 }
 
 qsizetype GridEngine::displayRowOfDataRow(qsizetype dataRow) const {
-    if (!m_data || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
-        return -1;
-    if (!m_lineOfRowValid) {
-        m_lineOfRow.assign(m_data->rowCount(), -1);
-        for (const Segment &segment : m_segments) {
-            if (segment.kind != DisplayRow::Kind::Data)
-                continue;
-            for (qsizetype i = 0; i < segment.length; ++i)
-                m_lineOfRow[m_rows[std::size_t(segment.firstRow + i)]]
-                    = std::int32_t(segment.firstLine + i);
-        }
-        m_lineOfRowValid = true;
-    }
-    return m_lineOfRow[std::size_t(dataRow)];
+    return m_lines.lineOfDataRow(dataRow, m_data ? m_data->rowCount() : 0, m_rowOrder.rows());
 }
 
 qsizetype GridEngine::displayRowOfGroup(int group) const {
-    if (group < 0 || std::size_t(group) >= m_groups.size())
-        return -1;
-    if (m_lineOfGroup.size() != m_groups.size()) {
-        m_lineOfGroup.assign(m_groups.size(), -1);
-        for (const Segment &segment : m_segments) {
-            if (segment.kind == DisplayRow::Kind::GroupHeader)
-                m_lineOfGroup[std::size_t(segment.group)] = segment.firstLine;
-        }
-    }
-    return m_lineOfGroup[std::size_t(group)];
+    return m_lines.lineOfGroup(group, m_grouping.groups().size());
 }
 
 qsizetype GridEngine::revealDataRow(qsizetype dataRow) {
     const qsizetype shown = displayRowOfDataRow(dataRow);
-    if (shown >= 0 || m_groups.empty())
+    if (shown >= 0 || m_grouping.groups().empty())
         return shown;
     ensureOrder();
-    const auto found = std::find(m_rows.begin(), m_rows.end(), std::uint32_t(dataRow));
-    if (found == m_rows.end())
+    const auto found
+        = std::find(m_rowOrder.rows().begin(), m_rowOrder.rows().end(), std::uint32_t(dataRow));
+    if (found == m_rowOrder.rows().end())
         return -1;
-    const qsizetype position = found - m_rows.begin();
+    const qsizetype position = found - m_rowOrder.rows().begin();
     // The innermost group holding the position, then its ancestors.
     int holder = -1;
     const int innermost = int(m_groupColumns.size()) - 1;
-    for (std::size_t group = 0; group < m_groups.size(); ++group) {
-        const Group &candidate = m_groups[group];
+    for (std::size_t group = 0; group < m_grouping.groups().size(); ++group) {
+        const RowGroup &candidate = m_grouping.groups()[group];
         if (candidate.level == innermost && position >= candidate.first
             && position < candidate.first + candidate.rowCount) {
             holder = int(group);
@@ -1848,7 +655,7 @@ qsizetype GridEngine::revealDataRow(qsizetype dataRow) {
     }
     {
         UpdateBatch batch(*this);
-        for (int group = holder; group >= 0; group = m_groups[std::size_t(group)].parent)
+        for (int group = holder; group >= 0; group = m_grouping.groups()[std::size_t(group)].parent)
             setGroupExpanded(group, true);
     }
     return displayRowOfDataRow(dataRow);
@@ -1858,8 +665,7 @@ QString GridEngine::cellText(qsizetype dataRow, int column) const {
     const int field = fieldIndex(column);
     if (field < 0 || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
         return {};
-    return m_formatter.text(m_data->column(field), std::size_t(dataRow),
-                            m_formats[std::size_t(column)]);
+    return m_formatter.text(m_data->column(field), std::size_t(dataRow), m_columns.format(column));
 }
 
 bool GridEngine::isNull(qsizetype dataRow, int column) const {
@@ -1874,87 +680,23 @@ bool GridEngine::isNull(qsizetype dataRow, int column) const {
 qsizetype GridEngine::findIncremental(int column, const QString &prefix, qsizetype fromLine,
                                       int direction) const {
     const int field = fieldIndex(column);
-    if (field < 0 || prefix.isEmpty() || m_displayCount == 0)
+    if (field < 0 || prefix.isEmpty() || m_lines.count() == 0)
         return -1;
-    const Column &data = m_data->column(field);
-    const std::string folded = foldText(prefix).toStdString();
-    std::vector<std::uint8_t> codeMatches;
-    if (data.type() == ColumnType::Text) {
-        const std::uint32_t size = data.dictionary().size();
-        codeMatches.resize(size);
-        for (std::uint32_t code = 0; code < size; ++code)
-            codeMatches[code] = foldText(data.dictionary().at(code)).starts_with(folded);
-    }
-    const qsizetype step = direction < 0 ? -1 : 1;
-    for (qsizetype line = std::clamp<qsizetype>(fromLine, 0, m_displayCount - 1);
-         line >= 0 && line < m_displayCount; line += step) {
-        const DisplayRow row = displayRow(line);
-        if (row.kind != DisplayRow::Kind::Data || data.isNull(std::size_t(row.dataRow)))
-            continue;
-        const bool matches
-            = data.type() == ColumnType::Text
-                  ? codeMatches[data.textCode(std::size_t(row.dataRow))] != 0
-                  : foldText(cellText(row.dataRow, column).toStdString()).starts_with(folded);
-        if (matches)
-            return line;
-    }
-    return -1;
+    return findPrefix(m_data->column(field), prefix, fromLine, direction, m_lines,
+                      m_rowOrder.rows(),
+                      [&](qsizetype dataRow) { return cellText(dataRow, column); });
 }
 
 GridEngine::SelectionTotals
 GridEngine::selectionTotals(const std::vector<SelectionRange> &ranges) const {
-    SelectionTotals totals;
-    Accumulator sum;
-    // The ranges within the lines and columns there are.
-    std::vector<SelectionRange> within;
-    std::size_t cells = 0; // at most this many add into the one sum
-    for (const SelectionRange &range : ranges) {
-        const SelectionRange cut{
-            std::max<qsizetype>(range.firstLine, 0), std::min(range.lastLine, m_displayCount - 1),
-            std::max(range.firstColumn, 0), std::min(range.lastColumn, int(m_visible.size()) - 1)};
-        if (cut.firstLine > cut.lastLine || cut.firstColumn > cut.lastColumn)
-            continue;
-        within.push_back(cut);
-        cells += std::size_t(cut.lastLine - cut.firstLine + 1)
-                 * std::size_t(cut.lastColumn - cut.firstColumn + 1);
-    }
-    for (const SelectionRange &range : within) {
-        for (int modelColumn = range.firstColumn; modelColumn <= range.lastColumn; ++modelColumn) {
-            const int field = fieldIndex(m_visible[std::size_t(modelColumn)]);
-            if (field < 0 || !isNumeric(m_data->column(field).type()))
-                continue;
-            const Column &column = m_data->column(field);
-            // As the footer adds them, so that a whole column selected shows the footer's sum.
-            const bool inHundredths = addsInHundredths(column, cells);
-            for (const Segment &segment : m_segments) {
-                if (segment.kind != DisplayRow::Kind::Data)
-                    continue;
-                const qsizetype from = std::max(range.firstLine, segment.firstLine);
-                const qsizetype to
-                    = std::min(range.lastLine, segment.firstLine + segment.length - 1);
-                for (qsizetype line = from; line <= to; ++line) {
-                    const std::uint32_t row
-                        = m_rows[std::size_t(segment.firstRow + (line - segment.firstLine))];
-                    if (column.isNull(row))
-                        continue;
-                    if (inHundredths)
-                        sum.addHundredths(column.real(row));
-                    else
-                        sum.add(numericValue(column, row));
-                }
-            }
-        }
-    }
-    totals.count = sum.count;
-    totals.sum = sum.total();
-    return totals;
+    return sumSelection(ranges, m_lines, m_rowOrder.rows(), m_columns, m_data);
 }
 
 // --- layout --------------------------------------------------------------------------------
 
 GridLayoutState GridEngine::layoutState() const {
     GridLayoutState state;
-    for (int index : m_order) {
+    for (int index : m_columns.order()) {
         const GridColumn &column = m_columns[std::size_t(index)];
         state.columns.push_back({column.field, column.caption, column.width, column.visible});
     }
@@ -1963,14 +705,14 @@ GridLayoutState GridEngine::layoutState() const {
             {m_columns[std::size_t(key.column)].field, key.order == Qt::DescendingOrder});
     for (int column : m_groupColumns)
         state.groupFields.push_back(m_columns[std::size_t(column)].field);
-    for (int index : m_order) {
-        const FilterCondition &condition = m_filters[std::size_t(index)];
+    for (int index : m_columns.order()) {
+        const FilterCondition &condition = m_filter.condition(index);
         if (!condition.text().trimmed().isEmpty())
             state.filters.push_back({m_columns[std::size_t(index)].field, condition.text()});
     }
-    state.filterActive = m_filterActive;
-    state.footerSummaries = m_footerItems;
-    state.groupSummaries = m_groupItems;
+    state.filterActive = m_filter.isActive();
+    state.footerSummaries = m_summaries.footerItems();
+    state.groupSummaries = m_summaries.groupItems();
     return state;
 }
 
@@ -1988,7 +730,6 @@ void GridEngine::applyLayoutState(const GridLayoutState &state, bool useFilter, 
         column.visible = saved.visible;
         columns.push_back(column);
     }
-    const std::vector<FilterCondition> previousFilters = m_filters;
     setColumns(std::move(columns));
     std::vector<SortKey> keys;
     for (const GridLayoutState::SortKey &key : state.sortKeys)
@@ -2000,15 +741,14 @@ void GridEngine::applyLayoutState(const GridLayoutState &state, bool useFilter, 
         groups.push_back(columnIndex(field));
     setGroupColumns(std::move(groups));
     if (useFilter) {
-        for (FilterCondition &condition : m_filters)
-            condition = FilterCondition();
+        m_filter.clearConditions();
         for (const GridLayoutState::Filter &filter : state.filters) {
             const int column = columnIndex(filter.field);
             if (column >= 0)
-                m_filters[std::size_t(column)]
-                    = FilterCondition::parse(filter.text, fieldType(column), locale());
+                m_filter.setCondition(
+                    column, FilterCondition::parse(filter.text, fieldType(column), locale()));
         }
-        m_filterActive = state.filterActive;
+        m_filter.setActive(state.filterActive);
         request(Filter | Groups | Summaries | Lines);
     }
     if (useSummaries) {
@@ -2044,29 +784,31 @@ void GridEngine::request(unsigned work) {
 void GridEngine::recompute(unsigned work) {
     emit aboutToRecompute();
     if (work & Filter)
-        computePasses();
+        m_filter.computePasses(m_data, m_columns.fieldOfColumn(), m_textCaches, m_source.data());
     // Collapsed groups of one text column are found by code, with no sort. Otherwise the sums
     // of a grouping by one text column go by dictionary code, whatever the order: on a large
     // data set they are made beside the sort instead of after it.
     const Column *byCodes = (work & (Order | Filter | Groups)) ? collapsedCodeGrouping() : nullptr;
-    std::optional<CodeSums> besideSums;
+    std::optional<SummaryValues::CodeSums> besideSums;
     std::optional<StepBeside> sumsBesideSort;
     if ((work & Order) && !byCodes && m_data && m_data->rowCount() >= rowsWorthThreads
-        && anyComputed(m_groupItems)) {
+        && anyComputed(m_summaries.groupItems())) {
         if (const Column *column = codeGroupingColumn())
-            sumsBesideSort.emplace([this, column, &besideSums, fields = summaryFields(true)] {
-                besideSums = sumByCode(*column, fields);
-            });
+            sumsBesideSort.emplace(
+                [this, column, &besideSums, fields = m_summaries.fields(m_data, true)] {
+                    besideSums = SummaryValues::sumByCode(*column, m_data->rowCount(),
+                                                          m_filter.passes(), fields);
+                });
     }
     if (work & (Order | Filter | Groups)) {
         if (byCodes) {
             groupByCodes(*byCodes);
         } else {
-            const bool order = (work & Order) || m_orderPending;
+            const bool order = (work & Order) || m_rowOrder.isPending();
             if (order)
                 computeOrder();
             if (order || (work & Filter))
-                collectRows();
+                m_rowOrder.keepPassing(m_filter.passes());
             computeGroups();
         }
     }

@@ -1,12 +1,21 @@
 #pragma once
 
-#include "BulkAllocator.h"
 #include "CellFormatter.h"
+#include "DisplayLines.h"
 #include "DisplayRow.h"
 #include "FilterCondition.h"
 #include "GridColumn.h"
+#include "GridColumns.h"
 #include "GridLayoutState.h"
+#include "Grouping.h"
+#include "RowFilter.h"
+#include "RowGroup.h"
+#include "RowLists.h"
+#include "RowOrder.h"
+#include "SelectionSum.h"
 #include "SummaryItem.h"
+#include "SummaryValues.h"
+#include "TextColumnCaches.h"
 
 #include <DataSet.h>
 #include <DataSource.h>
@@ -17,8 +26,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <limits>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,25 +73,16 @@ public:
         bool operator==(const SortKey &) const = default;
     };
 
-    // A group of rows with the same values of the group columns down to its level.
-    struct Group {
-        int level = 0;
-        int parent = -1;         // the enclosing group, -1 at level 0
-        int column = -1;         // the group column of this level
-        qsizetype first = 0;     // range [first, first + rowCount) in filteredRows()
-        qsizetype rowCount = 0;  // data rows in the group, after the filter
-        qsizetype sampleRow = 0; // one data row of the group, for its value
-        bool expanded = false;
-    };
+    // A group of rows with the same values of the group columns down to its level (RowGroup.h).
+    using Group = RowGroup;
 
     // Header-click semantics of the widgets.
     enum class SortMode { Replace, Add };
     enum class GroupFooterMode { Hidden, WhenExpanded, Always };
 
-    // Data row indexes and sort keys, one per row. Elements of a resized list start unset
-    // (BulkAllocator): a list is sized only to be written whole.
-    using RowList = std::vector<std::uint32_t, BulkAllocator<std::uint32_t>>;
-    using KeyList = std::vector<std::uint64_t, BulkAllocator<std::uint64_t>>;
+    // Data row indexes and sort keys, one per row (RowLists.h).
+    using RowList = grid::RowList;
+    using KeyList = grid::KeyList;
 
     explicit GridEngine(QObject *parent = nullptr);
     explicit GridEngine(const QLocale &locale, QObject *parent = nullptr);
@@ -101,9 +99,9 @@ public:
     const CellFormatter &formatter() const { return m_formatter; }
 
     // --- columns --------------------------------------------------------------------------
-    int columnCount() const { return static_cast<int>(m_columns.size()); }
-    const GridColumn &column(int column) const { return m_columns.at(std::size_t(column)); }
-    const std::vector<GridColumn> &columns() const { return m_columns; }
+    int columnCount() const { return m_columns.count(); }
+    const GridColumn &column(int column) const { return m_columns.at(column); }
+    const std::vector<GridColumn> &columns() const { return m_columns.all(); }
     // The first column bound to `field` (ASCII case-insensitive), -1 when none.
     int columnIndex(const QString &field) const;
     // The data set column of a column, -1 when its field is not in the data set.
@@ -120,11 +118,11 @@ public:
     void setColumnEditable(int column, bool editable);
     void setColumnFormat(int column, const QString &format);
     // Display order: the logical columns in the order the header shows them, hidden included.
-    const std::vector<int> &columnOrder() const { return m_order; }
+    const std::vector<int> &columnOrder() const { return m_columns.order(); }
     // Moves `column` to position `position` of the display order.
     void moveColumn(int column, int position);
     // The visible columns in display order: model column i is visibleColumns()[i].
-    const std::vector<int> &visibleColumns() const { return m_visible; }
+    const std::vector<int> &visibleColumns() const { return m_columns.visible(); }
     int visibleColumnOf(int column) const; // its model column, -1 when hidden
     // The cell is editable: the column says so, the source is writable, the field exists and is
     // not bytes.
@@ -149,7 +147,7 @@ public:
     bool hasFilter() const; // some valid condition exists (whether active or not)
     // Switched off, the conditions stay but every row passes (the filter panel's check box).
     void setFilterActive(bool active);
-    bool isFilterActive() const { return m_filterActive; }
+    bool isFilterActive() const { return m_filter.isActive(); }
     void clearFilter();
     // The filter panel's text: the valid conditions in display order joined by " si ",
     // empty when there is none.
@@ -171,8 +169,8 @@ public:
     void collapseAll();
     void setGroupFooterMode(GroupFooterMode mode);
     GroupFooterMode groupFooterMode() const { return m_groupFooterMode; }
-    int groupCount() const { return static_cast<int>(m_groups.size()); }
-    const Group &group(int group) const { return m_groups.at(std::size_t(group)); }
+    int groupCount() const { return static_cast<int>(m_grouping.groups().size()); }
+    const Group &group(int group) const { return m_grouping.groups().at(std::size_t(group)); }
     // "conts : 401 (12)": caption, value of the group and its row count.
     QString groupText(int group) const;
     QString groupValueText(int group) const;
@@ -184,8 +182,8 @@ public:
     int groupOfDataRow(qsizetype dataRow, int level) const;
 
     // --- summaries ------------------------------------------------------------------------
-    const std::vector<SummaryItem> &footerSummaries() const { return m_footerItems; }
-    const std::vector<SummaryItem> &groupSummaries() const { return m_groupItems; }
+    const std::vector<SummaryItem> &footerSummaries() const { return m_summaries.footerItems(); }
+    const std::vector<SummaryItem> &groupSummaries() const { return m_summaries.groupItems(); }
     void setFooterSummaries(std::vector<SummaryItem> items);
     void setGroupSummaries(std::vector<SummaryItem> items);
     // The footer's context menu: the kind of the footer item under `column`, added with the
@@ -211,7 +209,7 @@ public:
     qsizetype filteredRowCount() const;
     // The lines the grid shows: data rows, group headers and group footers, expanded groups
     // opened. Looking one up costs O(log groups), wherever it is.
-    qsizetype displayRowCount() const { return m_displayCount; }
+    qsizetype displayRowCount() const { return m_lines.count(); }
     DisplayRow displayRow(qsizetype line) const;
     // The line showing `dataRow`, -1 when it is filtered out or inside a collapsed group.
     qsizetype displayRowOfDataRow(qsizetype dataRow) const;
@@ -233,19 +231,11 @@ public:
     qsizetype findIncremental(int column, const QString &prefix, qsizetype fromLine,
                               int direction = 1) const;
 
-    // A rectangle of the selection in model coordinates (lines, visible columns), inclusive.
-    struct SelectionRange {
-        qsizetype firstLine = 0;
-        qsizetype lastLine = 0;
-        int firstColumn = 0;
-        int lastColumn = 0;
-    };
-    // Count and sum of the non-null numeric cells of data lines in the ranges (a cell in two
-    // ranges counts once per range).
-    struct SelectionTotals {
-        qsizetype count = 0;
-        double sum = 0;
-    };
+    // A rectangle of the selection in model coordinates (lines, visible columns), inclusive;
+    // the count and sum of the non-null numeric cells of data lines in the ranges (a cell in
+    // two ranges counts once per range). SelectionSum.h.
+    using SelectionRange = grid::SelectionRange;
+    using SelectionTotals = grid::SelectionTotals;
     SelectionTotals selectionTotals(const std::vector<SelectionRange> &ranges) const;
 
     // --- layout ---------------------------------------------------------------------------
@@ -282,102 +272,25 @@ signals:
     void dataRowChanged(qsizetype dataRow);
 
 private:
-    struct TextCache;
-    // A stretch of lines: a group header, a group footer, or consecutive data rows.
-    struct Segment {
-        DisplayRow::Kind kind = DisplayRow::Kind::Data;
-        qsizetype firstLine = 0;
-        qsizetype length = 1;
-        qsizetype firstRow = 0; // Data: index into m_rows of the first line
-        int group = -1;
-        int level = 0;
-    };
-    struct Accumulator {
-        double sum = 0;
-        double compensation = 0;     // the rounding errors of sum, so that a million cents add up
-        std::int64_t hundredths = 0; // exact: the values of columns that hold whole hundredths
-        double minimum = std::numeric_limits<double>::infinity(); // of count > 0 values
-        double maximum = -std::numeric_limits<double>::infinity();
-        qsizetype count = 0; // non-null values
-        qsizetype rows = 0;
-        // Without branches: the rows of one group follow each other and the next addition
-        // waits only for the sum, not for a guess about which way a comparison went.
-        template<bool Extremes = true>
-        void add(double value) {
-            const double next = sum + value;
-            const double taken = next - sum; // the part of value that reached next
-            compensation += (sum - (next - taken)) + (value - taken);
-            sum = next;
-            keep<Extremes>(value);
-        }
-        // value is a whole number of hundredths (Column::wholeHundredths).
-        template<bool Extremes = true>
-        void addHundredths(double value) {
-            hundredths += Column::hundredthsOf(value);
-            keep<Extremes>(value);
-        }
-        template<bool Extremes>
-        void keep(double value) {
-            if constexpr (Extremes) {
-                minimum = value < minimum ? value : minimum;
-                maximum = value > maximum ? value : maximum;
-            }
-            ++count;
-        }
-        void merge(const Accumulator &other);
-        double total() const;
-    };
-    // A field the summary items read, and whether one of them asks its minimum or maximum.
-    struct SummaryField {
-        const Column *column = nullptr; // null: the items that count rows
-        bool extremes = false;
-        bool operator==(const SummaryField &) const = default;
-    };
     enum Work : unsigned { Summaries = 1, Lines = 2, Groups = 4, Filter = 8, Order = 16 };
 
     void request(unsigned work);
     void recomputeWithinReset();
     void recompute(unsigned work);
     void bindFields();
-    void rebuildVisible();
     void followSource();
-    const TextCache &textCache(int fieldIndex) const;
-    // The sums of the summary fields per dictionary code of the one text column grouped on.
-    // They do not depend on the order of the rows, so they can be made beside the sort.
-    struct CodeSums {
-        const Column *column = nullptr;
-        std::vector<SummaryField> fields;
-        // Per field: [0] the rows the filter drops, [1] the nulls, [2 + code] each value.
-        std::vector<std::vector<Accumulator>> byField;
-    };
-    const std::vector<std::uint32_t> &collationRank(int fieldIndex) const;
+    const std::vector<std::uint32_t> &collationRank(int fieldIndex);
     void computeOrder();
     // The order of the rows, when the groups were found without it.
     void makeOrder();
     void ensureOrder() const;
-    void computePasses();
-    void collectRows();
     void computeGroups();
     const Column *collapsedCodeGrouping() const;
     void groupByCodes(const Column &column);
-    void groupByRuns();
-    void groupRowByRow(const std::uint64_t *leadKeys);
     // codeSums: sums by code made beside the sort, used when they fit what is asked.
-    void computeSummaries(std::optional<CodeSums> codeSums = std::nullopt);
-    const Column *sourceColumn(const SummaryItem &item) const;
+    void computeSummaries(std::optional<SummaryValues::CodeSums> codeSums = std::nullopt);
     const Column *codeGroupingColumn() const;
-    std::vector<SummaryField> summaryFields(bool withGroupItems) const;
-    CodeSums sumByCode(const Column &column, std::vector<SummaryField> fields) const;
-    // body(slotOf): slotOf(row) is 0 for a row the filter drops, 1 for a null, 2 + its code.
-    template<typename Body>
-    void withCodeSlots(const Column &column, const Body &body) const;
-    template<typename WithSlots>
-    static std::vector<std::vector<Accumulator>>
-    addUp(std::size_t count, const std::vector<SummaryField> &fields, std::size_t slotCount,
-          bool everyRowInOne, const WithSlots &withSlots);
     void computeLines();
-    std::optional<double> itemValue(const SummaryItem &item, const Accumulator &values) const;
-    QString itemText(const SummaryItem &item, std::optional<double> value) const;
 
     QPointer<DataSource> m_source;
     const DataSet *m_data = nullptr;
@@ -385,43 +298,19 @@ private:
     std::vector<QMetaObject::Connection> m_sourceConnections;
     bool m_sourceWasInserting = false;
 
-    std::vector<GridColumn> m_columns;
-    std::vector<int> m_fieldOfColumn;
-    std::vector<NumberFormat> m_formats;
-    std::vector<int> m_order;
-    std::vector<int> m_visible;
+    GridColumns m_columns;
 
     std::vector<SortKey> m_sortKeys;
-    std::vector<FilterCondition> m_filters; // per column
-    bool m_filterActive = true;
+    RowFilter m_filter;
     std::vector<int> m_groupColumns;
-    bool m_expandedByDefault = false;
     GroupFooterMode m_groupFooterMode = GroupFooterMode::Always;
-    std::vector<std::vector<std::uint64_t>> m_toggledGroups; // keys differing from the default
-    std::vector<SummaryItem> m_footerItems;
-    std::vector<SummaryItem> m_groupItems;
+    SummaryValues m_summaries;
 
     // Derived data.
-    mutable std::vector<std::unique_ptr<TextCache>> m_textCaches; // per data set column
-    RowList m_sorted;                        // every data row, in display order
-    RowList m_rows;                          // m_sorted without the rows the filter drops
-    bool m_orderPending = false;             // groups by code known, m_sorted and m_rows not made
-    std::vector<int> m_groupOfSlot;          // while pending: the group of a code slot, -1: none
-    int m_leadColumn = -1;                   // the column of the most significant sort key
-    KeyList m_leadKeys;                      // its keys, aligned with m_sorted
-    std::vector<std::uint32_t> m_leadRuns;   // where runs of equal keys start, when the sort knew
-    KeyList m_rowKeys;                       // the same aligned with m_rows (when filtered)
-    std::vector<std::uint8_t> m_passes;      // per data row, 1 when it passes; empty: all pass
-    std::vector<Group> m_groups;             // in display order, parents before children
-    std::vector<int> m_groupEnd;             // per group: the index after its last descendant
-    std::vector<Accumulator> m_footerValues; // per footer item
-    std::vector<std::vector<Accumulator>> m_groupValues; // per group, per group item
-    std::vector<Segment> m_segments;
-    qsizetype m_displayCount = 0;
-    mutable std::vector<std::int32_t> m_lineOfRow; // inverse map, built when first asked
-    mutable bool m_lineOfRowValid = false;
-    mutable std::vector<qsizetype> m_lineOfGroup;
-    mutable std::vector<std::int32_t> m_positionOfRow; // index in m_rows, built when first asked
+    TextColumnCaches m_textCaches;
+    RowOrder m_rowOrder;
+    Grouping m_grouping;
+    DisplayLines m_lines;
     int m_batchDepth = 0;
     unsigned m_pendingWork = 0;
 };
