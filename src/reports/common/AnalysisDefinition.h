@@ -50,7 +50,7 @@ struct GridDesign {
 // One analysis, apart from the widgets that show it: everything that makes it what it is. The
 // window of the analysis, the main menu, the command line and the tests all read it here.
 struct AnalysisDefinition {
-    QString commandName; // the name on the command line, as "fisa-cont"
+    QString commandName; // the name on the command line, as fisa-cont
     QString title;       // the window's title label
     QString menuButton;  // the main menu's button that shows the window, as "btnFisaCont"
     QString queryName;   // the analysis query's component name, as "dsFisaContAnalitic"
