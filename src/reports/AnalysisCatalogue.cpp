@@ -1,8 +1,14 @@
 #include "AnalysisCatalogue.h"
 
 #include "AnalizaContabilaDetaliataDefinition.h"
+#include "AnalizaRegistruJurnalDefinition.h"
+#include "Analiza_ProfitabilitateDefinition.h"
+#include "ContareDocumenteDefinition.h"
 #include "FisaDeContAnaliticaDefinition.h"
 #include "u_frmAnalizaContabilaDetaliata.h"
+#include "u_frmAnalizaRegistruJurnal.h"
+#include "u_frmAnaliza_Profitabilitate.h"
+#include "u_frmContareDocumente.h"
 #include "u_frmFisaDeContAnalitica.h"
 
 namespace reports {
@@ -22,15 +28,18 @@ const std::vector<CatalogueEntry> &analysisCatalogue() {
     static const std::vector<CatalogueEntry> catalogue = {
         entry<TfrmAnalizaContabilaDetaliata>(analizaContabilaDetaliataDefinition),
         entry<TfrmFisaDeContAnalitica>(fisaDeContAnaliticaDefinition),
+        entry<TfrmAnaliza_Profitabilitate>(analizaProfitabilitateDefinition),
+        entry<TfrmAnalizaRegistruJurnal>(analizaRegistruJurnalDefinition),
+        entry<TfrmContareDocumente>(contareDocumenteDefinition),
     };
     return catalogue;
 }
 
 const QStringList &plannedAnalyses() {
     static const QStringList planned = {
-        QStringLiteral("registru-jurnal"),          QStringLiteral("profitabilitate"),
-        QStringLiteral("contare-documente"),        QStringLiteral("chelt-ven-comenzi"),
-        QStringLiteral("verificare-decont-turism"), QStringLiteral("postcalcul"),
+        QStringLiteral("chelt-ven-comenzi"),
+        QStringLiteral("verificare-decont-turism"),
+        QStringLiteral("postcalcul"),
     };
     return planned;
 }
