@@ -340,6 +340,13 @@ TEST_F(JournalProfitabilityReviewTest, RowsOfEachQueryInTheirOrder) {
             EXPECT_EQ(actual, expected);
             EXPECT_EQ(m_shown.analysis->view().model().rowCount(), qsizetype(expected.size()));
         }
+        // Closing only hides the window: shown again, it has its last rows and dates.
+        const std::vector<std::string> last = rows(c.fields);
+        m_shown.window->close();
+        m_shown.window->show();
+        EXPECT_TRUE(m_shown.query->isOpen());
+        EXPECT_EQ(rows(c.fields), last);
+        EXPECT_EQ(m_shown.edit("cxDateEdit1")->text(), c.searches.back().from);
     }
 }
 
