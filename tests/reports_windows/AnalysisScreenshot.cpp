@@ -4,7 +4,8 @@
 //
 //   analysis_screenshot OUTPUT.png COMMAND FROM TO GROUP_FIELD [DATABASE]
 //
-// COMMAND is the analysis's command-line name, the dates as the user types them. Without
+// COMMAND is the analysis's command-line name, the dates as the user types them; a GROUP_FIELD
+// of "-" leaves the rows ungrouped. It prints the process's peak memory last. Without
 // DATABASE it works on a copy of the demo template; with it, on that database of the test
 // server as it is (a large one, for the time from "Cauta" to the rows on screen, which it
 // prints before it groups).
@@ -20,6 +21,7 @@
 #include "u_dmJyr.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +30,18 @@
 #include <optional>
 
 namespace {
+
+// VmHWM of the process, in MiB.
+double peakMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return 0;
+}
 
 const reports::CatalogueEntry *entryNamed(const QString &command) {
     for (const reports::CatalogueEntry &entry : reports::analysisCatalogue()) {
@@ -94,15 +108,18 @@ int main(int argc, char **argv) {
               ->engine();
     std::cout << engine.filteredRowCount() << " rows; Cauta to rows on screen " << shown
               << " ms (search " << searched << " ms)\n";
-    const int groupColumn = engine.columnIndex(QString::fromUtf8(argv[5]));
-    if (groupColumn < 0) {
-        std::cerr << "no column " << argv[5] << "\n";
-        return 2;
+    if (QByteArray(argv[5]) != "-") {
+        const int groupColumn = engine.columnIndex(QString::fromUtf8(argv[5]));
+        if (groupColumn < 0) {
+            std::cerr << "no column " << argv[5] << "\n";
+            return 2;
+        }
+        engine.setGroupColumns({groupColumn});
+        engine.expandAll();
     }
-    engine.setGroupColumns({groupColumn});
-    engine.expandAll();
     QTest::qWait(300);
     const bool saved = window->grab().save(QString::fromUtf8(argv[1]));
     window->hide();
+    std::cout << "peak memory " << peakMemory() << " MiB\n";
     return saved ? 0 : 1;
 }
