@@ -30,7 +30,7 @@ AnalysisDefinition build() {
         QStringLiteral(":/queries/u_frmAnalizaRegistruJurnal/dsAnalizaRegistruJurnal.sql"));
     definition.fields = {
         {"data_inregistrare", ColumnType::Date},
-        {"data_reg_jurnal", ColumnType::Date, 0, true},
+        {.name = "data_reg_jurnal", .type = ColumnType::Date, .required = true},
         {"data_doc", ColumnType::Date},
         {"tip_doc", ColumnType::Text, 7},
         {"nr_doc", ColumnType::Text, 15},
