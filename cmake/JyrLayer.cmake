@@ -1,8 +1,15 @@
 # One library target per layer. Each layer lists the layers it builds on, so that an include
-# of a layer above fails to link.
+# of a layer above fails to link. A layer of HEADERS only (plain data types) is an interface
+# library.
 function(jyr_add_layer name)
-    cmake_parse_arguments(LAYER "" "" "SOURCES;DEPENDS" ${ARGN})
-    add_library(${name} STATIC ${LAYER_SOURCES})
+    cmake_parse_arguments(LAYER "" "" "SOURCES;HEADERS;DEPENDS" ${ARGN})
+    if(NOT LAYER_SOURCES)
+        add_library(${name} INTERFACE ${LAYER_HEADERS})
+        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${LAYER_DEPENDS})
+        return()
+    endif()
+    add_library(${name} STATIC ${LAYER_SOURCES} ${LAYER_HEADERS})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${LAYER_DEPENDS})
     set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})

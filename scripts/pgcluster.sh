@@ -3,7 +3,8 @@
 #
 #   pgcluster.sh start DIR [--fast]   start (creating it first) the cluster in DIR; reuses it
 #   pgcluster.sh stop DIR             stop it
-#   pgcluster.sh restart DIR          stop and start it again on the same port
+#   pgcluster.sh restart DIR [SECS]   stop and start it again on the same port, SECS seconds
+#                                     later (default 0)
 #   pgcluster.sh start-temp ENVFILE   a throwaway cluster in a new folder under /tmp
 #   pgcluster.sh stop-temp ENVFILE    stop the throwaway cluster and remove its folder
 #
@@ -105,6 +106,7 @@ restart)
     fast=""
     grep -q fsync=off "$dir/data/postmaster.opts" 2>/dev/null && fast=--fast
     stop_cluster "$dir"
+    sleep "${3:-0}"
     start_cluster "$dir" "$fast"
     ;;
 start-temp)

@@ -1373,6 +1373,27 @@ values ('JYR AnalizaRegJurnal', 'Implicit', '2025-01-06', 'demo', ' ', false, nu
        ('JYR AnalizaRegJurnal', 'Vechi (nefolosit)', '2025-01-06', 'ana', ' ', true, null);
 
 -- ---------------------------------------------------------------------------------------------
+-- Post-calculation rows of March 2025 that the ledger analyses must take as they come: a group
+-- that is neither expense nor revenue, a row without a group, a row without a value, and a row
+-- with neither article nor explanation, on an order without a location and without a document
+-- header (so without an issuer either)
+-- ---------------------------------------------------------------------------------------------
+
+insert into gr_chelt_ven_postc values
+    ('TRANSFER_INT', 'Transferuri între comenzi', null, 'Transfer', false);
+
+insert into postc_rulaj (data_doc, tip_doc, nr_doc, scv, scv_det, explicatie, articol,
+                         detaliu_articol, com_int, nr_obiect, conts, conta, gr_chelt_ven_postc,
+                         valoare_lei, valoare_lei_totala, cant, da_nu_regie, da_nu_in_postcalcul)
+values ('2025-03-14', 'NotaCt', 'NC2503TRF', 1, 1, 'Transfer cost între proiecte', null, null,
+        'PRJ-2503', 'A12-7-3', '711', '00', 'TRANSFER_INT', 350.00, 350.00, null, false, true),
+       ('2025-03-14', 'NotaCt', 'NC2503TRF', 2, 1, null, null, null,
+        'PRJ-2503', null, '711', '00', null, 120.00, 120.00, null, false, true),
+       ('2025-03-21', 'NotaCt', 'NC2503COR', 1, 1, 'Corecție de cantitate, fără valoare',
+        'SRV-MENTEN', 'Etapa 2', 'PRJ-2503', 'CL-05-SRV', '628', '00', 'CH_SERVICII',
+        null, null, 3, false, true);
+
+-- ---------------------------------------------------------------------------------------------
 -- March 2025: what the journal register, the profitability analysis and the posting review must
 -- show beside the everyday documents
 -- ---------------------------------------------------------------------------------------------

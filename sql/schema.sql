@@ -25,6 +25,22 @@ begin
 end
 $$;
 
+-- The operator check binds the typed password as a parameter: whatever statement logging the
+-- server runs with, the values bound by the service role stay out of its log. Roles belong to
+-- the cluster, and databases may be loaded side by side: set once, one loader at a time.
+do $$
+begin
+    perform pg_advisory_xact_lock(hashtext('jyr service role settings'));
+    if not exists (select from pg_db_role_setting
+                   where setrole = 'jyr'::regrole and setdatabase = 0
+                     and 'log_parameter_max_length=0' = any (setconfig)
+                     and 'log_parameter_max_length_on_error=0' = any (setconfig)) then
+        alter role jyr set log_parameter_max_length = 0;
+        alter role jyr set log_parameter_max_length_on_error = 0;
+    end if;
+end
+$$;
+
 -- ---------------------------------------------------------------------------------------------
 -- Reporting period row, one per client session.
 --
@@ -52,8 +68,31 @@ create table data_list_sesiune (
     data_sf_bal      date,
     moneda_raportare varchar(3),
     curs_raportare   double precision,
-    creat            timestamp        not null default localtimestamp
+    creat            timestamp        not null default localtimestamp,
+    -- When a client last wrote the row, and from which server process: rows of sessions that
+    -- have not written for 30 days, and whose process is gone, are removed as new ones come.
+    folosit          timestamp        not null default localtimestamp,
+    backend_pid      integer          default pg_backend_pid()
 );
+
+create function data_list_sesiune_folosit() returns trigger
+    language plpgsql security definer set search_path = pg_catalog, public
+    as $$
+begin
+    new.folosit := localtimestamp;
+    new.backend_pid := pg_backend_pid();
+    if tg_op = 'INSERT' then
+        delete from data_list_sesiune s
+        where s.folosit < localtimestamp - interval '30 days'
+          and s.session_id <> new.session_id
+          and not exists (select from pg_stat_activity a where a.pid = s.backend_pid);
+    end if;
+    return new;
+end
+$$;
+
+create trigger data_list_sesiune_folosit before insert or update on data_list_sesiune
+    for each row execute function data_list_sesiune_folosit();
 
 -- A simple view, so it is automatically updatable: UPDATE and DELETE only ever reach the row of
 -- the current session, and an INSERT fills session_id from its default.
@@ -195,11 +234,14 @@ create table activitate (
     activitate_superioara varchar(50) references activitate
 );
 
+-- chelt_ven is "Cheltuieli" or "Venituri" for expense and revenue groups; the software that
+-- fills the books also keeps groups of other kinds (transfers between orders), which the
+-- analyses count as neither.
 create table gr_chelt_ven_postc (
     gr_chelt_ven_postc     varchar(25)  primary key,
     den_gr_chelt_ven_postc varchar(100) not null,
     gr_chelt_ven_postc_sup varchar(25)  references gr_chelt_ven_postc,
-    chelt_ven              varchar(15)  not null check (chelt_ven in ('Cheltuieli', 'Venituri')),
+    chelt_ven              varchar(15)  not null,
     da_nu_chelt_postc      boolean      not null default false
 );
 

@@ -2,9 +2,11 @@
 // 2 booleans), each beside what it is measured against in the same run:
 //  - CSV and text export of the whole grid in MB of output per second, next to psql copying the
 //    same rows from a local server to a CSV file ("\copy (select ...) to file csv");
-//  - XLSX export next to a bare libxlsxwriter loop writing the same cells in constant-memory
-//    mode, with the peak resident memory the export adds, for 100,000 and 1,000,000 rows;
-//  - layout save and restore of a 90-column view.
+//  - XLSX export (the grid's own writer, on every core and on 1 and 2 threads) next to a bare
+//    libxlsxwriter loop writing the same cells in constant-memory mode, with the peak resident
+//    memory each adds, for 100,000 and 1,000,000 rows;
+//  - layout save and restore of a 90-column view, and the restore of a forged layout with N
+//    columns, N sort keys and N group fields (what a hostile row of grid_style may hold).
 // The psql case needs a server: JYR_TEST_CLUSTER_ENV names a throwaway cluster (./run bench
 // sets it; by hand: scripts/test-cluster.sh setup /tmp/gridio.env). JYR_BENCH_ROWS changes the
 // row count for a quick look. Files go to a temporary folder (TMPDIR), on disk; rates are of
@@ -17,6 +19,7 @@
 #include <CalendarValues.h>
 #include <GridEngine.h>
 #include <GridExport.h>
+#include <LayoutError.h>
 #include <LayoutStorage.h>
 
 #include <QDir>
@@ -179,7 +182,7 @@ void loadPostingsTable(const DataSet &data) {
         columns << QString::fromStdString(data.column(index).name()) + u' '
                        + sqlType(data.column(index).type());
     const QString source = workDirectory().filePath("postings-load.csv");
-    exportAllRows(data, source, ',');
+    exportAllRows(data, source, ',', nullptr, QLocale::c()); // as COPY reads it
     psql(benchDatabase, {"-c", "create table postings (" + columns.join(", ") + ")", "-c",
                          "\\copy postings from '" + source + "' csv header"});
     QFile::remove(source);
@@ -197,18 +200,32 @@ void BM_PsqlCopyCsv(benchmark::State &state) {
 
 // --- XLSX -----------------------------------------------------------------------------------
 
-void BM_XlsxExport(benchmark::State &state) {
+// With JYR_BENCH_KEEP naming a folder, the workbook of each size stays there beside the
+// all-rows export of its data (C locale), for check-xlsx-with-libreoffice.py to compare.
+void keepForReaderCheck(const DataSet &data, const QString &workbook) {
+    const QString folder = qEnvironmentVariable("JYR_BENCH_KEEP");
+    if (folder.isEmpty())
+        return;
+    const QString stem = QDir(folder).filePath(QString("grid-%1").arg(data.rowCount()));
+    QFile::remove(stem + ".xlsx");
+    QFile::copy(workbook, stem + ".xlsx");
+    exportAllRows(data, stem + ".csv", ',', nullptr, QLocale::c());
+}
+
+// The grid's own writer: rows (range 0) on threads (range 1; 0: one per core).
+void BM_XlsxExport(benchmark::State &state, const char *) {
     const DataSet &data = postings(std::size_t(state.range(0)));
     const auto engine = wholeGrid(data);
     const QString name = workDirectory().filePath("grid.xlsx");
     const double before = statusMegabytes("VmRSS:");
     resetPeakMemory();
     for (auto _ : state)
-        grid_export::toXlsx(*engine, name);
+        grid_export::toXlsx(*engine, name, nullptr, unsigned(state.range(1)));
     state.counters["peak_rss_MB"] = statusMegabytes("VmHWM:");
     state.counters["rss_before_MB"] = before;
     state.counters["added_peak_MB"] = statusMegabytes("VmHWM:") - before;
     state.counters["file_MB"] = double(QFileInfo(name).size()) / 1e6;
+    keepForReaderCheck(data, name);
 }
 
 // The same cells written straight through libxlsxwriter, texts NUL-terminated in advance.
@@ -360,22 +377,68 @@ void BM_LayoutRestore90Columns(benchmark::State &state) {
     }
 }
 
+// A layout of N columns, each a sort key and a group level: one restore, however it ends (a
+// layout over the size limit is refused, which is the point of the limit).
+void BM_LayoutRestoreManyKeys(benchmark::State &state) {
+    const auto count = std::size_t(state.range(0));
+    GridLayoutState forged;
+    for (std::size_t index = 0; index < count; ++index) {
+        const QString field = QStringLiteral("f%1").arg(index);
+        forged.columns.push_back({field, {}, 60, true});
+        forged.sortKeys.push_back({field, index % 2 == 1});
+        forged.groupFields.push_back(field);
+    }
+    const std::string text
+        = layout_storage::write(forged, "cxGrid1DBTableView1", LayoutStorageOptions::all());
+    DataSet data;
+    data.addColumn("f0", ColumnType::Text);
+    data.column(0).appendText("a");
+    data.finishRow();
+    bool refused = false;
+    resetPeakMemory();
+    const double before = statusMegabytes("VmRSS:");
+    for (auto _ : state) {
+        auto engine = wholeGrid(data);
+        try {
+            layout_storage::restore(*engine, text, "cxGrid1DBTableView1",
+                                    LayoutStorageOptions::all());
+        } catch (const LayoutError &) {
+            refused = true;
+        }
+    }
+    state.counters["layout_MB"] = double(text.size()) / 1e6;
+    state.counters["refused"] = refused ? 1 : 0;
+    state.counters["peak_added_MB"] = statusMegabytes("VmHWM:") - before;
+}
+
 } // namespace
 
 BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PsqlCopyCsv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_XlsxExport)
+BENCHMARK_CAPTURE(BM_XlsxExport, grid, "grid")
     ->Unit(benchmark::kMillisecond)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(1);
+    ->ArgNames({"rows", "threads"})
+    ->Args({100'000, 0})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 2})
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_XlsxBareLoop)
     ->Unit(benchmark::kMillisecond)
     ->Arg(100'000)
     ->Arg(1'000'000)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_LayoutSave90Columns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutRestore90Columns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutRestoreManyKeys)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1'400)
+    ->Arg(5'000)
+    ->Arg(100'000)
+    ->Iterations(1)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -5,8 +5,25 @@
 #include "SavedGridLayout.h"
 #include "u_dmJyr.h"
 
+namespace {
+
+reports::CommandLineAnalyses catalogueAnalyses() {
+    reports::CommandLineAnalyses analyses{{}, reports::plannedAnalyses()};
+    for (const reports::CatalogueEntry &analysis : reports::analysisCatalogue())
+        analyses.definitions.push_back(&analysis.definition());
+    return analyses;
+}
+
+} // namespace
+
+QString exportUsage() {
+    return reports::commandLineUsage(catalogueAnalyses());
+}
+
 int runExportCommand(const QStringList &arguments, QIODevice &input, QTextStream &errors) {
     TdmJyr dataModule;
+    for (const QString &problem : dataModule.settingsProblems())
+        errors << problem << Qt::endl;
     reports::CommandLineSession session;
     session.connection = &dataModule.pgConn;
     session.sharedPeriodRow = &dataModule.dsDataList;
@@ -29,8 +46,5 @@ int runExportCommand(const QStringList &arguments, QIODevice &input, QTextStream
     session.savedLayout = [&dataModule](const QString &layoutKey, const QString &name) {
         return reports::savedGridLayout(dataModule.pgConn, layoutKey, name);
     };
-    reports::CommandLineAnalyses analyses{{}, reports::plannedAnalyses()};
-    for (const reports::CatalogueEntry &analysis : reports::analysisCatalogue())
-        analyses.definitions.push_back(&analysis.definition());
-    return reports::runCommandLineExport(arguments, session, analyses, input, errors);
+    return reports::runCommandLineExport(arguments, session, catalogueAnalyses(), input, errors);
 }

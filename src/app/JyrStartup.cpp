@@ -1,6 +1,7 @@
 #include "JyrStartup.h"
 
 #include "AnalysisCatalogue.h"
+#include "DialogService.h"
 #include "JyrWindows.h"
 #include "u_dmJyr.h"
 #include "u_frmConta_select.h"
@@ -54,5 +55,7 @@ JyrStartup::~JyrStartup() {
 
 int JyrStartup::run() {
     m_frmMenuJYR->show();
+    for (const QString &problem : m_dmJyr->settingsProblems())
+        toolkit::dialogs().error(m_frmMenuJYR.get(), problem);
     return QApplication::exec();
 }

@@ -3,29 +3,79 @@
 #include "JyrStartup.h"
 #include "ProfileCommand.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 
 #include <QTextStream>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Qt looks up the runtime folder while it starts the platform plugin and warns on standard
+// error when XDG_RUNTIME_DIR is not set, as under cron, where a scheduled export must write
+// nothing but its own messages. The export keeps no runtime files, so without a runtime folder
+// of the session it gets one of its own in the temporary folder. A folder of that name that is
+// not this user's, or that others may enter, is left alone (and Qt's warning then says why).
+void provideRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const uid_t user = geteuid();
+    const QByteArray folder
+        = QFile::encodeName(QDir::tempPath()) + "/jyr-runtime-" + QByteArray::number(user);
+    if (mkdir(folder.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return;
+    struct stat status {};
+    if (lstat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != user
+        || (status.st_mode & 0777) != S_IRWXU)
+        return;
+    qputenv("XDG_RUNTIME_DIR", folder);
+}
+
+// What the program takes, for a command line it does not know.
+QString programUsage() {
+    return QStringLiteral("usage: jyr                 the desktop program\n"
+                          "       jyr export ...      an analysis to a file, without a window\n"
+                          "       jyr profile-add ... a connection profile into a profiles file\n"
+                          "       jyr --version\n\n")
+           + exportUsage();
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
     // The desktop program takes no arguments; "profile-add" is a tool for installations and
     // "export" runs an analysis without a window, for scheduled reports.
-    if (argc > 1 && QByteArray(argv[1]) == "export") {
-        // Fonts and colours of the data module need a graphical application, not a display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (command == "export") {
+        // Fonts and colours of the data module need a graphical application, never a display:
+        // whatever platform the session names, a job without one must still run.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        provideRuntimeFolder();
         QGuiApplication tool(argc, argv);
         QTextStream errors(stderr);
         QFile input;
         if (!input.open(stdin, QIODevice::ReadOnly))
             return 1;
-        return runExportCommand(tool.arguments().mid(1), input, errors);
+        return runExportCommand(QCoreApplication::arguments().mid(1), input, errors);
     }
-    if (argc > 1 && QByteArray(argv[1]) == "profile-add") {
+    if (command == "profile-add") {
         QCoreApplication tool(argc, argv);
         QTextStream errors(stderr);
-        return runProfileAdd(tool.arguments().mid(2), errors);
+        return runProfileAdd(QCoreApplication::arguments().mid(2), errors);
+    }
+    if (command == "--version") {
+        QTextStream(stdout) << "jyr " << JYR_VERSION << Qt::endl;
+        return 0;
+    }
+    if (argc > 1) {
+        const bool asked = command == "--help" || command == "-h";
+        QTextStream out(asked ? stdout : stderr);
+        out << programUsage() << Qt::endl;
+        return asked ? 0 : 2;
     }
     JyrApplication application(argc, argv);
     JyrStartup startup;

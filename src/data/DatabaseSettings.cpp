@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <map>
 #include <stdexcept>
@@ -14,16 +15,25 @@ namespace {
 
 using Sections = std::map<QString, std::map<QString, QString>>;
 
+constexpr qint64 largestSettingsFile = 1024 * 1024;
+
+// Text that a settings file can hold: UTF-8 without NUL bytes (UTF-16 has them).
+bool isSettingsText(const QByteArray &bytes) {
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
 // A plain reader, so that a password is taken as written: no list splitting at commas, no
-// escapes, no comments after a value.
-Sections readIni(const QString &path) {
+// escapes, no comments after a value. A CR is no part of any value: files edited on Windows end
+// their lines in CR LF.
+Sections parseIni(const QByteArray &text) {
     Sections sections;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return sections;
     QString section;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray &rawLine : QByteArray(text).replace('\r', "").split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))
             || line.startsWith(QLatin1Char(';')))
             continue;
@@ -59,13 +69,46 @@ QString DatabaseSettings::filePath() {
 }
 
 DatabaseSettings DatabaseSettings::fromFile(const QString &file) {
-    const Sections sections = readIni(file);
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    DatabaseSettings refused;
+    const QString notRead = QStringLiteral("%1: not read, since it is %2; the program runs "
+                                           "without its settings");
+    if (in.size() > largestSettingsFile) {
+        refused.problems << notRead.arg(file, QStringLiteral("larger than 1 MB"));
+        refused.fileRefused = true;
+        return refused;
+    }
+    const QByteArray bytes = in.readAll();
+    if (!isSettingsText(bytes)) {
+        refused.problems << notRead.arg(file, QStringLiteral("not UTF-8 text"));
+        refused.fileRefused = true;
+        return refused;
+    }
+    DatabaseSettings settings = fromText(bytes);
+    const QFile::Permissions othersMayRead = QFile::ReadGroup | QFile::ReadOther;
+    if (!settings.servicePassword.isEmpty() && (QFile::permissions(file) & othersMayRead)) {
+        settings.servicePassword.clear();
+        settings.problems << QStringLiteral(
+                                 "%1: others may read it, so its service_password is not used; "
+                                 "make it yours alone (chmod 600 %1)")
+                                 .arg(file);
+    }
+    return settings;
+}
+
+DatabaseSettings DatabaseSettings::fromText(const QByteArray &text) {
+    const Sections sections = parseIni(text);
     DatabaseSettings settings;
     const QString server = lookUp(sections, QStringLiteral("database"), QStringLiteral("server"));
     if (!server.isEmpty())
         settings.server = server;
     settings.servicePassword
         = lookUp(sections, QStringLiteral("database"), QStringLiteral("service_password"));
+    settings.sslMode = lookUp(sections, QStringLiteral("database"), QStringLiteral("sslmode"));
+    settings.sslRootCert
+        = lookUp(sections, QStringLiteral("database"), QStringLiteral("sslrootcert"));
     settings.ansiCodePage
         = lookUp(sections, QStringLiteral("text"), QStringLiteral("ansi_code_page")).toLatin1();
     settings.listSeparator

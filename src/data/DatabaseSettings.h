@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The settings of the data module that an installation chooses: the server address the
 // connection starts with (every login replaces it with its profile's), the service account's
@@ -21,16 +22,26 @@
 // A value is the rest of its line after "=", without the blanks around it; double quotes
 // around it keep blanks inside. With no password from either place the connection is opened
 // without one, and libpq looks in its own password file (~/.pgpass or PGPASSFILE).
+//
+// The password is taken only from a file that nobody else may read (as libpq does with its
+// password file); a file that is not text (UTF-16, binary) or larger than 1 MB is not read at
+// all. Either is told in `problems`, each naming the file, for the program to show once.
 struct DatabaseSettings {
     QString server = QStringLiteral("localhost");
     QString servicePassword;
-    QByteArray ansiCodePage; // empty: the locale's own character set
-    QString listSeparator;   // empty: the locale's (";" where decimals take a comma, else ",")
+    QString sslMode;     // libpq's sslmode (verify-full for a real deployment); empty: libpq's
+    QString sslRootCert; // libpq's sslrootcert: the CA certificate file that verifies the server
+    QByteArray ansiCodePage;  // empty: the locale's own character set
+    QString listSeparator;    // empty: the locale's (";" where decimals take a comma, else ",")
+    QStringList problems;     // what was wrong with the file, for the user
+    bool fileRefused = false; // the file is there but none of it was read
 
     // Reads the file (when there is one) and the environment.
     static DatabaseSettings load();
     // Reads `file` only; a missing or unreadable file gives the defaults.
     static DatabaseSettings fromFile(const QString &file);
+    // Reads the text of such a file.
+    static DatabaseSettings fromText(const QByteArray &text);
     static QString filePath();
 
     // Puts the code page setting in force; an empty or unknown name leaves the locale's.

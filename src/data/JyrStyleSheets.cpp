@@ -32,7 +32,7 @@ constexpr std::nullopt_t none = std::nullopt;
 
 GridStyle style(const char *name, std::optional<QColor> background, std::optional<QColor> text,
                 std::optional<QFont> font) {
-    return GridStyle{QString::fromLatin1(name), background, text, font};
+    return GridStyle{QString::fromLatin1(name), background, text, std::move(font)};
 }
 
 } // namespace

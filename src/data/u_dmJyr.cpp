@@ -21,7 +21,8 @@ TdmJyr::TdmJyr(const DatabaseSettings &settings, QObject *parent)
     , dsDataList(pgConn)
     , GridTableViewStyleSheetDevExpress(gridTableViewStyleSheetDevExpress())
     , StandardJYR(standardJyrStyleSheet())
-    , m_servicePassword(settings.servicePassword) {
+    , m_servicePassword(settings.servicePassword)
+    , m_settingsProblems(settings.problems) {
     setObjectName(QStringLiteral("dmJyr"));
     pgConn.setObjectName(QStringLiteral("pgConn"));
     dsEmitent.setObjectName(QStringLiteral("dsEmitent"));
@@ -32,6 +33,8 @@ TdmJyr::TdmJyr(const DatabaseSettings &settings, QObject *parent)
     pgConn.setDatabase(QStringLiteral("jyr1"));
     pgConn.setUserName(serviceAccountName());
     pgConn.setPassword(m_servicePassword);
+    pgConn.setSslMode(settings.sslMode);
+    pgConn.setSslRootCert(settings.sslRootCert);
     // The server keeps one reporting period row per client run; the key travels with every
     // connection of the run, reconnects included.
     pgConn.setOptions(QStringLiteral("-c jyr.session_id=") + clientSessionId());
@@ -74,14 +77,14 @@ QStringList TdmJyr::ownPeriodRowSql() {
 
 std::vector<FieldDefinition> TdmJyr::periodRowFields() {
     return {
-        FieldDefinition{"data_incep", ColumnType::Date, 0, true},
-        FieldDefinition{"data_sf", ColumnType::Date, 0, false},
-        FieldDefinition{"data_incep_f", ColumnType::Date, 0, false},
-        FieldDefinition{"data_sf_f", ColumnType::Date, 0, false},
-        FieldDefinition{"data_incep_bal", ColumnType::Date, 0, false},
-        FieldDefinition{"data_sf_bal", ColumnType::Date, 0, false},
-        FieldDefinition{"moneda_raportare", ColumnType::Text, 3, false},
-        FieldDefinition{"curs_raportare", ColumnType::Double, 0, false},
+        FieldDefinition{.name = "data_incep", .type = ColumnType::Date, .required = true},
+        FieldDefinition{.name = "data_sf", .type = ColumnType::Date},
+        FieldDefinition{.name = "data_incep_f", .type = ColumnType::Date},
+        FieldDefinition{.name = "data_sf_f", .type = ColumnType::Date},
+        FieldDefinition{.name = "data_incep_bal", .type = ColumnType::Date},
+        FieldDefinition{.name = "data_sf_bal", .type = ColumnType::Date},
+        FieldDefinition{.name = "moneda_raportare", .type = ColumnType::Text, .maxLength = 3},
+        FieldDefinition{.name = "curs_raportare", .type = ColumnType::Double},
     };
 }
 

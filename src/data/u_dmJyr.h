@@ -23,6 +23,8 @@ public:
     static QString serviceAccountName() { return QStringLiteral("jyr"); }
     // Never shown or written anywhere; empty leaves the choice to libpq's password file.
     QString serviceAccountPassword() const { return m_servicePassword; }
+    // What was wrong with the settings file, for the program to tell the user once.
+    const QStringList &settingsProblems() const { return m_settingsProblems; }
 
     // The operator check of the login (dsEmitent): true when exactly one operator has this
     // code and this password. The check query is closed again whatever happens.
@@ -53,6 +55,7 @@ private:
     toolkit::db::RetryMode pgConnConnectionLost(const QString &cause);
 
     QString m_servicePassword;
+    QStringList m_settingsProblems;
 };
 
 // The data module of the run; throws std::logic_error while there is none.

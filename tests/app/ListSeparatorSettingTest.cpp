@@ -30,6 +30,7 @@ protected:
         conf.write("[database]\nserver=" + QByteArray::fromStdString(server.host)
                    + "\nservice_password=" + QByteArray::fromStdString(server.servicePassword)
                    + "\n[text]\nlist_separator=|\n");
+        conf.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     ~ListSeparatorSettingTest() override {
         QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/jyr/jyr.conf");

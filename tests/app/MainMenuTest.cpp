@@ -40,6 +40,7 @@ void writeFile(const QString &path, const QByteArray &content) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner); // a password file is the user's
 }
 
 // The program as it starts, with its settings file pointing at the test server and an operator
@@ -232,7 +233,7 @@ TEST_F(MainMenuTest, MenuButtonsShowTheirWindowsModeless) {
             jyrWindows().analyses.emplace_back(name, window);
         }
         window->hide();
-        const int before = QApplication::topLevelWidgets().size();
+        const qsizetype before = QApplication::topLevelWidgets().size();
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(window->isVisible()) << name;
         window->showMinimized();

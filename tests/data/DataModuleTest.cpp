@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -244,3 +245,34 @@ TEST_F(DataModuleTest, CodePageSettingReplacesTheProgramsCodePage) {
 }
 
 } // namespace
+
+// Statement logging of every kind on: the typed password, right or wrong, never reaches the
+// server log.
+TEST_F(DataModuleTest, TheOperatorsPasswordStaysOutOfTheServerLog) {
+    QFile log(QString::fromStdString(TestServer::instance().clusterDirectory) + "/server.log");
+    if (!log.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the server log cannot be read here";
+    log.seek(log.size());
+    testing_support::superuserExecute("alter database " + m_database.name()
+                                      + " set log_statement = 'all'; alter database "
+                                      + m_database.name() + " set log_min_duration_statement = 0");
+    {
+        TdmJyr dm(serviceSettings());
+        pointAtTestDatabase(dm);
+        EXPECT_TRUE(dm.operatorMatches("ADMIN", "secret"));
+        EXPECT_FALSE(dm.operatorMatches("ADMIN", "wr0ng-Pa55word"));
+        // A statement that fails with the password bound to it.
+        dm.dsEmitent.setSql({"select * from emitent where emitent = :pEmitent and "
+                             "operator_parola = :pParola::int"});
+        EXPECT_THROW(dm.operatorMatches("ADMIN", "wr0ng-Pa55word"), std::exception);
+    }
+    // The server writes its log as the statements end; the test waits for its own lines.
+    QByteArray written;
+    for (int attempt = 0; attempt < 100 && !written.contains("pParola::int"); ++attempt) {
+        QThread::msleep(20);
+        written += log.readAll();
+    }
+    ASSERT_TRUE(written.contains("from emitent")) << "statement logging did not reach the log";
+    EXPECT_FALSE(written.contains("secret"));
+    EXPECT_FALSE(written.contains("wr0ng-Pa55word"));
+}

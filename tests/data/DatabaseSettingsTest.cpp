@@ -26,6 +26,7 @@ protected:
         QFile file(m_folder.filePath("jyr/jyr.conf"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     QTemporaryDir m_folder;
 };
@@ -98,4 +99,56 @@ TEST_F(DatabaseSettingsTest, TheListSeparatorSettingIsOneCharacterOrTheLocales) 
         EXPECT_EQ(toolkit::listSeparator(QLocale(QLocale::English)), c.separator) << c.value.data();
     }
     toolkit::setListSeparator(std::nullopt);
+}
+
+TEST_F(DatabaseSettingsTest, APasswordOthersMayReadIsNotTakenAndAFileThatIsNoTextIsRefused) {
+    struct Case {
+        const char *what;
+        QByteArray content;
+        QFile::Permissions permissions;
+        QString password; // taken
+        QString server;   // taken
+        QString problem;  // a part of the one problem told, empty for none
+    };
+    const QFile::Permissions mine = QFile::ReadOwner | QFile::WriteOwner;
+    const QByteArray plain = "[database]\nserver=db\nservice_password=secret\n";
+    QByteArray utf16("\xFF\xFE");
+    for (const char character : plain)
+        utf16 += QByteArray(1, character) + '\0';
+    const Case cases[] = {
+        {"the owner's alone", plain, mine, "secret", "db", {}},
+        {"the group may read it", plain, mine | QFile::ReadGroup, {}, "db", "chmod 600"},
+        {"everybody may read it", plain, mine | QFile::ReadOther, {}, "db", "chmod 600"},
+        {"no password to keep", "[database]\nserver=db\n", mine | QFile::ReadOther, {}, "db", {}},
+        {"UTF-16", utf16, mine, {}, "localhost", "not UTF-8 text"},
+        {"binary", QByteArray("\x01\x02\x00\xff", 4), mine, {}, "localhost", "not UTF-8 text"},
+        {"over 1 MB",
+         plain + QByteArray(1024 * 1024, '#'),
+         mine,
+         {},
+         "localhost",
+         "larger than 1 MB"},
+    };
+    for (const Case &c : cases) {
+        writeConf(c.content);
+        QFile::setPermissions(DatabaseSettings::filePath(), c.permissions);
+        const DatabaseSettings settings = DatabaseSettings::load();
+        EXPECT_EQ(settings.servicePassword, c.password) << c.what;
+        EXPECT_EQ(settings.server, c.server) << c.what;
+        if (c.problem.isEmpty()) {
+            EXPECT_TRUE(settings.problems.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(settings.problems.size(), 1) << c.what;
+            EXPECT_TRUE(settings.problems.front().contains(c.problem)) << c.what;
+            EXPECT_TRUE(settings.problems.front().startsWith(DatabaseSettings::filePath()))
+                << c.what;
+        }
+    }
+}
+
+TEST_F(DatabaseSettingsTest, ReadsTheTlsSettingsOfTheConnection) {
+    writeConf("[database]\nsslmode = verify-full\nsslrootcert = /etc/jyr/ca.crt\n");
+    const DatabaseSettings settings = DatabaseSettings::load();
+    EXPECT_EQ(settings.sslMode, "verify-full");
+    EXPECT_EQ(settings.sslRootCert, "/etc/jyr/ca.crt");
 }

@@ -31,6 +31,7 @@ TEST(DataSet, TextColumnsShareEachDistinctValueOnce) {
 TEST(DataSet, DictionaryKeepsCodesStableWhileItGrows) {
     toolkit::StringDictionary dictionary;
     std::vector<std::uint32_t> codes;
+    codes.reserve(5000);
     for (int i = 0; i < 5000; ++i)
         codes.push_back(dictionary.intern("value " + std::to_string(i)));
     for (int i = 0; i < 5000; ++i) {

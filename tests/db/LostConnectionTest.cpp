@@ -85,3 +85,36 @@ TEST_F(LostConnectionTest, ReconnectWithoutExecuteReportsTheInterruptedReadOnThe
     EXPECT_EQ(readSeven(), 7);
     EXPECT_EQ(causes.size(), 1);
 }
+
+// A transaction cut off in its middle took its writes with it: the whole unit runs once more,
+// and its write counts once. An error of the unit itself rolls back and is not repeated.
+TEST_F(LostConnectionTest, ATransactionCutOffRunsAgainAsAWholeAndAFailureRollsBack) {
+    database.execute("insert into written values (0)");
+    int runs = 0;
+    connection.runInTransaction([&] {
+        ++runs;
+        connection.execute(QStringLiteral("update written set n = n + 1"));
+        if (runs == 1) {
+            std::jthread killer = terminateWhileSleeping(connection.backendProcessId());
+            EXPECT_THROW(
+                connection.execute(QStringLiteral("select pg_sleep(1)"), {}, Statement::Read),
+                DatabaseError);
+        }
+    });
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(scalar("select n from written"), "1");
+    EXPECT_EQ(causes.size(), 1);
+
+    runs = 0;
+    EXPECT_THROW(connection.runInTransaction([&] {
+        ++runs;
+        connection.execute(QStringLiteral("update written set n = n + 1"));
+        connection.execute(QStringLiteral("select 1 / 0"), {}, Statement::Read);
+    }),
+                 DatabaseError);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(scalar("select n from written"), "1");
+    // Out of the transaction again: a write is seen by others at once.
+    connection.execute(QStringLiteral("update written set n = 5"));
+    EXPECT_EQ(scalar("select n from written"), "5");
+}

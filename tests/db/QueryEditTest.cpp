@@ -5,7 +5,6 @@
 using toolkit::ColumnType;
 using toolkit::DataSource;
 using toolkit::db::DatabaseError;
-using toolkit::db::FieldDefinition;
 using toolkit::db::Query;
 
 namespace {

@@ -8,7 +8,6 @@
 using toolkit::ColumnType;
 using toolkit::DataSource;
 using toolkit::db::DatabaseError;
-using toolkit::db::FieldDefinition;
 using toolkit::db::Query;
 using toolkit::db::Statement;
 
@@ -83,8 +82,8 @@ TEST_F(QueryTest, FieldTypesFollowTheResultTypesAndNullsStayNull) {
         "  timestamptz '2024-02-29 13:14:15+00' as tz, '\\x00ff27'::bytea as bin, 42::oid as o,",
         "  '{1,2}'::int[] as arr, 'x' as unk",
         "union all",
-        "select null, null::varchar(7), null::char(3), null, null, null, null, null, null, null, "
-        "null, null, null,",
+        "select null, null::varchar(7), null::char(3), null, null, null, null, null, null, null,",
+        "  null, null, null,",
         "  null, null, null, null, null, null",
     });
     connection.setOptions(QStringLiteral("-c timezone=UTC"));

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using toolkit::MemoryTable;
-using toolkit::StoredField;
 using toolkit::StoredFieldType;
 using toolkit::TableFileError;
 using toolkit::XmlTableFile;

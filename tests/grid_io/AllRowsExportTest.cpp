@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -26,15 +27,18 @@ TEST(AllRowsExport, WritesEveryRowAndFieldWhateverTheGridShows) {
 
     QTemporaryDir directory;
     const QString name = directory.filePath("toate.txt");
-    EXPECT_EQ(exportAllRows(*data, name, ';'), ExportOutcome::Written);
+    EXPECT_EQ(exportAllRows(*data, name, ';', nullptr, romanian()), ExportOutcome::Written);
     EXPECT_EQ(filesIn(directory.path()), QStringList{"toate.txt"});
     const std::string written = readBytes(name);
+    // The byte order mark of the grid's files: a spreadsheet that would fall back to the 8-bit
+    // code page reads the diacritics as UTF-8.
+    EXPECT_EQ(written.substr(0, 4), "\xEF\xBB\xBF\"");
     updateGoldenWhenAsked("all-rows-semicolon.csv", written);
     EXPECT_EQ(written, expectedBytes("all-rows-semicolon.csv"));
 
     // No extension is added: the name is used as given.
     const QString bare = directory.filePath("toate");
-    exportAllRows(*data, bare, ',');
+    exportAllRows(*data, bare, ',', nullptr, romanian());
     const std::string comma = readBytes(bare);
     updateGoldenWhenAsked("all-rows-comma.csv", comma);
     EXPECT_EQ(comma, expectedBytes("all-rows-comma.csv"));
@@ -92,10 +96,67 @@ TEST(AllRowsExport, ASeparatorThatNumbersHoldEnclosesThem) {
     data.column(1).appendInteger(toolkit::calendar::julianDay(2025, 3, 5));
     data.finishRow();
     QTemporaryDir directory;
-    exportAllRows(data, directory.filePath("a"), '.');
-    EXPECT_EQ(readBytes(directory.filePath("a")), "\"suma\".\"zi\"\r\n\"1.5\".2025-03-05\r\n");
-    exportAllRows(data, directory.filePath("b"), '-');
-    EXPECT_EQ(readBytes(directory.filePath("b")), "\"suma\"-\"zi\"\r\n1.5-\"2025-03-05\"\r\n");
+    exportAllRows(data, directory.filePath("a"), '.', nullptr, QLocale::c());
+    EXPECT_EQ(readBytes(directory.filePath("a")),
+              "\xEF\xBB\xBF\"suma\".\"zi\"\r\n\"1.5\".2025-03-05\r\n");
+    exportAllRows(data, directory.filePath("b"), '-', nullptr, QLocale::c());
+    EXPECT_EQ(readBytes(directory.filePath("b")),
+              "\xEF\xBB\xBF\"suma\"-\"zi\"\r\n1.5-\"2025-03-05\"\r\n");
+}
+
+// The data lines of an all-rows file split into fields, quotes removed (the fixture below has
+// no separator, quote or line break inside a value).
+std::vector<QStringList> fieldsOf(const std::string &bytes, char separator) {
+    std::vector<QStringList> lines;
+    for (const QString &line : QString::fromUtf8(bytes).split("\r\n", Qt::SkipEmptyParts))
+        lines.push_back(line.split(QChar(separator)));
+    lines.erase(lines.begin());
+    return lines;
+}
+
+TEST(AllRowsExport, NumbersTakeTheLocaleDecimalMarkUnlessItIsTheSeparator) {
+    DataSet data;
+    data.addColumn("curs", ColumnType::Double);
+    data.addColumn("nr", ColumnType::Integer);
+    data.addColumn("zi", ColumnType::Date);
+    const double amounts[] = {4.954, -1234567.891, 0.005, 1e6, 123456789012.34, -0.5};
+    for (const double amount : amounts) {
+        data.column(0).appendDouble(amount);
+        data.column(1).appendInteger(-1234567);
+        data.column(2).appendInteger(toolkit::calendar::julianDay(2025, 3, 5));
+        data.finishRow();
+    }
+    struct Case {
+        QLocale locale;
+        char separator;
+        QLocale reader; // how a spreadsheet of that desktop reads the numbers
+    };
+    const Case cases[] = {
+        {romanian(), ';', romanian()},
+        {QLocale(QLocale::German, QLocale::Germany), ';', romanian()},
+        // A comma that separates the values cannot be the decimal mark too.
+        {romanian(), ',', QLocale::c()},
+        {QLocale::c(), ',', QLocale::c()},
+        {QLocale(QLocale::English, QLocale::UnitedStates), ';', QLocale::c()},
+    };
+    QTemporaryDir directory;
+    for (const Case &test : cases) {
+        const QString name = directory.filePath("toate.csv");
+        exportAllRows(data, name, test.separator, nullptr, test.locale);
+        const auto lines = fieldsOf(readBytes(name), test.separator);
+        ASSERT_EQ(lines.size(), std::size(amounts)) << test.locale.name().toStdString();
+        for (std::size_t row = 0; row < lines.size(); ++row) {
+            const QStringList &fields = lines[row];
+            ASSERT_EQ(fields.size(), 3) << fields.join('|').toStdString();
+            bool ok = false;
+            EXPECT_EQ(test.reader.toDouble(fields[0], &ok), amounts[row])
+                << fields[0].toStdString() << " in " << test.locale.name().toStdString();
+            EXPECT_TRUE(ok) << fields[0].toStdString();
+            // No thousands separator; dates stay as every spreadsheet reads them.
+            EXPECT_EQ(fields[1], "-1234567");
+            EXPECT_EQ(fields[2], "2025-03-05");
+        }
+    }
 }
 
 TEST(AllRowsExport, CancellingRemovesThePartialFile) {

@@ -198,6 +198,12 @@ TEST_F(LayoutStorage, MalformedLayoutsAreRejectedAndTheViewStaysUnchanged) {
          replaced("[cxGrid1DBTableView1.Filter0]\nField=explicatie",
                   "[cxGrid1DBTableView1.Filter0]\nField=absent"),
          "The layout section"},
+        {"a group named twice, in another case",
+         replaced("[cxGrid1DBTableView1.Group0]\nField=conts\n",
+                  "[cxGrid1DBTableView1.Group0]\nField=conts\n\n"
+                  "[cxGrid1DBTableView1.Group1]\nField=CONTS\n")
+             .replace(valid.find("GroupFields=1"), 13, "GroupFields=2"),
+         "The layout section [cxGrid1DBTableView1.Group1] groups by CONTS a second time"},
         {"a group of no column",
          replaced("[cxGrid1DBTableView1.Group0]\nField=conts",
                   "[cxGrid1DBTableView1.Group0]\nField=absent"),
@@ -240,6 +246,78 @@ TEST_F(LayoutStorage, EveryTruncationIsRejected) {
             LayoutError)
             << "cut at " << length << ":\n"
             << valid.substr(0, length);
+}
+
+// A layout of `count` columns, each a sort key (named in capitals: fields compare without
+// regard to case) and a group level.
+GridLayoutState manyKeys(int count) {
+    GridLayoutState state;
+    for (int index = 0; index < count; ++index) {
+        const QString field = QStringLiteral("câmp%1").arg(index);
+        state.columns.push_back({field, {}, 60, index % 7 != 0});
+        state.sortKeys.push_back({field.toUpper(), index % 2 == 0});
+        state.groupFields.push_back(field);
+    }
+    return state;
+}
+
+// A row of the shared layout table may have been forged; one far larger than any real layout
+// is refused before anything is parsed or built, and the view stays as it was.
+TEST_F(LayoutStorage, ALayoutOverTheSizeLimitIsRefused) {
+    arrangeSaved();
+    const GridLayoutState before = m_engine.layoutState();
+    GridLayoutState longCaption;
+    longCaption.columns = {{"conts", QString(300'000, u'x'), 60, true}};
+    const struct {
+        const char *what;
+        std::string text;
+    } cases[] = {
+        {"thousands of sort keys and group levels",
+         layout_storage::write(manyKeys(2000), viewName, LayoutStorageOptions::all())},
+        {"one long caption", layout_storage::write(longCaption, viewName, {})},
+    };
+    for (const auto &test : cases) {
+        ASSERT_GT(test.text.size(), 256u * 1024) << test.what;
+        try {
+            layout_storage::restore(m_engine, test.text, viewName, LayoutStorageOptions::all());
+            ADD_FAILURE() << test.what << ": accepted";
+        } catch (const LayoutError &error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "The layout is " + std::to_string(test.text.size())
+                          + " bytes long, more than the 262144 bytes a layout may have")
+                << test.what;
+        }
+        EXPECT_EQ(m_engine.layoutState(), before) << test.what;
+
+        writeFile(file("grid.ini"), test.text);
+        EXPECT_THROW(layout_storage::restoreFromFile(m_engine, file("grid.ini"), viewName,
+                                                     LayoutStorageOptions::all()),
+                     LayoutError)
+            << test.what;
+        EXPECT_EQ(m_engine.layoutState(), before) << test.what;
+    }
+
+    // Nor is such a layout stored, as it could not be restored.
+    m_engine.applyLayoutState(longCaption);
+    EXPECT_THROW(layout_storage::storeToFile(m_engine, file("too-large.ini"), viewName, {}),
+                 LayoutError);
+    EXPECT_FALSE(QFile::exists(file("too-large.ini")));
+}
+
+TEST_F(LayoutStorage, ALargeLayoutWithinTheLimitComesBackWhole) {
+    const GridLayoutState state = manyKeys(1000);
+    const std::string text = layout_storage::write(state, viewName, LayoutStorageOptions::all());
+    ASSERT_LT(text.size(), 256u * 1024);
+    layout_storage::restore(m_engine, text, viewName, LayoutStorageOptions::all());
+
+    const GridLayoutState restored = m_engine.layoutState();
+    EXPECT_EQ(restored.columns, state.columns);
+    EXPECT_EQ(restored.groupFields, state.groupFields);
+    ASSERT_EQ(restored.sortKeys.size(), state.sortKeys.size());
+    for (std::size_t index = 0; index < state.sortKeys.size(); ++index) {
+        EXPECT_EQ(restored.sortKeys[index].field.toUpper(), state.sortKeys[index].field);
+        EXPECT_EQ(restored.sortKeys[index].descending, state.sortKeys[index].descending);
+    }
 }
 
 TEST_F(LayoutStorage, EveryPartOfTheStateComesBack) {

@@ -369,7 +369,7 @@ TEST_F(GridViewTest, TheStyleSheetPaintsEachElement) {
     headerFont.setBold(true);
     GridStyleSheet sheet{QStringLiteral("test"), {}};
     auto set = [&sheet](GridElement element, QColor colour, std::optional<QFont> font = {}) {
-        sheet.styles[element] = GridStyle{QString(), colour, QColor(Qt::black), font};
+        sheet.styles[element] = GridStyle{QString(), colour, QColor(Qt::black), std::move(font)};
     };
     set(GridElement::Background, background);
     set(GridElement::ContentEven, even);

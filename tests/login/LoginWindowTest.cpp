@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 
 // Failures show texts as texts.
 inline void PrintTo(const QString &text, std::ostream *out) {
@@ -42,9 +43,12 @@ int closedPort() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length);
+    const bool bound
+        = ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+          && ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length) == 0;
     ::close(socket);
+    if (!bound)
+        throw std::runtime_error("no loopback port to take back");
     return ntohs(address.sin_port);
 }
 

@@ -1,10 +1,15 @@
 #include "PeriodSearch.h"
 
 #include "Connection.h"
+#include "DatabaseError.h"
 #include "Query.h"
 #include "ServiceConnection.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace reports;
 using testing_support::connectAsServiceAccount;
@@ -128,4 +133,37 @@ TEST_F(PeriodSearchTest, SessionsKeepTheirOwnPeriodAndAPlainOneRowTableWorksToo)
                               "' || moneda_raportare || ' ' || curs_raportare from data_list"),
               "2024-05-01 2024-06-30 2019-01-01 EUR 4.97");
     EXPECT_EQ(database.scalar("select count(*) from data_list"), "1");
+}
+
+// On a plain one-row period table, another client's write while this search reads would mix
+// their periods: the search holds the row until its rows are read, and the other one waits.
+TEST_F(PeriodSearchTest, OnAPlainOneRowTableAnotherClientWaitsUntilTheRowsAreRead) {
+    database.execute("set client_min_messages = warning; drop view data_list cascade;"
+                     "create table data_list (data_incep date not null, data_sf date, "
+                     "data_incep_f date, data_sf_f date, data_incep_bal date, data_sf_bal date, "
+                     "moneda_raportare varchar(3), curs_raportare double precision);"
+                     "insert into data_list (data_incep, data_sf) values ('2020-01-01', "
+                     "'2020-01-31');"
+                     "grant select, insert, update, delete on data_list to jyr;");
+    Connection other;
+    connectAsServiceAccount(other, database, "another-accountant");
+    other.execute("set lock_timeout = '300ms'");
+    // The other client writes while this search processes its pending events, after its own
+    // write and before its read.
+    std::optional<std::string> otherFailure;
+    QTimer::singleShot(0, [&] {
+        try {
+            other.execute("update data_list set data_incep = '2025-04-01', data_sf = '2025-04-30'");
+        } catch (const toolkit::db::DatabaseError &error) {
+            otherFailure = error.sqlState();
+        }
+    });
+    const PeriodSearch search{own, &analysis, &periodRow, QueryRun::RefreshOrOpen, {}};
+    runPeriodSearch(search, {}, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    EXPECT_EQ(shownPeriod(), "2025-03-01 2025-03-31");
+    EXPECT_EQ(otherFailure, "55P03"); // lock_not_available: it had to wait
+    // Once the rows are read the row is free again, and the transaction is over.
+    other.execute("update data_list set data_incep = '2025-04-01', data_sf = '2025-04-30'");
+    EXPECT_EQ(database.scalar("select data_incep || ' ' || data_sf from data_list"),
+              "2025-04-01 2025-04-30");
 }

@@ -124,6 +124,10 @@ TEST_F(CommandLineExportTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten
         {QStringList{"export", "fisa-cont", "--conts", "401", "--separator", ";;"} + base, BadInput,
          "--separator"},
         {QStringList{"export", "o-luna"} + base, BadInput, sameMonthMessage},
+        {QStringList{"export", "fisa-cont", "--conts", "401", "--format", "--host", "x"} + base,
+         BadInput, "--format needs a value"},
+        {QStringList{"export", "analiza-contabila-detaliata", "--conts", "401"} + base, BadInput,
+         "takes no --conts"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(run(c.arguments), c.code) << c.arguments.join(' ').toStdString();
@@ -175,7 +179,7 @@ TEST_F(CommandLineExportTest, AllRowsExportHasEveryFieldAndAFolderIsAFileError) 
         << errorText.toStdString();
     const QByteArray bytes = readFile(output);
     const QByteArray header = bytes.left(bytes.indexOf("\r\n"));
-    EXPECT_TRUE(header.startsWith("\"aplicatie\",\"jurnal\",\"explicatie\""));
+    EXPECT_TRUE(header.startsWith("\xEF\xBB\xBF\"aplicatie\",\"jurnal\",\"explicatie\""));
     EXPECT_TRUE(header.endsWith("\"data_incep\",\"data_sf\""));
     EXPECT_EQ(header.count(','), 43);
     EXPECT_EQ(std::to_string(bytes.count("\r\n") - 1),

@@ -543,3 +543,48 @@ TEST_F(GridStyleDialogTest, ARowWithoutOperatorIsRefusedAlsoWithNobodyLoggedIn) 
 }
 
 } // namespace
+
+namespace {
+
+// A layout table whose key has another name, or that has none: the dialog reaches the row on
+// screen all the same, and the command line's lookup still takes the newest of a name.
+TEST_F(GridStyleDialogTest, TheRowOnScreenIsReachedWhateverTheTablesKey) {
+    const char *const shapes[] = {
+        "alter table grid_style rename column id_grid_style to cheie",
+        "alter table grid_style drop column cheie", // and with it the primary key
+    };
+    for (const char *shape : shapes) {
+        SCOPED_TRACE(shape);
+        database.execute("delete from grid_style");
+        database.execute(shape);
+        auto bytesNamed = [this](const char *name) {
+            return database.scalar("select coalesce(string_agg(encode(grid_style_bytea, 'escape'), "
+                                   "',' order by 1), '') from grid_style where style_name = '"
+                                   + std::string(name) + "'");
+        };
+        for (const char *bytes : {"one", "two"}) {
+            database.execute("insert into grid_style (grid_name, style_name, data_creare, emitent, "
+                             "discontinued, grid_style_bytea) values ("
+                             + literal(key) + ", 'lunar', current_date, 'ana', false, '" + bytes
+                             + "')");
+        }
+        EXPECT_EQ(reports::savedGridLayout(module().pgConn, key, "lunar"), QByteArray("two"));
+        open();
+        ASSERT_EQ(listedNames(), QStringList({"lunar", "lunar"}));
+        list().table()->setCurrentIndex(list().model().index(1, listColumn("style_name")));
+        const QByteArray shown = dialog->ds_style.fieldValue("grid_style_bytea").toByteArray();
+        typeName("lunar nou");
+        QTest::keyClick(list().table(), Qt::Key_Up); // leaving the row posts it
+        EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
+        EXPECT_EQ(bytesNamed("lunar nou"), shown.toStdString());
+        EXPECT_EQ(bytesNamed("lunar"), shown == "one" ? "two" : "one");
+
+        list().table()->setCurrentIndex(list().model().index(0, 0));
+        navigatorClick(Navigator::Button::Delete);
+        EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
+        EXPECT_EQ(count(), "1");
+        dialog->close();
+    }
+}
+
+} // namespace

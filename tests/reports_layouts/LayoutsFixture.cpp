@@ -18,5 +18,10 @@ LayoutsFixture::~LayoutsFixture() = default;
 std::string LayoutsFixture::literal(const QString &text) {
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return "'" + quoted.toStdString() + "'";
+    // Appended rather than "'" + ...: GCC 12 sees an overlapping copy in the prefix insert
+    // (-Wrestrict) where there is none.
+    std::string literal(1, '\'');
+    literal += quoted.toStdString();
+    literal += '\'';
+    return literal;
 }

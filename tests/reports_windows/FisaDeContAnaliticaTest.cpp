@@ -386,7 +386,7 @@ TEST_F(FisaDeContAnaliticaTest, GoesWhileADateEditHasTheFocus) {
 
 // A query that fails after the period was posted: the server's message in the error box, the
 // new period in the row, the grid empty.
-TEST_F(FisaDeContAnaliticaTest, ADatabaseErrorAfterThePostLeavesThePeriodAndAnEmptyGrid) {
+TEST_F(FisaDeContAnaliticaTest, ADatabaseErrorAfterThePostTakesThePeriodBackAndLeavesAnEmptyGrid) {
     search("5311", "01.03.2024", "31.03.2024");
     ASSERT_EQ(card().rowCount(), 3);
     m_database.execute("alter view view_contab_rulaj_reg_per rename to view_renamed");
@@ -394,7 +394,8 @@ TEST_F(FisaDeContAnaliticaTest, ADatabaseErrorAfterThePostLeavesThePeriodAndAnEm
     ASSERT_EQ(m_dialogs->errors.size(), 1);
     EXPECT_TRUE(m_dialogs->errors.front().contains("view_contab_rulaj_reg_per"))
         << m_dialogs->errors.front().toStdString();
-    EXPECT_EQ(periodRows(), "2024-02-01 2024-02-29");
+    // The write and the read are one transaction: the failed read takes the write back.
+    EXPECT_EQ(periodRows(), "2024-03-01 2024-03-31");
     EXPECT_EQ(card().rowCount(), 0);
     EXPECT_EQ(m_window->analysis().view().model().rowCount(), 0);
 }

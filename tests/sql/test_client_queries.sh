@@ -18,9 +18,9 @@ u_frmAnalizaContabilaDetaliata/dsViewContabDet||||exact|100|select count(*) from
 u_frmAnalizaRegistruJurnal/dsAnalizaRegistruJurnal|pDataIncep pDataSf|date, date|'2025-03-01', '2025-03-31'|set|100|select count(*) from reg_jurnal where data_reg_jurnal between '2025-03-01' and '2025-03-31'
 u_frmAnaliza_Profitabilitate/dsPostcalculRulaj||||exact|10|select count(*) from postc_rulaj where data_doc between '2025-03-01' and '2025-03-31' and not da_nu_regie_repartizata
 u_frmContareDocumente/dsView_Contab_Det||||exact|100|select count(*) from view_contab_det
-chelt_ven_pe_comenzi||||exact|10|select count(*) from view_postc_rulaj_det
-verif_decont_turism||||exact|5|select count(*) from doc_poz z join com_int c using (com_int) where c.da_nu_decont_turism and z.data_doc between '2025-03-01' and '2025-03-31'
-analiza_postcalcul||||set|10|select count(*) from view_postc_rulaj_det
+u_frmCheltVenPeComenziFaraRegii/dsPostcalculRulaj||||exact|10|select count(*) from view_postc_rulaj_det
+u_frmVerifDecontTurism/dsViewVerifTvaInclus||||exact|5|select count(*) from doc_poz z join com_int c using (com_int) where c.da_nu_decont_turism and z.data_doc between '2025-03-01' and '2025-03-31'
+u_frmAnalizaPostcalcul/dsViewPostcRulDet||||set|10|select count(*) from view_postc_rulaj_det
 emitent_check|pEmitent pParola|text, text|'demo', 'demo123'|none|1|select 1
 grid_style|pGrid|text|'JYR AnalizaRegJurnal'|exact|1|select count(*) from grid_style where grid_name = 'JYR AnalizaRegJurnal'
 conts_select||||subset|10|select count(*) from conts where not discontinued

@@ -135,6 +135,48 @@ SQL
     } | jyr_psql || jyr_fail "account cards of $month"
 done
 
+# The ledger analyses and the tourism settlement check find their edge cases in March 2025.
+{
+    echo "delete from data_list;"
+    echo "insert into data_list (data_incep, data_sf) values ('2025-03-01', '2025-03-31');"
+    echo "create temp table postcalcul as"
+    jyr_query_text u_frmAnalizaPostcalcul/dsViewPostcRulDet | sed '$d'
+    echo ";"
+    echo "create temp table settlements as"
+    jyr_query_text u_frmVerifDecontTurism/dsViewVerifTvaInclus
+    echo ";"
+    cat <<'SQL'
+do $$
+declare
+    missing text[] := '{}';
+begin
+    if not exists (select from postcalcul where nr_obiect = '-') then missing := missing || 'no cost object'::text; end if;
+    if not exists (select from postcalcul where nr_obiect not like '%-%') then missing := missing || 'a cost object without a hyphen'::text; end if;
+    if not exists (select from postcalcul where nr_obiect ~ '^[^-]+-[^-]+$') then missing := missing || 'one hyphen'::text; end if;
+    if not exists (select from postcalcul where nr_obiect ~ '^[^-]+-[^-]+-') then missing := missing || 'two hyphens'::text; end if;
+    if not exists (select from view_postc_rulaj_det where chelt_ven = 'Cheltuieli') then missing := missing || 'an expense'::text; end if;
+    if not exists (select from view_postc_rulaj_det where chelt_ven = 'Venituri') then missing := missing || 'a revenue'::text; end if;
+    if not exists (select from view_postc_rulaj_det where chelt_ven not in ('Cheltuieli', 'Venituri')) then missing := missing || 'another kind'::text; end if;
+    if not exists (select from view_postc_rulaj_det where chelt_ven is null) then missing := missing || 'no kind'::text; end if;
+    if not exists (select from view_postc_rulaj_det where valoare_lei is null) then missing := missing || 'no value'::text; end if;
+    if not exists (select from view_postc_rulaj_det v join emitent e on e.emitent = v.emitent_doc
+                   where v.loc is null and e.loc is not null) then missing := missing || 'the issuer''s location'::text; end if;
+    if not exists (select from postcalcul where loc is null) then missing := missing || 'no location at all'::text; end if;
+    if not exists (select from postcalcul where not da_nu_propriu) then missing := missing || 'a partner''s cost object'::text; end if;
+    if not exists (select from postcalcul where da_nu_propriu and nr_obiect <> '-') then missing := missing || 'an own cost object'::text; end if;
+    if not exists (select from postcalcul where articol = '-fara art/explic') then missing := missing || 'neither article nor explanation'::text; end if;
+    if (select count(distinct com_int) from settlements) < 3
+       or exists (select from (select com_int, count(distinct tip_doc) t, count(distinct data_doc) d
+                               from settlements group by com_int) s where t < 2 or d < 2)
+    then missing := missing || 'settlements with lines of several document types and dates'::text; end if;
+    if array_length(missing, 1) > 0 then
+        raise exception 'March 2025 lacks: %', array_to_string(missing, ', ');
+    end if;
+end
+$$;
+SQL
+} | jyr_psql || jyr_fail "edge cases of the ledger analyses"
+
 # March 2025 through the journal register, profitability and posting review queries: the cases
 # their windows must show are in the demo data.
 {

@@ -105,4 +105,30 @@ if as_session gama "insert into data_list (data_sf) values ('2025-06-30');" 2>/d
     jyr_fail "a row without data_incep was accepted"
 fi
 
+# Old rows go as new sessions come: a row not written for 30 days whose process is gone; never
+# a row written lately, nor one whose process still runs, however old.
+jyr_psql -q -c "alter table data_list_sesiune disable trigger data_list_sesiune_folosit;
+    update data_list_sesiune set folosit = localtimestamp - interval '31 days', backend_pid = 0
+        where session_id = 'alfa';
+    update data_list_sesiune set folosit = localtimestamp - interval '29 days', backend_pid = 0
+        where session_id = 'beta';
+    alter table data_list_sesiune enable trigger data_list_sesiune_folosit;"
+# A session that stays connected while the others come and go.
+coproc live { PGOPTIONS="-c jyr.session_id=vie" psql -X -q -At 2>&1; }
+echo "set role jyr; insert into data_list (data_incep, data_sf) values ('2025-07-01', '2025-07-31');
+      select 'live ' || pg_backend_pid();" >&"${live[1]}"
+read -r -t 30 marker <&"${live[0]}" || jyr_fail "the live session did not answer"
+[ "${marker%% *}" = live ] || jyr_fail "the live session said: $marker"
+jyr_psql -q -c "alter table data_list_sesiune disable trigger data_list_sesiune_folosit;
+    update data_list_sesiune set folosit = localtimestamp - interval '90 days' where session_id = 'vie';
+    alter table data_list_sesiune enable trigger data_list_sesiune_folosit;"
+as_session delta "insert into data_list (data_incep, data_sf) values ('2025-08-01', '2025-08-31');"
+expect "sessions after a new one came" "beta delta vie" \
+    "$(jyr_psql -At -c "select session_id from data_list_sesiune order by session_id;" | tr '\n' ' ' | sed 's/ $//')"
+as_session beta "update data_list set data_sf = '2025-04-20';"
+expect "a write marks the row as used" "t" \
+    "$(jyr_psql -At -c "select folosit > localtimestamp - interval '1 minute' from data_list_sesiune where session_id = 'beta';")"
+echo "\\q" >&"${live[1]}"
+wait "$live_PID" 2>/dev/null || true
+
 echo "per-session reporting period passed"

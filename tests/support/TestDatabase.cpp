@@ -110,12 +110,13 @@ void TestDatabase::terminateBackends() const {
             + "' and pid <> pg_backend_pid()");
 }
 
-void TestDatabase::restartServer() const {
+void TestDatabase::restartServer(int downSeconds) const {
     const char *source = std::getenv("JYR_SOURCE_DIR");
     if (!source)
         throw std::runtime_error("JYR_SOURCE_DIR is not set");
     const std::string command = std::string(source) + "/scripts/pgcluster.sh restart "
-                                + TestServer::instance().clusterDirectory;
+                                + TestServer::instance().clusterDirectory + ' '
+                                + std::to_string(downSeconds);
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("could not restart the test server");
 }

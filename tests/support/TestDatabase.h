@@ -38,8 +38,8 @@ public:
 
     // Terminates every other backend of this database (a lost connection, seen from a client).
     void terminateBackends() const;
-    // Stops and starts the server between two statements.
-    void restartServer() const;
+    // Stops the server and starts it again, after `downSeconds` without it.
+    void restartServer(int downSeconds = 0) const;
 
 private:
     std::string m_name;

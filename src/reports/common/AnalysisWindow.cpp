@@ -48,7 +48,8 @@ const AnalysisWindow::Controls &checked(const AnalysisWindow::Controls &controls
 } // namespace
 
 AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Controls &controls)
-    : m_controls(checked(controls))
+    : QObject(controls.form)
+    , m_controls(checked(controls))
     , m_run(definition, dmJyr().pgConn, dmJyr().dsDataList,
             &controls.cxGrid1->tableView()->engine()) {
     // The form is named after the window's one instance: its class without the leading T.

@@ -42,7 +42,8 @@ public:
     };
 
     // Runs the analysis on the data module's connection and binds the grid to its query. The
-    // buttons named in the definition are found on the form.
+    // buttons named in the definition are found on the form. A child of the form, so that it
+    // can be found from there, but the window destroys it before the controls go.
     AnalysisWindow(const AnalysisDefinition &definition, const Controls &controls);
     // Unbinds the grid from the query; the window destroys this before its controls.
     ~AnalysisWindow() override;

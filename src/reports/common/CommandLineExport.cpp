@@ -73,7 +73,8 @@ Options parse(const QStringList &arguments, const CommandLineAnalyses &analyses)
         if (equals >= 0) {
             value = name.mid(equals + 1);
             name = name.left(equals);
-        } else if (i + 1 < arguments.size()) {
+        } else if (i + 1 < arguments.size()
+                   && !arguments.at(i + 1).startsWith(QStringLiteral("--"))) {
             value = arguments.at(++i);
         } else {
             throw BadInputError(QString("--%1 needs a value").arg(name).toStdString());
@@ -167,6 +168,8 @@ int run(const QStringList &arguments, const CommandLineSession &session,
     const Options options = parse(arguments, analyses);
     const AnalysisDefinition &definition = analysisNamed(options.analysis, analyses);
 
+    if (options.values.contains("conts") && definition.accountParameter.isEmpty())
+        throw BadInputError("this analysis takes no --conts");
     const ExportVariant variant = formatVariant(options.values.value("format"), definition);
     const char separator = separatorOf(options.values.value("separator", QString()));
     const SearchInput search{

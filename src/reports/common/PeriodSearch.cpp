@@ -48,6 +48,30 @@ void runAnalysisQuery(const PeriodSearch &search) {
     query.open();
 }
 
+void handOverAndRun(const PeriodSearch &search, const Period &period) {
+    std::optional<WaitCursor> hourglass;
+    if (search.rules.hourglass == Hourglass::AroundWriteAndRun) {
+        hourglass.emplace();
+        search.analysisQuery->close();
+    }
+    if (search.rules.variant == PeriodVariant::QueryParameters) {
+        search.analysisQuery->close();
+        search.analysisQuery->setParameter("pDataIncep", period.first, ColumnType::Date);
+        search.analysisQuery->setParameter("pDataSf", period.last, ColumnType::Date);
+        runAnalysisQuery(search);
+        return;
+    }
+    // The write and the read in one transaction: on a database whose period row is one row for
+    // everybody, its lock keeps another client's period out until these rows are read.
+    search.periodRowQuery->connection().runInTransaction([&] {
+        writePeriodRow(*search.periodRowQuery, period,
+                       search.rules.variant == PeriodVariant::OwnQuery);
+        if (search.rules.hourglass == Hourglass::AfterWrite)
+            hourglass.emplace(true);
+        runAnalysisQuery(search);
+    });
+}
+
 } // namespace
 
 void runPeriodSearch(const PeriodSearch &search, const QString &accountText, const DateValue &first,
@@ -57,28 +81,16 @@ void runPeriodSearch(const PeriodSearch &search, const QString &accountText, con
     checkSearch(search.rules, accountText, first, second);
     const Period period = periodToWrite(search.rules, *first, *second);
 
-    std::optional<WaitCursor> hourglass;
-    if (search.rules.hourglass == Hourglass::AroundWriteAndRun) {
-        hourglass.emplace();
+    if (search.rules.variant != PeriodVariant::QueryParameters && !search.periodRowQuery)
+        throw std::logic_error("this search needs its query over the reporting period row");
+    try {
+        handOverAndRun(search, period);
+    } catch (...) {
+        // Once the checks have passed, the rows of an earlier period must not stand under a
+        // search that failed: the grid shows none.
         search.analysisQuery->close();
+        throw;
     }
-    switch (search.rules.variant) {
-    case PeriodVariant::SharedQuery:
-    case PeriodVariant::OwnQuery:
-        if (!search.periodRowQuery)
-            throw std::logic_error("this search needs its query over the reporting period row");
-        writePeriodRow(*search.periodRowQuery, period,
-                       search.rules.variant == PeriodVariant::OwnQuery);
-        break;
-    case PeriodVariant::QueryParameters:
-        search.analysisQuery->close();
-        search.analysisQuery->setParameter("pDataIncep", period.first, ColumnType::Date);
-        search.analysisQuery->setParameter("pDataSf", period.last, ColumnType::Date);
-        break;
-    }
-    if (search.rules.hourglass == Hourglass::AfterWrite)
-        hourglass.emplace(true);
-    runAnalysisQuery(search);
 }
 
 } // namespace reports

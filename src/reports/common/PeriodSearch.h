@@ -36,7 +36,8 @@ struct PeriodSearch {
 
 // A search, from the checks to the rows: checks the input in its order, hands the period to the
 // server by the window's variant and runs the analysis query so that it reads the period just
-// written. Throws with the window's message (nothing written) or a database error.
+// written. Throws with the window's message (nothing written, the rows as they were) or a
+// database error (the analysis query closed: no rows of an earlier period remain).
 void runPeriodSearch(const PeriodSearch &search, const QString &accountText, const DateValue &first,
                      const DateValue &second);
 

@@ -2,17 +2,24 @@
 
 #include "Connection.h"
 #include "Query.h"
+#include "TableKey.h"
 
 namespace reports {
 
 std::optional<QByteArray> savedGridLayout(toolkit::db::Connection &connection,
                                           const QString &gridLayoutKey, const QString &name) {
+    // The row created last among equals: by the table's primary key, else by its place.
+    const QString key
+        = toolkit::db::singleColumnPrimaryKey(connection, QStringLiteral("grid_style"));
+    const QString newest
+        = key.isEmpty() ? QStringLiteral("ctid") : toolkit::db::quotedIdentifier(key);
     toolkit::db::Query layout(connection);
     layout.setSql({QStringLiteral("select grid_style_bytea"), QStringLiteral("from grid_style"),
                    QStringLiteral("where grid_name = :pGrid"),
                    QStringLiteral("  and style_name = :pName"),
                    QStringLiteral("order by coalesce(discontinued, false), data_creare desc "
-                                  "nulls last, id_grid_style desc"),
+                                  "nulls last, ")
+                       + newest + QStringLiteral(" desc"),
                    QStringLiteral("limit 1")});
     layout.setFieldDefinitions({{"grid_style_bytea", toolkit::ColumnType::Bytes}});
     layout.setReadOnly(true);

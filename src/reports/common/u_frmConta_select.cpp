@@ -31,10 +31,14 @@ TfrmConta_select::TfrmConta_select(QWidget *parent)
                     QStringLiteral("where not discontinued "), QStringLiteral("order by conts,"),
                     QStringLiteral("conta"), QStringLiteral(";")});
     dsConta.setFieldDefinitions({
-        FieldDefinition{"conts", ColumnType::Text, 7, true},
-        FieldDefinition{"conta", ColumnType::Text, 25, true},
-        FieldDefinition{"moneda", ColumnType::Text, 3, true},
-        FieldDefinition{"den_conta", ColumnType::Text, 100, true},
+        FieldDefinition{
+            .name = "conts", .type = ColumnType::Text, .maxLength = 7, .required = true},
+        FieldDefinition{
+            .name = "conta", .type = ColumnType::Text, .maxLength = 25, .required = true},
+        FieldDefinition{
+            .name = "moneda", .type = ColumnType::Text, .maxLength = 3, .required = true},
+        FieldDefinition{
+            .name = "den_conta", .type = ColumnType::Text, .maxLength = 100, .required = true},
     });
     dsConta.setReadOnly(true);
     reports::setUpPickerGrid(*m_ui->cxGrid1->tableView(), dsConta,

@@ -31,8 +31,10 @@ TfrmConts_select::TfrmConts_select(QWidget *parent)
                     QStringLiteral("where not discontinued "), QStringLiteral("order by conts"),
                     QStringLiteral("    "), QStringLiteral(";")});
     dsConts.setFieldDefinitions({
-        FieldDefinition{"conts", ColumnType::Text, 7, true},
-        FieldDefinition{"den_conts", ColumnType::Text, 100, true},
+        FieldDefinition{
+            .name = "conts", .type = ColumnType::Text, .maxLength = 7, .required = true},
+        FieldDefinition{
+            .name = "den_conts", .type = ColumnType::Text, .maxLength = 100, .required = true},
     });
     dsConts.setReadOnly(true);
     reports::setUpPickerGrid(*m_ui->cxGrid1->tableView(), dsConts,

@@ -1,6 +1,7 @@
 #include "u_frmGridStyle.h"
 
 #include "HandlerGuard.h"
+#include "TableKey.h"
 #include "ui_u_frmGridStyle.h"
 
 #include "GridControl.h"
@@ -107,13 +108,8 @@ TfrmGridStyle::TfrmGridStyle(QWidget *parent)
     });
     ds_style.setRequiredFieldsCheck(false);
     ds_style.setUpdateTable(QStringLiteral("grid_style"));
-    // Two layouts of a key may share a name and a day: the key column tells them apart.
-    ds_style.setRowIdentity(QStringLiteral("id_grid_style"));
     ds_style.onNewRecord = [this] {
         ds_styleNewRecord();
-    };
-    ds_style.afterInsert = [this] {
-        ds_styleAfterInsert();
     };
     ds_style.beforePost = [this] {
         ds_styleBeforePost();
@@ -211,6 +207,12 @@ void TfrmGridStyle::FormShow() {
     m_storageOptions = toolkit::grid::LayoutStorageOptions::all();
     if (ds_style.isOpen())
         ds_style.close();
+    // Two layouts of a key may share a name and a day: the table's primary key tells them
+    // apart, whatever its name; without one, the row's place together with the values read.
+    const QString key
+        = toolkit::db::singleColumnPrimaryKey(dmJyr().pgConn, QStringLiteral("grid_style"));
+    ds_style.setRowIdentity(
+        key.isEmpty() ? QStringLiteral("ctid") : toolkit::db::quotedIdentifier(key), key.isEmpty());
     ds_style.setParameter(QStringLiteral("pGrid"), v_grid_name, ColumnType::Text);
     bindOperator();
     ds_style.open();
@@ -289,8 +291,6 @@ void TfrmGridStyle::ds_styleBeforeDelete() {
         throw std::runtime_error(deleteRefused.toStdString());
     bindOperator();
 }
-
-void TfrmGridStyle::ds_styleAfterInsert() {}
 
 void TfrmGridStyle::bindOperator() {
     ds_style.setUpdateCondition(QStringLiteral("emitent = :operator"),

@@ -58,7 +58,6 @@ private:
     void ds_styleNewRecord();
     void ds_styleBeforePost();
     void ds_styleBeforeDelete();
-    void ds_styleAfterInsert();
     // The owner condition that every UPDATE and DELETE of ds_style carries, so that a row whose
     // owner changed since it was loaded is not reached.
     void bindOperator();

@@ -60,8 +60,8 @@ void DataSet::finishRow() {
     ++m_version;
 }
 
-QVariant DataSet::value(std::size_t row, int index) const {
-    const Column &cell = column(index);
+QVariant DataSet::value(std::size_t row, int columnIndex) const {
+    const Column &cell = column(columnIndex);
     if (cell.isNull(row))
         return {};
     switch (cell.type()) {
@@ -89,8 +89,8 @@ QVariant DataSet::value(std::size_t row, int index) const {
     return {};
 }
 
-void DataSet::setValue(std::size_t row, int index, const QVariant &value) {
-    Column &cell = column(index);
+void DataSet::setValue(std::size_t row, int columnIndex, const QVariant &value) {
+    Column &cell = column(columnIndex);
     ++m_version;
     if (!value.isValid() || value.isNull()) {
         cell.setNull(row);

@@ -30,9 +30,9 @@ public:
     // Cell access for edits and small tables: null is an invalid QVariant; text is QString,
     // Integer int, BigInt qlonglong, Double double, Boolean bool, Date QDate, Timestamp
     // QDateTime, Bytes QByteArray.
-    QVariant value(std::size_t row, int column) const;
+    QVariant value(std::size_t row, int columnIndex) const;
     // Throws std::invalid_argument when the value cannot be converted to the column's type.
-    void setValue(std::size_t row, int column, const QVariant &value);
+    void setValue(std::size_t row, int columnIndex, const QVariant &value);
 
     std::size_t insertRow(std::size_t row); // a row of nulls at `row`; returns it
     std::size_t appendRow();

@@ -36,7 +36,6 @@ public:
     qsizetype currentRow() const { return m_currentRow; } // -1 when there is no row
     void setCurrentRow(qsizetype row);
     void first() { setCurrentRow(rowCount() > 0 ? 0 : -1); }
-    void prior() { setCurrentRow(m_currentRow > 0 ? m_currentRow - 1 : m_currentRow); }
     void next() { setCurrentRow(m_currentRow + 1 < rowCount() ? m_currentRow + 1 : m_currentRow); }
     void last() { setCurrentRow(rowCount() - 1); }
     bool isEmpty() const { return rowCount() == 0; }

@@ -48,8 +48,10 @@ void MemoryTable::load(const std::vector<std::vector<QVariant>> &rows) {
 
 std::vector<std::vector<QVariant>> MemoryTable::rows() const {
     std::vector<std::vector<QVariant>> result;
+    result.reserve(data().rowCount());
     for (std::size_t row = 0; row < data().rowCount(); ++row) {
         std::vector<QVariant> values;
+        values.reserve(std::size_t(data().columnCount()));
         for (int column = 0; column < data().columnCount(); ++column)
             values.push_back(data().value(row, column));
         result.push_back(std::move(values));

@@ -59,7 +59,7 @@ void StringDictionary::grow() {
 }
 
 std::uint32_t StringDictionary::intern(std::string_view value) {
-    if ((size() + 1) * 2 > m_slots.size())
+    if ((std::size_t(size()) + 1) * 2 > m_slots.size())
         grow();
     const std::uint32_t hash = hashBytes(value);
     const std::uint32_t slot = findSlot(value, hash);

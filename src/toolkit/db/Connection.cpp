@@ -4,7 +4,12 @@
 
 #include <libpq-fe.h>
 
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace toolkit::db {
 
@@ -20,6 +25,37 @@ QString trimmedMessage(const char *text) {
 // The settings the layer relies on when it reads values as text: ISO dates whatever the
 // server's configuration says.
 constexpr const char *sessionOptions = "-c datestyle=ISO,YMD -c intervalstyle=postgres";
+
+// How long a statement waits for a server that is restarting (a restart takes a few seconds,
+// a crash recovery longer), and the pauses between the attempts: at once, then after 0.25 s,
+// 0.5 s, 1 s, ... up to 8 s each, the last one cut to the end of the wait.
+constexpr std::chrono::milliseconds reconnectPatience{30'000};
+constexpr std::chrono::milliseconds firstReconnectPause{250};
+constexpr std::chrono::milliseconds longestReconnectPause{8'000};
+
+// The results that end a statement well. Any other (a bad response, an error) is a failure,
+// never the end of the rows.
+bool isSuccess(ExecStatusType status) {
+    switch (status) {
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_SINGLE_TUPLE:
+    case PGRES_EMPTY_QUERY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A result that is no success and carries no message of the server (a bad response) still
+// says what it was.
+DatabaseError failureOf(const PGresult *result, const PGconn *connection) {
+    DatabaseError error = DatabaseError::fromResult(result, connection);
+    if (!error.message().isEmpty())
+        return error;
+    return DatabaseError(QStringLiteral("The server sent a result this program cannot read (%1)")
+                             .arg(QLatin1String(PQresStatus(PQresultStatus(result)))));
+}
 
 } // namespace
 
@@ -64,42 +100,71 @@ void Connection::setOptions(const QString &options) {
     changeSetting(m_options, options);
 }
 
+void Connection::setSslMode(const QString &mode) {
+    changeSetting(m_sslMode, mode);
+}
+
+void Connection::setSslRootCert(const QString &file) {
+    changeSetting(m_sslRootCert, file);
+}
+
 void Connection::setConnectionLostHandler(ConnectionLostHandler handler) {
     m_lostHandler = std::move(handler);
 }
 
-ConnectionHandle Connection::connect() const {
-    const QByteArray server = m_server.toUtf8();
-    const QByteArray port = QByteArray::number(m_port);
-    const QByteArray database = m_database.toUtf8();
-    const QByteArray user = m_userName.toUtf8();
-    const QByteArray password = m_password.toUtf8();
-    const QByteArray options = QByteArray(sessionOptions) + ' ' + m_options.toUtf8();
+// The settings as libpq's keywords and values, kept alive as long as the arrays are used.
+class Connection::Parameters {
+public:
+    explicit Parameters(const Connection &connection)
+        : m_server(connection.m_server.toUtf8())
+        , m_port(QByteArray::number(connection.m_port))
+        , m_database(connection.m_database.toUtf8())
+        , m_user(connection.m_userName.toUtf8())
+        , m_password(connection.m_password.toUtf8())
+        , m_options(QByteArray(sessionOptions) + ' ' + connection.m_options.toUtf8())
+        , m_sslMode(connection.m_sslMode.toUtf8())
+        , m_sslRootCert(connection.m_sslRootCert.toUtf8()) {
+        add("host", m_server);
+        add("port", m_port);
+        add("dbname", m_database);
+        add("user", m_user);
+        add("password", m_password);
+        add("options", m_options);
+        add("sslmode", m_sslMode);
+        add("sslrootcert", m_sslRootCert);
+        add("client_encoding", "UTF8");
+        add("connect_timeout", "5");
+        add("application_name", "jyr");
+        add("keepalives", "1");
+        m_keys.push_back(nullptr);
+        m_values.push_back(nullptr);
+    }
 
-    std::vector<const char *> keys;
-    std::vector<const char *> values;
-    auto add = [&](const char *key, const QByteArray &value) {
+    const char *const *keys() const { return m_keys.data(); }
+    const char *const *values() const { return m_values.data(); }
+
+private:
+    void add(const char *key, const QByteArray &value) {
         if (value.isEmpty())
             return;
-        keys.push_back(key);
-        values.push_back(value.constData());
-    };
-    add("host", server);
-    add("port", port);
-    add("dbname", database);
-    add("user", user);
-    add("password", password);
-    add("options", options);
-    const QByteArray encoding("UTF8"), timeout("5"), application("jyr"), keepalives("1");
-    add("client_encoding", encoding);
-    add("connect_timeout", timeout);
-    add("application_name", application);
-    add("keepalives", keepalives);
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
+        m_keys.push_back(key);
+        m_values.push_back(value.constData());
+    }
+    void add(const char *key, const char *value) {
+        m_keys.push_back(key);
+        m_values.push_back(value);
+    }
 
+    const QByteArray m_server, m_port, m_database, m_user, m_password, m_options, m_sslMode,
+        m_sslRootCert;
+    std::vector<const char *> m_keys;
+    std::vector<const char *> m_values;
+};
+
+ConnectionHandle Connection::connect() const {
+    const Parameters parameters(*this);
     // expand_dbname 0: a database name is only ever a name, never a connection string.
-    ConnectionHandle connection(PQconnectdbParams(keys.data(), values.data(), 0));
+    ConnectionHandle connection(PQconnectdbParams(parameters.keys(), parameters.values(), 0));
     if (!connection)
         throw DatabaseError(QStringLiteral("out of memory"));
     if (PQstatus(connection.get()) != CONNECTION_OK)
@@ -120,6 +185,30 @@ ConnectionHandle Connection::connect() const {
         },
         const_cast<Connection *>(this));
     return connection;
+}
+
+ConnectionHandle Connection::connectWhileServerStarts() const {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + reconnectPatience;
+    std::chrono::milliseconds pause = firstReconnectPause;
+    while (true) {
+        try {
+            return connect();
+        } catch (const DatabaseError &) {
+            // A server that answers but refuses us (a password, a missing database) will go
+            // on refusing: only one that is starting, stopping or not yet listening is waited
+            // for.
+            const Parameters parameters(*this);
+            const PGPing ping = PQpingParams(parameters.keys(), parameters.values(), 0);
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if ((ping != PQPING_REJECT && ping != PQPING_NO_RESPONSE)
+                || left <= std::chrono::milliseconds::zero())
+                throw;
+            std::this_thread::sleep_for(std::min(pause, left));
+            pause = std::min(pause * 2, longestReconnectPause);
+        }
+    }
 }
 
 void Connection::open() {
@@ -175,23 +264,29 @@ void Connection::ensureAlive() {
                               ? m_lastFatalNotice
                               : trimmedMessage(PQerrorMessage(m_connection.get()));
     // Nothing was sent yet, so the statement simply runs on the new connection.
-    reconnectAfterLoss(cause);
+    answerLoss(cause);
+    reconnect(true);
 }
 
-RetryMode Connection::reconnectAfterLoss(const QString &cause) {
+RetryMode Connection::answerLoss(const QString &cause) {
     const RetryMode mode = askHandler(cause);
+    m_lastLossAnswer = mode;
     dropConnection();
     if (mode == RetryMode::Raise) {
         emit closed();
         throw DatabaseError(cause);
     }
+    return mode;
+}
+
+void Connection::reconnect(bool statementFollows) {
     try {
-        m_connection = connect();
+        m_connection = statementFollows ? connectWhileServerStarts() : connect();
     } catch (...) {
         emit closed();
         throw;
     }
-    return mode;
+    ++m_reconnections;
 }
 
 void Connection::abandonStatement() {
@@ -234,21 +329,19 @@ void Connection::run(const QString &sql, const std::vector<ParameterValue> &para
             try {
                 while (PGresult *raw = PQgetResult(connection)) {
                     ResultHandle result(raw);
-                    switch (PQresultStatus(raw)) {
-                    case PGRES_FATAL_ERROR:
-                        if (!failure)
-                            failure = DatabaseError::fromResult(raw, connection);
-                        break;
-                    case PGRES_COPY_IN:
-                    case PGRES_COPY_OUT:
-                    case PGRES_COPY_BOTH:
+                    const ExecStatusType status = PQresultStatus(raw);
+                    if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT
+                        || status == PGRES_COPY_BOTH) {
                         dropConnection();
                         emit closed();
                         throw DatabaseError(QStringLiteral("COPY is not supported here"));
-                    default:
-                        if (!failure)
-                            take(std::move(result));
                     }
+                    if (failure)
+                        continue;
+                    if (isSuccess(status))
+                        take(std::move(result));
+                    else
+                        failure = failureOf(raw, connection);
                 }
             } catch (...) {
                 abandonStatement();
@@ -258,15 +351,26 @@ void Connection::run(const QString &sql, const std::vector<ParameterValue> &para
         }
         if (!lost) {
             if (failure)
-                throw *failure;
+                throw DatabaseError(std::move(*failure));
             return;
         }
 
         const QString cause
             = failure ? failure->message() : trimmedMessage(PQerrorMessage(connection));
-        const RetryMode mode = reconnectAfterLoss(cause);
-        const bool repeatable = kind != Statement::Write && !inTransaction;
-        if (mode == RetryMode::ReconnectExecute && repeatable && !repeated) {
+        const RetryMode mode = answerLoss(cause);
+        const bool rerun = mode == RetryMode::ReconnectExecute && kind != Statement::Write
+                           && !inTransaction && !repeated;
+        if (!rerun) {
+            // The statement is reported either way: what became of it matters more than a
+            // server that is not back yet, which the next statement finds out again.
+            try {
+                reconnect(false);
+            } catch (const DatabaseError &) {
+            }
+        } else {
+            reconnect(true);
+        }
+        if (rerun) {
             repeated = true;
             restart();
             continue;
@@ -276,6 +380,37 @@ void Connection::run(const QString &sql, const std::vector<ParameterValue> &para
                                 + QStringLiteral("\nThe connection was lost while the statement "
                                                  "ran; it may or may not have taken effect."));
         throw DatabaseError(cause);
+    }
+}
+
+void Connection::runInTransaction(const std::function<void()> &unit) {
+    if (m_transactionDepth > 0) {
+        unit();
+        return;
+    }
+    for (bool again = false;; again = true) {
+        const int reconnections = m_reconnections;
+        ++m_transactionDepth;
+        const auto leave = qScopeGuard([this] { --m_transactionDepth; });
+        try {
+            execute(QStringLiteral("begin"), {}, Statement::Read);
+            unit();
+            if (m_reconnections != reconnections)
+                throw DatabaseError(QStringLiteral("the connection was lost in a transaction"));
+            execute(QStringLiteral("commit"), {}, Statement::Write);
+            return;
+        } catch (...) {
+            const bool lost = m_reconnections != reconnections;
+            if (!lost && m_connection && PQtransactionStatus(m_connection.get()) != PQTRANS_IDLE) {
+                try {
+                    execute(QStringLiteral("rollback"), {}, Statement::Read);
+                } catch (...) {
+                    // The error of the unit is the one to report.
+                }
+            }
+            if (!lost || again || m_lastLossAnswer != RetryMode::ReconnectExecute)
+                throw;
+        }
     }
 }
 
@@ -301,6 +436,7 @@ Result Connection::executeTyped(const QString &sql, const std::vector<ParameterV
 void Connection::fetch(const QString &sql, const std::vector<ParameterValue> &parameters,
                        RowReceiver &receiver, Statement kind) {
     bool described = false;
+    bool finished = false;
     run(
         sql, parameters, kind, true,
         [&](ResultHandle result) {
@@ -311,15 +447,21 @@ void Connection::fetch(const QString &sql, const std::vector<ParameterValue> &pa
                 receiver.describe(result.get());
                 described = true;
             }
-            if (status == PGRES_SINGLE_TUPLE)
+            if (status == PGRES_SINGLE_TUPLE) {
                 receiver.receive(std::move(result));
-            else
+            } else {
                 receiver.finish();
+                finished = true;
+            }
         },
         [&] {
             described = false;
+            finished = false;
             receiver.restart();
         });
+    // Rows without the result that ends them were cut short, whatever libpq said.
+    if (described && !finished)
+        throw DatabaseError(QStringLiteral("The rows of the query ended before their end"));
 }
 
 } // namespace toolkit::db

@@ -34,8 +34,12 @@ using ConnectionHandle = std::unique_ptr<pg_conn, ConnectionCloser>;
 // statement runs, go to the connection-lost handler, whose answer decides. With
 // ReconnectExecute the statement runs on a new connection with the same settings: always when
 // the loss was found before it was sent; after it was sent, only a Read or an IdempotentWrite
-// runs again, a Write is reported (it may have been committed), and nothing inside a
-// transaction block is repeated. Without a handler a loss is raised.
+// runs again, once, a Write is reported (it may have been committed), and nothing inside a
+// transaction block is repeated. Without a handler a loss is raised. A statement that is to
+// run again connects at once and, while the server is still starting or refusing connections
+// (a restart), again after a growing pause, for about 30 s in all; so a scheduled export
+// outlives a server restart. A result other than a success (a bad response from the server)
+// is an error, never the end of the rows.
 class Connection : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +56,11 @@ public:
     QString userName() const { return m_userName; }
     void setPassword(const QString &password);
     QString password() const { return m_password; }
+    // libpq's sslmode and sslrootcert; empty leaves libpq's defaults (and its environment).
+    void setSslMode(const QString &mode);
+    QString sslMode() const { return m_sslMode; }
+    void setSslRootCert(const QString &file);
+    QString sslRootCert() const { return m_sslRootCert; }
     // Extra server settings sent when connecting, as libpq's "options" ("-c name=value").
     void setOptions(const QString &options);
     QString options() const { return m_options; }
@@ -77,6 +86,13 @@ public:
     void fetch(const QString &sql, const std::vector<ParameterValue> &parameters,
                RowReceiver &receiver, Statement kind = Statement::Read);
 
+    // Runs `unit` (statements of this connection) as one transaction: committed when it ends,
+    // rolled back when it throws. When the connection is lost during the unit, the
+    // transaction went with it; with ReconnectExecute the whole unit runs once more on the new
+    // connection, so that a unit that only writes the same values again and reads may use it.
+    // A unit run inside another joins the outer transaction.
+    void runInTransaction(const std::function<void()> &unit);
+
     // The server process of the current connection (0 when closed).
     int backendProcessId() const;
 
@@ -87,13 +103,20 @@ signals:
 private:
     template<typename Value>
     void changeSetting(Value &setting, const Value &value);
+    class Parameters;
     ConnectionHandle connect() const;
+    // connect(), and while the server is starting, stopping or unreachable, again after a
+    // growing pause, for about 30 s in all.
+    ConnectionHandle connectWhileServerStarts() const;
     void ensureAlive();
     bool isAlive();
     RetryMode askHandler(const QString &cause);
-    // Asks the handler about a loss and connects again with the same settings; throws the loss
-    // when the handler says Raise, or the error of the new connection. Returns the answer.
-    RetryMode reconnectAfterLoss(const QString &cause);
+    // Asks the handler about a loss and drops the connection; throws the loss when the handler
+    // says Raise. Returns the answer.
+    RetryMode answerLoss(const QString &cause);
+    // Connects again with the same settings, waiting for a restarting server when a statement
+    // is to run on the new connection; throws the error of the last attempt.
+    void reconnect(bool statementFollows);
     void dropConnection();
     void abandonStatement();
     // The common road of execute() and fetch(): `take` receives each result.
@@ -107,7 +130,14 @@ private:
     QString m_userName;
     QString m_password;
     QString m_options;
+    QString m_sslMode;
+    QString m_sslRootCert;
     ConnectionLostHandler m_lostHandler;
+    // Counts the connections made after a loss, and keeps the handler's last answer, so that a
+    // transaction can tell that it was cut off.
+    int m_reconnections = 0;
+    RetryMode m_lastLossAnswer = RetryMode::Raise;
+    int m_transactionDepth = 0;
     ConnectionHandle m_connection;
     QString m_lastFatalNotice;
 };

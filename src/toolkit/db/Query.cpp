@@ -126,9 +126,10 @@ QString Query::updateTable() const {
     return m_updateTable.isEmpty() ? m_text.singleTable() : m_updateTable;
 }
 
-void Query::setRowIdentity(const QString &column) {
+void Query::setRowIdentity(const QString &column, bool alsoMatchValues) {
     close();
     m_rowIdentity = column;
+    m_identityWithValues = alsoMatchValues;
 }
 
 void Query::setUpdateCondition(const QString &condition, const QVariantMap &parameters) {
@@ -309,7 +310,7 @@ void Query::refresh() {
 }
 
 QString Query::requireTable() const {
-    const QString table = updateTable();
+    QString table = updateTable();
     if (table.isEmpty())
         throw std::logic_error("the query has no table to update");
     return table;
@@ -323,7 +324,8 @@ QString Query::rowMatch(qsizetype row, const std::vector<QVariant> &original, co
         values.push_back(
             ParameterValue(QString::fromStdString(m_identities[static_cast<std::size_t>(row)])));
         match = m_rowIdentity + QStringLiteral(" = ") + placeholder(values);
-    } else {
+    }
+    if (m_rowIdentity.isEmpty() || m_identityWithValues) {
         std::vector<int> columns;
         if (!m_keyFields.isEmpty()) {
             for (const QString &key : m_keyFields)
@@ -339,10 +341,14 @@ QString Query::rowMatch(qsizetype row, const std::vector<QVariant> &original, co
             parts << quoted(m_columnNames[static_cast<std::size_t>(column)])
                          + QStringLiteral(" is not distinct from ") + placeholder(values);
         }
-        match = parts.join(QStringLiteral(" and "));
-        // Never change two rows for one: the match must be unique in the table.
-        match += QStringLiteral(" and (select count(*) from ") + table + QStringLiteral(" where ")
-                 + match + QStringLiteral(") = 1");
+        if (m_rowIdentity.isEmpty()) {
+            match = parts.join(QStringLiteral(" and "));
+            // Never change two rows for one: the match must be unique in the table.
+            match += QStringLiteral(" and (select count(*) from ") + table
+                     + QStringLiteral(" where ") + match + QStringLiteral(") = 1");
+        } else {
+            match += QStringLiteral(" and ") + parts.join(QStringLiteral(" and "));
+        }
     }
     if (!m_condition.isEmpty()) {
         const SqlText condition(m_condition, static_cast<int>(values.size()) + 1);

@@ -44,7 +44,6 @@ public:
     // of names that remain are kept.
     void setSql(const QStringList &lines);
     QStringList sql() const { return m_lines; }
-    QString sqlText() const { return m_text.original(); }
 
     QStringList parameterNames() const { return m_text.names(); }
     // Throws std::invalid_argument for a name the statement does not have. A type makes the
@@ -67,7 +66,9 @@ public:
     // A result column that identifies a row of the update table ("ctid", or a key column). It
     // is added in front of the select list of the statement, which must begin with "select".
     // It is not a field.
-    void setRowIdentity(const QString &column);
+    // With `alsoMatchValues` an UPDATE or DELETE must find the values read as well (for an
+    // identity such as "ctid" that the server may give to another row once this one is gone).
+    void setRowIdentity(const QString &column, bool alsoMatchValues = false);
     // An extra condition, with :name parameters of its own, that every UPDATE and DELETE adds
     // to its match.
     void setUpdateCondition(const QString &condition, const QVariantMap &parameters = {});
@@ -122,6 +123,7 @@ private:
     QString m_updateTable;
     QStringList m_keyFields;
     QString m_rowIdentity;
+    bool m_identityWithValues = false;
     QString m_condition;
     QVariantMap m_conditionParameters;
 

@@ -33,8 +33,6 @@ public:
     // Rows changed by an INSERT, UPDATE or DELETE (0 for other statements).
     int affectedRows() const;
 
-    pg_result *handle() const { return m_result.get(); }
-
 private:
     ResultHandle m_result;
 };

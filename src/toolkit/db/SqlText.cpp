@@ -28,8 +28,7 @@ qsizetype dollarTag(const QString &text, qsizetype at) {
 
 } // namespace
 
-SqlText::SqlText(const QString &text, int firstNumber)
-    : m_original(text) {
+SqlText::SqlText(const QString &text, int firstNumber) {
     const qsizetype size = text.size();
     m_rewritten.reserve(size);
     m_code.reserve(size);

@@ -16,7 +16,6 @@ public:
     // statement that has parameters of its own).
     explicit SqlText(const QString &text = {}, int firstNumber = 1);
 
-    const QString &original() const { return m_original; }
     const QString &rewritten() const { return m_rewritten; }
     // Parameter names in the order of their numbers ($1 is names()[0]).
     const QStringList &names() const { return m_names; }
@@ -30,7 +29,6 @@ public:
     const QString &code() const { return m_code; }
 
 private:
-    QString m_original;
     QString m_rewritten;
     QString m_code;
     QStringList m_names;

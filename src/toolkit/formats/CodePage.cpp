@@ -18,6 +18,7 @@ using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>
 
 IconvHandle openConversion(const QByteArray &to, const QByteArray &from) {
     iconv_t descriptor = iconv_open(to.constData(), from.constData());
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's own value for a failure
     if (descriptor == reinterpret_cast<iconv_t>(-1))
         throw std::invalid_argument("unknown character set " + from.toStdString() + " or "
                                     + to.toStdString());

@@ -252,14 +252,20 @@ void XmlTableFile::defineFields(MemoryTable &table) const {
 }
 
 void XmlTableFile::save(const MemoryTable &table, const QString &path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw TableFileError(file.errorString().toStdString());
+    write(table, file);
+    if (!file.commit())
+        throw TableFileError(file.errorString().toStdString());
+}
+
+void XmlTableFile::write(const MemoryTable &table, QIODevice &device) const {
     std::vector<int> columns;
     for (const StoredField &field : m_fields)
         columns.push_back(table.fieldIndex(field.name));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TableFileError(file.errorString().toStdString());
-    QXmlStreamWriter xml(&file);
+    QXmlStreamWriter xml(&device);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(rootElement);
@@ -299,8 +305,8 @@ void XmlTableFile::save(const MemoryTable &table, const QString &path) const {
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit())
-        throw TableFileError(file.errorString().toStdString());
+    if (xml.hasError())
+        throw TableFileError(device.errorString().toStdString());
 }
 
 void XmlTableFile::load(MemoryTable &table, const QString &path) const {
@@ -309,7 +315,11 @@ void XmlTableFile::load(MemoryTable &table, const QString &path) const {
         throw TableFileError(file.errorString().toStdString());
     if (file.size() > maximumFileSize)
         throw TableFileError("file too large for a table");
-    Reader reader(m_fields, file);
+    load(table, file);
+}
+
+void XmlTableFile::load(MemoryTable &table, QIODevice &device) const {
+    Reader reader(m_fields, device);
     std::vector<std::vector<QVariant>> stored = reader.read();
     // Rows come in the table's column order.
     std::vector<int> columns;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,14 +54,19 @@ public:
     // Writes every row of `table` to `path`, replacing the file only once the whole of it has
     // been written. Throws TableFileError when it cannot be written.
     void save(const MemoryTable &table, const QString &path) const;
+    // The same onto a device open for writing; throws TableFileError for a value that XML
+    // cannot carry.
+    void write(const MemoryTable &table, QIODevice &device) const;
 
     // Replaces the rows of `table` with the rows stored in `path` and opens it. Throws
     // TableFileError for a missing, unreadable, malformed or foreign file; the table keeps what
     // it held then.
     void load(MemoryTable &table, const QString &path) const;
+    // The same from the bytes of a device open for reading.
+    void load(MemoryTable &table, QIODevice &device) const;
 
     // Files larger than this are not tables of ours.
-    static constexpr qint64 maximumFileSize = 16 * 1024 * 1024;
+    static constexpr qint64 maximumFileSize = qint64{16} * 1024 * 1024;
 
 private:
     std::vector<StoredField> m_fields;

@@ -30,7 +30,7 @@ public:
 
 private:
     void showFieldValue();
-    void storeText(const QString &text);
+    void storeText(const QString &typed);
     int column() const;
 
     DataSource *m_source = nullptr;

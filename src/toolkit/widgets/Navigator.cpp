@@ -41,8 +41,7 @@ int indexOf(Navigator::Button button) {
 } // namespace
 
 Navigator::Navigator(QWidget *parent)
-    : QWidget(parent)
-    , m_deleteQuestion(QStringLiteral("Stergeti inregistrarea?")) {
+    : QWidget(parent) {
     m_allowed.fill(true);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -170,7 +169,8 @@ void Navigator::updateState() {
 void Navigator::press(Button which) {
     if (m_source == nullptr || !button(which)->isEnabled())
         return;
-    if (which == Button::Delete && !dialogs().confirm(window(), m_deleteQuestion))
+    if (which == Button::Delete
+        && !dialogs().confirm(window(), QStringLiteral("Stergeti inregistrarea?")))
         return;
     try {
         run(which);

@@ -35,15 +35,13 @@ public:
     // What the refresh button does (re-running a query); without it the button stays disabled.
     void setRefreshHandler(std::function<void()> handler);
 
-    void setButtonVisible(Button button, bool visible);
-    bool isButtonVisible(Button button) const;
+    void setButtonVisible(Button which, bool visible);
+    bool isButtonVisible(Button which) const;
     // A button switched off stays disabled whatever the source's state.
-    void setButtonAllowed(Button button, bool allowed);
+    void setButtonAllowed(Button which, bool allowed);
     void setInfoPanelVisible(bool visible);
-    // Asked before a delete; the delete happens only on Yes.
-    void setDeleteQuestion(const QString &text) { m_deleteQuestion = text; }
 
-    QToolButton *button(Button button) const;
+    QToolButton *button(Button which) const;
     QString infoText() const;
 
 public slots:
@@ -55,8 +53,8 @@ signals:
     void buttonClicked(toolkit::Navigator::Button button);
 
 private:
-    void press(Button button);
-    void run(Button button);
+    void press(Button which);
+    void run(Button which);
     qsizetype position() const;
     qsizetype count() const;
 
@@ -66,7 +64,6 @@ private:
     std::array<QToolButton *, buttonCount> m_buttons{};
     std::array<bool, buttonCount> m_allowed{};
     QLabel *m_info = nullptr;
-    QString m_deleteQuestion;
     QList<QMetaObject::Connection> m_connections;
 };
 

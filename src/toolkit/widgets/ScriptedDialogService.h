@@ -28,8 +28,13 @@ public:
         saveProposals.append(proposal);
         if (saveAnswers.empty())
             return std::nullopt;
-        std::optional<QString> answer = saveAnswers.front();
+        // The answer leaves the queue as a QString: a local copy of the optional makes GCC 12's
+        // optimizer believe its text may be unset (-Wmaybe-uninitialized).
+        const bool chosen = saveAnswers.front().has_value();
+        QString answer = chosen ? std::move(*saveAnswers.front()) : QString();
         saveAnswers.pop_front();
+        if (!chosen)
+            return std::nullopt;
         return answer;
     }
 

@@ -24,7 +24,6 @@ using toolkit::MemoryTable;
 using toolkit::grid::GridControl;
 using toolkit::grid::GridEngine;
 using toolkit::grid::GridTableView;
-using toolkit::grid::SummaryItem;
 using toolkit::grid::SummaryKind;
 
 namespace {

@@ -18,6 +18,20 @@ bool separatorCanOccurInPlainValues(char separator) {
     return plainCharacters.find(separator) != std::string_view::npos;
 }
 
+// The locale's decimal mark in UTF-8, or "." where it would be taken for the separator.
+std::string decimalMarkFor(const QLocale &locale, char separator) {
+    const std::string mark = locale.decimalPoint().toStdString();
+    if (mark.empty() || mark == std::string(1, separator))
+        return ".";
+    return mark;
+}
+
+void replaceDecimalPoint(std::string &out, std::size_t start, const std::string &mark) {
+    const std::size_t point = out.find('.', start);
+    if (point != std::string::npos)
+        out.replace(point, 1, mark);
+}
+
 void encloseIfNeeded(std::string &out, std::size_t start, char separator) {
     const std::string_view value(out.data() + start, out.size() - start);
     if (value.find(separator) == std::string_view::npos)
@@ -30,12 +44,14 @@ void encloseIfNeeded(std::string &out, std::size_t start, char separator) {
 } // namespace
 
 ExportOutcome exportAllRows(const DataSet &data, const QString &fileName, char separator,
-                            ExportProgress *progress) {
+                            ExportProgress *progress, const QLocale &locale) {
     OutputFile file(fileName);
+    const std::string decimalMark = decimalMarkFor(locale, separator);
+    const bool localDecimalMark = decimalMark != ".";
     const int columnCount = data.columnCount();
     const bool checkPlainValues = separatorCanOccurInPlainValues(separator);
 
-    std::string line;
+    std::string line(utf8ByteOrderMark);
     for (int column = 0; column < columnCount; ++column) {
         if (column > 0)
             line.push_back(separator);
@@ -82,6 +98,8 @@ ExportOutcome exportAllRows(const DataSet &data, const QString &fileName, char s
                 break;
             case ColumnType::Double:
                 value_text::appendDouble(out, column.real(row));
+                if (localDecimalMark)
+                    replaceDecimalPoint(out, start, decimalMark);
                 break;
             case ColumnType::Boolean:
                 value_text::appendBoolean(out, column.boolean(row));

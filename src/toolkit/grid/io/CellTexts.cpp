@@ -80,7 +80,7 @@ std::string_view CellTexts::plainDouble(double value) {
         // Inside the plain decimal range of "%g" the shortest fixed text is the answer when it
         // has at most 15 digits (leading zeros of a fraction do not count).
         char fixed[40];
-        const auto end
+        const char *const end
             = std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed).ptr;
         int significant = 0;
         bool leading = true;
@@ -163,7 +163,7 @@ std::string_view CellTexts::localized(const char *begin, const char *end) {
 }
 
 std::string_view CellTexts::plainInteger(double value) {
-    char digits[32];
+    char digits[32]{};
     const auto result
         = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
     m_scratch.clear();
@@ -193,7 +193,7 @@ std::string_view CellTexts::date(std::int32_t julianDay) {
     // Bookkeeping dates lie within a few years of each other: a flat table around the first
     // one seen, a map for the rare others.
     if (m_dateTexts.empty()) {
-        m_firstCachedDay = julianDay - cachedDays / 2;
+        m_firstCachedDay = julianDay - static_cast<std::int32_t>(cachedDays / 2);
         m_dateTexts.resize(cachedDays);
     }
     const std::int64_t slot = std::int64_t(julianDay) - m_firstCachedDay;

@@ -15,7 +15,6 @@ class ExpandedLines {
 public:
     explicit ExpandedLines(const GridEngine &engine);
 
-    bool hasGroupFooters() const { return m_groupFooters; }
     bool hasFooter() const { return m_footer; }
     int groupLevels() const { return m_groupLevels; }
     // Every line: group headers, data rows and group footers (not the header or the footer).

@@ -5,7 +5,10 @@
 #include "ExpandedLines.h"
 #include "ExportError.h"
 #include "ExportFileName.h"
+#include "OrderedSlices.h"
 #include "OutputFile.h"
+#include "SheetXml.h"
+#include "XlsxSheet.h"
 #include "XlsxWorkbook.h"
 
 #include <GridEngine.h>
@@ -23,9 +26,9 @@ namespace toolkit::grid::grid_export {
 namespace {
 
 constexpr std::size_t maximumHelperThreads = 4;
-constexpr std::size_t helperSlice = 8192;              // rows a helper thread formats at once
-constexpr int maximumOutlineLevel = 7;                 // what a worksheet folds
-constexpr std::size_t largeWorkbookCells = 20'000'000; // beyond this a part may pass 4 GB
+constexpr std::size_t helperSlice = 8192;   // rows a helper thread formats at once
+constexpr unsigned maximumXlsxThreads = 16; // each holds a slice of text and its pieces
+constexpr std::size_t stringsPerSlice = 16384;
 
 std::string utf8(const QString &text) {
     return text.toStdString();
@@ -402,45 +405,22 @@ GridExportResult toDelimited(const GridEngine &engine, const QString &fileName,
     return result;
 }
 
-// The summary items standing under each visible column, so that a single one can go into the
-// workbook as a number rather than as its text.
-std::vector<std::vector<int>> itemsUnderColumns(const GridEngine &engine,
-                                                const std::vector<SummaryItem> &items) {
-    const std::vector<int> &visible = engine.visibleColumns();
-    std::vector<std::vector<int>> result(visible.size());
-    for (std::size_t index = 0; index < visible.size(); ++index) {
-        const QString &field = engine.column(visible[index]).field;
-        for (std::size_t item = 0; item < items.size(); ++item) {
-            if (items[item].kind != SummaryKind::None
-                && QString::compare(items[item].column, field, Qt::CaseInsensitive) == 0)
-                result[index].push_back(static_cast<int>(item));
-        }
+// Writes one part of `book` from slices rendered and deflated on `threads` workers while this
+// thread writes them in order; `proceed(index)` is asked before slice `index` is written and
+// stops the part (and the workers, at once) by returning false.
+template<typename Proceed>
+bool writePart(XlsxWorkbook &book, std::string_view part, std::uint64_t largestSize,
+               std::size_t sliceCount, unsigned threads, OrderedSlices::Render render,
+               Proceed &&proceed) {
+    OrderedSlices slices(sliceCount, threads, std::move(render));
+    book.beginPart(part, largestSize);
+    for (std::size_t index = 0; index < sliceCount; ++index) {
+        if (!proceed(index))
+            return false;
+        book.appendPiece(slices.next());
     }
-    return result;
-}
-
-// The value's type in the workbook: min and max of a date or timestamp field are a date.
-ColumnType summaryType(const GridEngine &engine, const SummaryItem &item) {
-    if (item.kind != SummaryKind::Min && item.kind != SummaryKind::Max)
-        return ColumnType::Double;
-    const int column = engine.columnIndex(item.sourceField());
-    return column >= 0 ? engine.fieldType(column) : ColumnType::Double;
-}
-
-void writeSummary(XlsxWorkbook &book, std::uint32_t row, std::uint16_t column,
-                  std::optional<double> value, ColumnType type, const QString &text) {
-    if (!value) {
-        if (text.isEmpty())
-            book.writeBlank(row, column, XlsxWorkbook::Style::Bold);
-        else
-            book.writeText(row, column, utf8(text), XlsxWorkbook::Style::Bold);
-    } else if (type == ColumnType::Date) {
-        book.writeDate(row, column, static_cast<std::int32_t>(*value), true);
-    } else if (type == ColumnType::Timestamp) {
-        book.writeTimestamp(row, column, static_cast<std::int64_t>(*value), true);
-    } else {
-        book.writeNumber(row, column, *value, XlsxWorkbook::Style::Bold);
-    }
+    book.endPart();
+    return true;
 }
 
 } // namespace
@@ -455,124 +435,67 @@ GridExportResult toText(const GridEngine &engine, const QString &fileName,
     return toDelimited(engine, fileName, DelimitedFormat::text(), progress);
 }
 
-GridExportResult toXlsx(const GridEngine &engine, const QString &fileName,
-                        ExportProgress *progress) {
+GridExportResult toXlsx(const GridEngine &engine, const QString &fileName, ExportProgress *progress,
+                        unsigned threads) {
     GridExportResult result{ExportOutcome::Written, withExportExtension(fileName, u"xlsx")};
     const std::vector<int> &visible = engine.visibleColumns();
     const ExpandedLines lines(engine);
     const std::size_t rowCount = 1 + lines.lineCount() + (lines.hasFooter() ? 1 : 0);
-    if (rowCount > XlsxWorkbook::maximumRows)
+    if (rowCount > xlsx::maximumRows)
         throw ExportError(QStringLiteral("Cannot write file \"%1\". The grid has %2 lines; a "
                                          "worksheet holds at most %3.")
                               .arg(result.fileName)
                               .arg(rowCount)
-                              .arg(XlsxWorkbook::maximumRows)
+                              .arg(xlsx::maximumRows)
                               .toStdString());
-    if (visible.size() > XlsxWorkbook::maximumColumns)
+    if (visible.size() > xlsx::maximumColumns)
         throw ExportError(QStringLiteral("Cannot write file \"%1\". The grid has %2 columns; a "
                                          "worksheet holds at most %3.")
                               .arg(result.fileName)
                               .arg(visible.size())
-                              .arg(XlsxWorkbook::maximumColumns)
+                              .arg(xlsx::maximumColumns)
                               .toStdString());
-    std::vector<CellTexts> texts = columnTexts(engine);
-    const auto groupItems = itemsUnderColumns(engine, engine.groupSummaries());
-    const auto footerItems = itemsUnderColumns(engine, engine.footerSummaries());
     ProgressTicker ticker(progress, lines.lineCount());
-
-    XlsxWorkbook book(result.fileName, rowCount * visible.size() > largeWorkbookCells);
-    for (std::size_t index = 0; index < visible.size(); ++index) {
-        const auto column = static_cast<std::uint16_t>(index);
-        const GridColumn &gridColumn = engine.column(visible[index]);
-        book.setColumnWidthPixels(column,
-                                  static_cast<std::uint32_t>(std::max(gridColumn.width, 0)));
-        book.writeText(0, column, utf8(gridColumn.headerText()), XlsxWorkbook::Style::Bold);
-    }
-
-    std::uint32_t row = 1;
-    const bool complete = ticker.start() && lines.forEach([&](const DisplayRow &line) {
-        if (!ticker.tick(row - 1))
-            return false;
-        int level = line.level;
-        if (line.kind == DisplayRow::Kind::GroupFooter)
-            ++level;
-        book.setRowOutlineLevel(row,
-                                static_cast<std::uint8_t>(std::min(level, maximumOutlineLevel)));
-        switch (line.kind) {
-        case DisplayRow::Kind::Data: {
-            const auto dataRow = static_cast<std::size_t>(line.dataRow);
-            for (std::size_t index = 0; index < texts.size(); ++index) {
-                CellTexts &cells = texts[index];
-                if (cells.isNull(dataRow))
-                    continue;
-                const auto column = static_cast<std::uint16_t>(index);
-                const Column &field = *cells.field();
-                switch (cells.type()) {
-                case ColumnType::Text:
-                case ColumnType::Bytes:
-                    book.writeText(row, column, cells.text(dataRow));
-                    break;
-                case ColumnType::Integer:
-                case ColumnType::BigInt:
-                case ColumnType::Double:
-                    book.writeNumber(row, column, field.number(dataRow));
-                    break;
-                case ColumnType::Boolean:
-                    book.writeBoolean(row, column, field.boolean(dataRow));
-                    break;
-                case ColumnType::Date:
-                    book.writeDate(row, column, field.integer(dataRow), false);
-                    break;
-                case ColumnType::Timestamp:
-                    book.writeTimestamp(row, column, field.bigint(dataRow), false);
-                    break;
-                }
-            }
-            break;
-        }
-        case DisplayRow::Kind::GroupHeader:
-            book.writeText(row, 0, utf8(engine.groupText(line.group)), XlsxWorkbook::Style::Bold);
-            break;
-        case DisplayRow::Kind::GroupFooter:
-            for (std::size_t index = 0; index < visible.size(); ++index) {
-                const std::vector<int> &items = groupItems[index];
-                if (items.empty())
-                    continue;
-                const auto column = static_cast<std::uint16_t>(index);
-                const QString text = engine.groupFooterText(line.group, visible[index]);
-                if (items.size() == 1)
-                    writeSummary(
-                        book, row, column, engine.groupValue(line.group, items.front()),
-                        summaryType(engine, engine.groupSummaries()[std::size_t(items.front())]),
-                        text);
-                else
-                    writeSummary(book, row, column, std::nullopt, ColumnType::Text, text);
-            }
-            break;
-        }
-        ++row;
-        return true;
-    });
-    if (!complete || !ticker.finish()) {
+    XlsxWorkbook book(result.fileName);
+    if (!ticker.start()) {
         book.cancel();
         result.outcome = ExportOutcome::Cancelled;
         return result;
     }
-    if (lines.hasFooter()) {
-        for (std::size_t index = 0; index < visible.size(); ++index) {
-            const std::vector<int> &items = footerItems[index];
-            if (items.empty())
-                continue;
-            const auto column = static_cast<std::uint16_t>(index);
-            const QString text = engine.footerText(visible[index]);
-            if (items.size() == 1)
-                writeSummary(
-                    book, row, column, engine.footerValue(items.front()),
-                    summaryType(engine, engine.footerSummaries()[std::size_t(items.front())]),
-                    text);
-            else
-                writeSummary(book, row, column, std::nullopt, ColumnType::Text, text);
-        }
+    xlsx::SharedStrings strings;
+    const XlsxSheet sheet(engine, strings);
+    if (threads == 0)
+        threads = std::clamp(std::thread::hardware_concurrency(), 1u, maximumXlsxThreads);
+    std::size_t written = 0;
+    const bool sheetWritten = writePart(
+        book, XlsxWorkbook::sheetPart, sheet.sizeBound(), sheet.sliceCount(), threads,
+        [&sheet](std::size_t index, std::string &out) { sheet.renderSlice(index, out); },
+        [&](std::size_t index) {
+            const std::size_t sliceLines = sheet.sliceLines(index);
+            const bool proceed = ticker.advance(written, sliceLines);
+            written += sliceLines;
+            return proceed;
+        });
+    const std::size_t stringSlices
+        = std::max<std::size_t>(1, (strings.size() + stringsPerSlice - 1) / stringsPerSlice);
+    const bool complete
+        = sheetWritten
+          && writePart(
+              book, XlsxWorkbook::sharedStringsPart, strings.sizeBound(), stringSlices, threads,
+              [&](std::size_t index, std::string &out) {
+                  if (index == 0)
+                      out.append(xlsx::SharedStrings::partStart());
+                  strings.appendItems(out, index * stringsPerSlice,
+                                      std::min(strings.size(), (index + 1) * stringsPerSlice));
+                  if (index + 1 == stringSlices)
+                      out.append(xlsx::SharedStrings::partEnd());
+              },
+              [](std::size_t) { return true; })
+          && ticker.finish();
+    if (!complete) {
+        book.cancel();
+        result.outcome = ExportOutcome::Cancelled;
+        return result;
     }
     book.commit();
     return result;

@@ -35,14 +35,17 @@ GridExportResult toCsv(const GridEngine &engine, const QString &fileName, char s
 GridExportResult toText(const GridEngine &engine, const QString &fileName,
                         ExportProgress *progress = nullptr);
 
-// XLSX, one worksheet in constant-memory mode: numbers as numbers, dates and timestamps as
-// dates with a date format, booleans as booleans, text as text; the header line bold; group
-// header and footer lines and the footer bold, with their summaries as numbers where a column
-// has one; each line's outline level is its group depth, so the sheet folds the groups.
-// Extension "xlsx". A grid of more lines than a worksheet holds throws ExportError before
-// anything is written.
+// XLSX, one worksheet: numbers as numbers, dates and timestamps as dates with a date format,
+// booleans as booleans, text as text (in the shared strings table, which holds only the texts
+// the exported lines use); the header line bold; group header and footer lines and the footer
+// bold, with their summaries as numbers where a column has one; a group's header and footer
+// lines stand at the outline level of the group's depth, its rows one deeper, so that the sheet
+// folds the groups and a folded outline still shows every group with its sums. The sheet is
+// rendered and compressed in slices on `threads` worker threads (0: one per core). Extension
+// "xlsx". A grid of more lines than a worksheet holds throws ExportError before anything is
+// written.
 GridExportResult toXlsx(const GridEngine &engine, const QString &fileName,
-                        ExportProgress *progress = nullptr);
+                        ExportProgress *progress = nullptr, unsigned threads = 0);
 
 } // namespace grid_export
 

@@ -8,6 +8,7 @@
 #include <GridEngine.h>
 
 #include <QFile>
+#include <QSet>
 
 #include <array>
 #include <initializer_list>
@@ -20,7 +21,11 @@ const QString formatName = QStringLiteral("grid view layout");
 const QString formatVersion = QStringLiteral("1");
 constexpr int maximumCount = 100000;
 constexpr int maximumWidth = 100000;
-constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
+// A real layout weighs a few KB (90 columns with a filter and summaries: about 8 KB). The
+// limit leaves room for grids far wider than any analysis has and keeps a forged row of the
+// shared layout table from stalling every operator who restores it: the grid's own work on
+// the columns, sort keys and group levels grows faster than the text.
+constexpr std::size_t maximumLayoutSize = 256 * 1024;
 
 constexpr std::array<std::pair<SummaryKind, const char *>, 6> summaryKindNames{{
     {SummaryKind::None, "None"},
@@ -117,19 +122,43 @@ const QString &fieldName(const IniDocument::Section &section, const char *key = 
     return text;
 }
 
-bool sameField(const QString &left, const QString &right) {
-    return QString::compare(left, right, Qt::CaseInsensitive) == 0;
+void expectSize(std::size_t size) {
+    if (size > maximumLayoutSize)
+        fail(QStringLiteral("is %1 bytes long, more than the %2 bytes a layout may have")
+                 .arg(QString::number(size), QString::number(maximumLayoutSize)));
 }
 
-// Sort keys, group levels and filter conditions stand on columns of the layout.
-void expectColumn(const GridLayoutState &state, const IniDocument::Section &section,
-                  const QString &field) {
-    for (const GridLayoutState::Column &column : state.columns) {
-        if (sameField(column.field, field))
-            return;
+// Field names compare without regard to case, as the grid compares them (code point by code
+// point, simple case folding): equal names fold to equal keys.
+QString foldedField(const QString &field) {
+    QString folded;
+    folded.reserve(field.size());
+    for (const char32_t point : field.toUcs4())
+        folded.append(QChar::fromUcs4(QChar::toCaseFolded(point)));
+    return folded;
+}
+
+// The fields of the layout's columns, looked up once per sort key, group level and filter.
+class FieldSet {
+public:
+    void insert(const QString &field) { m_fields.insert(foldedField(field)); }
+    bool insertNew(const QString &field) {
+        const qsizetype before = m_fields.size();
+        insert(field);
+        return m_fields.size() != before;
     }
-    fail(QStringLiteral("section [%1] names the field %2, which no column shows")
-             .arg(section.name, field));
+    bool contains(const QString &field) const { return m_fields.contains(foldedField(field)); }
+
+private:
+    QSet<QString> m_fields;
+};
+
+// Sort keys, group levels and filter conditions stand on columns of the layout.
+void expectColumn(const FieldSet &columns, const IniDocument::Section &section,
+                  const QString &field) {
+    if (!columns.contains(field))
+        fail(QStringLiteral("section [%1] names the field %2, which no column shows")
+                 .arg(section.name, field));
 }
 
 class Reader {
@@ -254,6 +283,7 @@ std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
                                  LayoutStorageOptions options) {
     if (text.empty())
         return std::nullopt;
+    expectSize(text.size());
     const IniDocument document = IniDocument::parse(text);
     if (document.sections().empty())
         fail(QStringLiteral("holds no section"));
@@ -286,6 +316,7 @@ std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
     const int columnCount = reader.count(view, "Columns");
     const int sortKeyCount = reader.count(view, "SortKeys");
     const int groupCount = reader.count(view, "GroupFields");
+    FieldSet columnFields;
     for (int index = 0; index < columnCount; ++index) {
         const IniDocument::Section &section = reader.next("Column", std::size_t(index));
         expectKeys(section, {"Field", "Caption", "Width", "Visible"});
@@ -294,6 +325,7 @@ std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
         column.caption = value(section, "Caption");
         column.width = number(section, "Width", maximumWidth);
         column.visible = boolean(section, "Visible");
+        columnFields.insert(column.field);
         state.columns.push_back(std::move(column));
     }
     for (int index = 0; index < sortKeyCount; ++index) {
@@ -301,7 +333,7 @@ std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
         expectKeys(section, {"Field", "Order"});
         GridLayoutState::SortKey key;
         key.field = fieldName(section);
-        expectColumn(state, section, key.field);
+        expectColumn(columnFields, section, key.field);
         const QString &order = value(section, "Order");
         if (order == QLatin1String("Descending"))
             key.descending = true;
@@ -309,16 +341,15 @@ std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
             fail(QStringLiteral("section [%1] has an unknown order %2").arg(section.name, order));
         state.sortKeys.push_back(std::move(key));
     }
+    FieldSet groupedFields;
     for (int index = 0; index < groupCount; ++index) {
         const IniDocument::Section &section = reader.next("Group", std::size_t(index));
         expectKeys(section, {"Field"});
         const QString &field = fieldName(section);
-        expectColumn(state, section, field);
-        for (const QString &earlier : state.groupFields) {
-            if (sameField(earlier, field))
-                fail(QStringLiteral("section [%1] groups by %2 a second time")
-                         .arg(section.name, field));
-        }
+        expectColumn(columnFields, section, field);
+        if (!groupedFields.insertNew(field))
+            fail(
+                QStringLiteral("section [%1] groups by %2 a second time").arg(section.name, field));
         state.groupFields.push_back(field);
     }
     if (storedFilter) {
@@ -329,7 +360,7 @@ std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
             expectKeys(section, {"Field", "Text"});
             GridLayoutState::Filter filter;
             filter.field = fieldName(section);
-            expectColumn(state, section, filter.field);
+            expectColumn(columnFields, section, filter.field);
             filter.text = value(section, "Text");
             state.filters.push_back(std::move(filter));
         }
@@ -357,8 +388,11 @@ std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
 
 void storeToFile(const GridEngine &engine, const QString &fileName, const QString &viewName,
                  LayoutStorageOptions options) {
+    const std::string text = write(engine.layoutState(), viewName, options);
+    // What could not be restored is not stored either.
+    expectSize(text.size());
     OutputFile file(fileName);
-    file.append(write(engine.layoutState(), viewName, options));
+    file.append(text);
     file.commit();
 }
 
@@ -377,11 +411,9 @@ void restoreFromFile(GridEngine &engine, const QString &fileName, const QString 
         throw ExportError(QStringLiteral("Cannot open file \"%1\". %2")
                               .arg(fileName, file.errorString())
                               .toStdString());
-    if (file.size() > maximumFileSize)
-        throw LayoutError(QStringLiteral("The layout file \"%1\" is too large to be a layout")
-                              .arg(fileName)
-                              .toStdString());
-    const QByteArray bytes = file.readAll();
+    // Refused before it is read: a file of any size would otherwise be read whole first.
+    expectSize(std::size_t(file.size()));
+    const QByteArray bytes = file.read(qint64(maximumLayoutSize) + 1); // a device has no size
     restore(engine, std::string_view(bytes.constData(), std::size_t(bytes.size())), viewName,
             options);
 }

@@ -30,13 +30,15 @@ struct StoredLayout {
     bool hasSummary = false;
 };
 
-// Reads and checks the whole text. nullopt for an empty text (nothing stored); LayoutError
-// for anything that is not a layout of the view `viewName` written by write(). The parts the
-// options leave out are checked but not returned (hasFilter/hasSummary false).
+// Reads and checks the whole text in time linear in its size. nullopt for an empty text
+// (nothing stored); LayoutError for anything that is not a layout of the view `viewName`
+// written by write(), and for a text over 256 KB, far more than any real layout weighs. The
+// parts the options leave out are checked but not returned (hasFilter/hasSummary false).
 std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
                                  LayoutStorageOptions options);
 
-// Stores the layout of `engine` into `fileName`, created anew. Throws ExportError.
+// Stores the layout of `engine` into `fileName`, created anew. Throws ExportError, and
+// LayoutError for a layout too large to be restored.
 void storeToFile(const GridEngine &engine, const QString &fileName, const QString &viewName,
                  LayoutStorageOptions options);
 

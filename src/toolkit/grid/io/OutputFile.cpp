@@ -46,6 +46,15 @@ void OutputFile::flush() {
     m_used = 0;
 }
 
+void OutputFile::overwrite(std::size_t position, std::string_view bytes) {
+    flush();
+    if (!m_file.seek(static_cast<qint64>(position))
+        || m_file.write(bytes.data(), static_cast<qint64>(bytes.size()))
+               != static_cast<qint64>(bytes.size())
+        || !m_file.seek(static_cast<qint64>(m_written)))
+        fail("Cannot write file");
+}
+
 void OutputFile::commit() {
     flush();
     if (!m_file.flush())

@@ -49,6 +49,10 @@ public:
     void advance(std::size_t bytes) { m_used += bytes; }
     static constexpr std::size_t maximumReserve = (std::size_t(1) << 20) / 4;
 
+    // Replaces bytes handed over before, from `position` on (a header completed once what
+    // follows it is known); later appends go on at the end. Throws ExportError.
+    void overwrite(std::size_t position, std::string_view bytes);
+
     // Bytes handed over so far, written or still buffered.
     std::size_t size() const { return m_written + m_used; }
 

@@ -1,69 +1,44 @@
 #pragma once
 
+#include "OutputFile.h"
+#include "SliceDeflater.h"
+#include "ZipWriter.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-
-struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
 
 namespace toolkit::grid {
 
-// One worksheet written row by row through libxlsxwriter in its constant-memory mode (a row is
-// flushed to the library's temporary file when the next one starts), into a temporary file
-// beside the target that commit() renames over it. Until then the target is untouched; the
-// destructor drops an uncommitted workbook.
+// The package of a workbook of one worksheet, written into a temporary file beside the target
+// that commit() renames over it; until then the target is untouched, and a workbook that is
+// dropped uncommitted leaves nothing behind. The fixed parts are written at once; the
+// worksheet and the shared strings table (which the rows fill, so it comes last) come as
+// deflated slices in order (see SliceDeflater).
 class XlsxWorkbook {
 public:
-    enum class Style : std::uint8_t { Plain, Bold, Date, Timestamp, BoldDate, BoldTimestamp };
+    // Throws ExportError.
+    explicit XlsxWorkbook(const QString &fileName);
 
-    static constexpr std::uint32_t maximumRows = 1048576;
-    static constexpr std::uint16_t maximumColumns = 16384;
+    static constexpr std::string_view sheetPart = "xl/worksheets/sheet1.xml";
+    static constexpr std::string_view sharedStringsPart = "xl/sharedStrings.xml";
 
-    // `large` turns on the ZIP64 extensions for parts of more than 4 GB. Throws ExportError.
-    explicit XlsxWorkbook(const QString &fileName, bool large = false);
-    ~XlsxWorkbook();
-    XlsxWorkbook(const XlsxWorkbook &) = delete;
-    XlsxWorkbook &operator=(const XlsxWorkbook &) = delete;
+    // `largestSize` bounds the part's XML: beyond 4 GB it takes the ZIP64 extensions.
+    void beginPart(std::string_view name, std::uint64_t largestSize);
+    void appendPiece(const DeflatedPiece &piece);
+    void endPart();
 
-    void setColumnWidthPixels(std::uint16_t column, std::uint32_t pixels);
-    // Must come before the first cell of `row`: rows are written in order.
-    void setRowOutlineLevel(std::uint32_t row, std::uint8_t level);
-
-    // Longer texts than a cell holds (32,767 characters) are cut there.
-    void writeText(std::uint32_t row, std::uint16_t column, std::string_view text,
-                   Style style = Style::Plain);
-    // NaN and the infinities, which a workbook cannot hold as numbers, go in as text.
-    void writeNumber(std::uint32_t row, std::uint16_t column, double value,
-                     Style style = Style::Plain);
-    void writeBoolean(std::uint32_t row, std::uint16_t column, bool value,
-                      Style style = Style::Plain);
-    void writeDate(std::uint32_t row, std::uint16_t column, std::int32_t julianDay, bool bold);
-    void writeTimestamp(std::uint32_t row, std::uint16_t column, std::int64_t microseconds,
-                        bool bold);
-    // A cell with only a style (an empty cell of a bold line).
-    void writeBlank(std::uint32_t row, std::uint16_t column, Style style);
-
-    // Assembles the workbook (the compression happens here and takes most of the time) and
-    // puts it in place of the target. Throws ExportError.
+    // Writes the central directory and puts the workbook in place of the target. Throws
+    // ExportError.
     void commit();
-    void cancel();
+    void cancel() { m_file.cancel(); }
 
 private:
-    lxw_format *format(Style style) const { return m_formats[static_cast<int>(style)]; }
-    void check(int error, const char *what);
-    [[noreturn]] void fail(const QString &reason);
-    void discard();
-
-    QString m_fileName;
-    QString m_temporaryName;
-    lxw_workbook *m_workbook = nullptr;
-    lxw_worksheet *m_sheet = nullptr;
-    lxw_format *m_formats[6] = {};
-    std::string m_scratch;
+    OutputFile m_file;
+    ZipWriter m_zip;
+    std::uint32_t m_partCrc = 0;
+    std::uint64_t m_partSize = 0;
 };
 
 } // namespace toolkit::grid

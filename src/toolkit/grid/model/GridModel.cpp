@@ -209,13 +209,6 @@ QHash<int, QByteArray> GridModel::roleNames() const {
     return names;
 }
 
-QModelIndex GridModel::indexOfDataRow(qsizetype dataRow, int modelColumn) const {
-    const qsizetype line = m_engine ? m_engine->displayRowOfDataRow(dataRow) : -1;
-    if (line < 0 || modelColumn < 0 || modelColumn >= columnCount())
-        return {};
-    return index(int(line), modelColumn);
-}
-
 GridEngine::SelectionTotals GridModel::selectionTotals(const QItemSelection &selection) const {
     std::vector<GridEngine::SelectionRange> ranges;
     for (const QItemSelectionRange &range : selection) {

@@ -65,8 +65,6 @@ public:
 
     // The engine's column of a model column, -1 when out of range.
     int engineColumn(int modelColumn) const;
-    // The index of the line of `dataRow` in `modelColumn`, invalid when it does not show.
-    QModelIndex indexOfDataRow(qsizetype dataRow, int modelColumn = 0) const;
     // Count and sum of the selected numeric cells, for the navigator's information panel.
     GridEngine::SelectionTotals selectionTotals(const QItemSelection &selection) const;
 

@@ -76,10 +76,6 @@ void GridHeader::updateGeometries() {
     placeFilterCells();
 }
 
-QWidget *GridHeader::filterCell(int section) const {
-    return section >= 0 && section < int(m_cells.size()) ? m_cells[std::size_t(section)] : nullptr;
-}
-
 void GridHeader::rebuildFilterRow() {
     for (QWidget *cell : m_cells)
         delete cell;
@@ -186,17 +182,20 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     if (column >= 0) {
         if (const std::optional<Qt::SortOrder> order = engine.sortOrder(column)) {
             // A small triangle, and the key's place when several columns sort.
+            // Whole pixels, so that the triangle's edges stay sharp.
             const int size = 7;
-            const QPoint centre(textRect.right() - size / 2, rect.center().y());
+            const int half = size / 2;
+            const int quarter = size / 4;
+            const QPoint centre(textRect.right() - half, rect.center().y());
             QPainterPath path;
             if (*order == Qt::AscendingOrder) {
-                path.moveTo(centre.x() - size / 2, centre.y() + size / 4);
-                path.lineTo(centre.x() + size / 2 + 1, centre.y() + size / 4);
-                path.lineTo(centre.x(), centre.y() - size / 2);
+                path.moveTo(centre.x() - half, centre.y() + quarter);
+                path.lineTo(centre.x() + half + 1, centre.y() + quarter);
+                path.lineTo(centre.x(), centre.y() - half);
             } else {
-                path.moveTo(centre.x() - size / 2, centre.y() - size / 4);
-                path.lineTo(centre.x() + size / 2 + 1, centre.y() - size / 4);
-                path.lineTo(centre.x(), centre.y() + size / 2);
+                path.moveTo(centre.x() - half, centre.y() - quarter);
+                path.lineTo(centre.x() + half + 1, centre.y() - quarter);
+                path.lineTo(centre.x(), centre.y() + half);
             }
             path.closeSubpath();
             painter->fillPath(path, look.textColor(GridElement::Header));

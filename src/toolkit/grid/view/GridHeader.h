@@ -26,8 +26,6 @@ public:
     void rebuildFilterRow();
     // Puts the engine's filter texts back into the cells (after a clear or a restore).
     void refreshFilterRow();
-    // The filter cell of a model column: a QLineEdit or a QCheckBox.
-    QWidget *filterCell(int section) const;
     int sectionHeight() const;
     // Lines the filter row cells up with their sections (after a resize, a move, a scroll).
     void placeFilterCells();

@@ -45,8 +45,7 @@ struct GridStyleSheet {
     QString name;
     std::map<GridElement, GridStyle> styles;
 
-    const GridStyle *style(GridElement element) const
-    {
+    const GridStyle *style(GridElement element) const {
         const auto found = styles.find(element);
         return found == styles.end() ? nullptr : &found->second;
     }

@@ -1,0 +1,97 @@
+#include "AnalizaPostcalculDefinition.h"
+
+namespace reports {
+
+using toolkit::ColumnType;
+
+namespace {
+
+toolkit::grid::SummaryItem sumOf(const char *field) {
+    return {toolkit::grid::SummaryKind::Sum,
+            QString::fromLatin1(field),
+            {},
+            QStringLiteral(",0.00;-,0.00")};
+}
+
+AnalysisDefinition build() {
+    AnalysisDefinition definition;
+    definition.commandName = QStringLiteral("postcalcul");
+    definition.title = QStringLiteral("ANALIZA POSTCALCUL");
+    definition.menuButton = QStringLiteral("cxButton3");
+    definition.queryName = QStringLiteral("dsViewPostcRulDet");
+    definition.sql
+        = queryText(QStringLiteral(":/queries/u_frmAnalizaPostcalcul/dsViewPostcRulDet.sql"));
+    definition.fields = {
+        {"loc", ColumnType::Text, 25},
+        {"com_int", ColumnType::Text, 25},
+        {"detaliu_articol", ColumnType::Text, 100},
+        {"gr_chelt_ven_postc", ColumnType::Text, 25},
+        {"nr_obiect", ColumnType::Text},
+        {"tip_obiect_urm_chelt", ColumnType::Text},
+        {"tip_obiect_urm_chelt_grupa", ColumnType::Text, 20},
+        {"tip_obiect_urm_chelt_subgrupa", ColumnType::Text, 20},
+        {"da_nu_propriu", ColumnType::Boolean},
+        {"articol", ColumnType::Text},
+        {"articol_doc", ColumnType::Text, 50},
+        {"cant", ColumnType::Double},
+        {"val_cheltuiala", ColumnType::Double},
+        {"val_venit", ColumnType::Double},
+        {"val_profit", ColumnType::Double},
+        {"data_doc", ColumnType::Date},
+        {"tip_doc", ColumnType::Text, 7},
+        {"nr_doc", ColumnType::Text, 15},
+        {"scv", ColumnType::Integer},
+        {"partener_doc", ColumnType::Text},
+        {"magazie_sursa", ColumnType::Text, 5},
+        {"magazie", ColumnType::Text, 5},
+        {"conts", ColumnType::Text},
+        {"conta", ColumnType::Text},
+        {"da_nu_regie", ColumnType::Boolean},
+        {"partener_ob", ColumnType::Text, 100},
+        {"eu_punct_lucru", ColumnType::Text, 50},
+        {"emitent_doc", ColumnType::Text},
+        {"activitate", ColumnType::Text, 50},
+        {"lot", ColumnType::Text, 20},
+        {"nr_obiect_1", ColumnType::Text},
+        {"nr_obiect_2", ColumnType::Text},
+        {"data_incep", ColumnType::Date},
+        {"data_sf", ColumnType::Date},
+    };
+    // Whole months through the shared period row, as the profitability analysis over the same
+    // ledger takes them; several months are one period.
+    definition.rules = {.variant = PeriodVariant::SharedQuery,
+                        .nullDateMessage = chooseDesiredPeriod,
+                        .hourglass = Hourglass::AroundWriteAndRun};
+    definition.run = QueryRun::CloseThenOpen;
+    definition.searchButton = QStringLiteral("cxButton1");
+    for (const toolkit::db::FieldDefinition &field : definition.fields) {
+        toolkit::grid::GridColumn column;
+        column.field = QString::fromStdString(field.name);
+        definition.grid.columns.push_back(column);
+    }
+    definition.grid.footerSummaries
+        = {sumOf("val_cheltuiala"), sumOf("val_venit"), sumOf("val_profit")};
+    definition.grid.groupSummaries = definition.grid.footerSummaries;
+    definition.grid.filterRow = true;
+    definition.grid.footer = true;
+    definition.grid.groupFooters = true;
+    definition.grid.indicator = true;
+    definition.exports = {
+        {QStringLiteral("cxButton3"), QStringLiteral("Export csv"), ExportVariant::GridText,
+         QStringLiteral("AnalizaPostcalcul.csv"), AfterExport::Nothing},
+        {QStringLiteral("cxButton4"), QStringLiteral("Export Excel"), ExportVariant::GridXlsx,
+         QStringLiteral("AnalizaPostcalcul.xlsx"), AfterExport::Nothing},
+    };
+    definition.layoutKey = QStringLiteral("JYR AnalizaPostcalcul");
+    definition.layoutButton = QStringLiteral("cxButton2");
+    return definition;
+}
+
+} // namespace
+
+const AnalysisDefinition &analizaPostcalculDefinition() {
+    static const AnalysisDefinition definition = build();
+    return definition;
+}
+
+} // namespace reports

@@ -1,0 +1,219 @@
+#include "AnalysisCatalogue.h"
+#include "AnalysisWindow.h"
+#include "DateEdit.h"
+#include "HandlerGuard.h"
+#include "Query.h"
+#include "ScriptedDialogService.h"
+#include "TestDatabase.h"
+#include "u_dmJyr.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// What every analysis window does as its definition says, checked for each entry of the
+// catalogue on the demo data: the window a new analysis gets without writing it.
+namespace {
+
+using reports::AnalysisDefinition;
+using reports::CatalogueEntry;
+using reports::PeriodVariant;
+using reports::SameMonthCheck;
+
+class CatalogueWindowsTest : public testing::TestWithParam<std::size_t> {
+protected:
+    CatalogueWindowsTest() {
+        DatabaseSettings settings;
+        settings.server = QString::fromStdString(m_database.server().host);
+        settings.servicePassword = QString::fromStdString(m_database.server().servicePassword);
+        m_dm = std::make_unique<TdmJyr>(settings);
+        m_dm->pgConn.setPort(m_database.server().port);
+        m_dm->pgConn.setDatabase(QString::fromStdString(m_database.name()));
+        m_dm->glUserDocsPath = m_documents.path();
+        m_window = entry().createWindow();
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    ~CatalogueWindowsTest() override { m_window.reset(); }
+
+    const CatalogueEntry &entry() const { return reports::analysisCatalogue().at(GetParam()); }
+    const AnalysisDefinition &definition() const { return entry().definition(); }
+
+    template<typename Control>
+    Control *control(const QString &name) const {
+        auto *found = m_window->findChild<Control *>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    reports::AnalysisWindow &analysis() const {
+        return *m_window->findChild<reports::AnalysisWindow *>();
+    }
+    toolkit::db::Query &query() const { return analysis().query(); }
+
+    // Fills the edits as the user would and presses "Cauta".
+    void search(const reports::DateValue &first, const reports::DateValue &second,
+                const QString &account = {}) {
+        if (definition().rules.accountCheck)
+            control<QLineEdit>("cxButtonEdit1")->setText(account);
+        control<toolkit::DateEdit>("cxDateEdit1")->setDate(first);
+        control<toolkit::DateEdit>("cxDateEdit2")->setDate(second);
+        QTest::mouseClick(control<QAbstractButton>(definition().searchButton), Qt::LeftButton);
+    }
+    // The account of the most postings, for the analysis that asks for one.
+    QString busiestAccount() const {
+        return QString::fromStdString(m_database.scalar(
+            "select conts from doc_contare group by conts order by count(*) desc limit 1"));
+    }
+    std::string storedPeriods() const {
+        return m_database.scalar("select coalesce(string_agg(data_incep || ' ' || data_sf, ', '), "
+                                 "'') from data_list_sesiune");
+    }
+
+    testing_support::TestDatabase m_database{"jyr_tpl_demo"};
+    QTemporaryDir m_documents;
+    toolkit::ScopedScriptedDialogs m_dialogs;
+    std::unique_ptr<TdmJyr> m_dm;
+    std::unique_ptr<QWidget> m_window;
+};
+
+TEST_P(CatalogueWindowsTest, ShowsItsDefinitionsTitleCaptionsAndDates) {
+    const AnalysisDefinition &defined = definition();
+    EXPECT_EQ("T" + m_window->objectName(), m_window->metaObject()->className());
+    bool titled = false;
+    for (const QLabel *label : m_window->findChildren<QLabel *>())
+        titled = titled || label->text() == defined.title;
+    EXPECT_TRUE(titled) << defined.title.toStdString();
+    for (const reports::ExportButton &button : defined.exports) {
+        EXPECT_EQ(control<QAbstractButton>(button.button)->text(), button.caption);
+    }
+    if (!defined.layoutButton.isEmpty()) {
+        EXPECT_EQ(control<QAbstractButton>(defined.layoutButton)->text(),
+                  "Salvare/Restaurare Mod Prezentare Grid");
+    }
+
+    // The dates on show: the current month in the windows that preset it, else empty.
+    const reports::Period month = reports::currentMonth();
+    const auto *first = control<toolkit::DateEdit>("cxDateEdit1");
+    const auto *second = control<toolkit::DateEdit>("cxDateEdit2");
+    EXPECT_EQ(first->date(),
+              defined.rules.datesOnShow ? reports::DateValue(month.first) : reports::DateValue());
+    EXPECT_EQ(second->date(),
+              defined.rules.datesOnShow ? reports::DateValue(month.last) : reports::DateValue());
+    EXPECT_EQ(query().objectName(), defined.queryName);
+    EXPECT_FALSE(query().isOpen()); // nothing runs before "Cauta"
+}
+
+TEST_P(CatalogueWindowsTest, SnapsItsDatesAsItsRulesSay) {
+    auto *first = control<toolkit::DateEdit>("cxDateEdit1");
+    auto *second = control<toolkit::DateEdit>("cxDateEdit2");
+    first->setDate(QDate(2025, 2, 17));
+    second->setDate(QDate(2025, 3, 5));
+    Q_EMIT first->exited();
+    Q_EMIT second->exited();
+    const bool snaps = definition().rules.snapping != reports::DateSnapping::None;
+    EXPECT_EQ(first->date(), QDate(2025, 2, snaps ? 1 : 17));
+    EXPECT_EQ(second->date(), QDate(2025, 3, snaps ? 31 : 5));
+}
+
+TEST_P(CatalogueWindowsTest, SearchesAMonthOfTheDemoBooksAndWritesThePeriodByItsVariant) {
+    const AnalysisDefinition &defined = definition();
+    search(QDate(2025, 3, 3), QDate(2025, 3, 17), busiestAccount());
+    ASSERT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+    EXPECT_GT(query().rowCount(), 0);
+    switch (defined.rules.variant) {
+    case PeriodVariant::SharedQuery:
+        EXPECT_EQ(storedPeriods(), "2025-03-01 2025-03-31");
+        EXPECT_TRUE(m_dm->dsDataList.isOpen());
+        break;
+    case PeriodVariant::OwnQuery:
+        // The dates as the edits hold them when the search runs (pressing "Cauta" takes the
+        // focus from an edit, which may snap it).
+        EXPECT_EQ(QString::fromStdString(storedPeriods()),
+                  control<toolkit::DateEdit>("cxDateEdit1")->date()->toString(Qt::ISODate) + " "
+                      + control<toolkit::DateEdit>("cxDateEdit2")->date()->toString(Qt::ISODate));
+        EXPECT_FALSE(analysis().run().ownPeriodRow()->isOpen());
+        EXPECT_FALSE(m_dm->dsDataList.isOpen());
+        break;
+    case PeriodVariant::QueryParameters:
+        EXPECT_EQ(storedPeriods(), "");
+        break;
+    }
+}
+
+TEST_P(CatalogueWindowsTest, RefusedSearchesSayWhyAndLeaveTheRowsAndThePeriod) {
+    const AnalysisDefinition &defined = definition();
+    const QString account = busiestAccount();
+    search(QDate(2025, 3, 1), QDate(2025, 3, 31), account);
+    const qsizetype rows = query().rowCount();
+    const std::string period = storedPeriods();
+    ASSERT_GT(rows, 0);
+
+    struct Refusal {
+        reports::DateValue first, second;
+        QString message;
+        bool inAMessageBox;
+    };
+    std::vector<Refusal> refusals;
+    // Two empty edits pass the same-month check and meet the account or null-date check.
+    refusals.push_back(
+        {{},
+         {},
+         defined.rules.accountCheck ? reports::accountMessage : defined.rules.nullDateMessage,
+         false});
+    if (defined.rules.sameMonth != SameMonthCheck::None)
+        refusals.push_back({QDate(2025, 1, 31), QDate(2025, 2, 1), reports::sameMonthMessage,
+                            defined.rules.sameMonth == SameMonthCheck::MessageBox});
+    for (const Refusal &refusal : refusals) {
+        SCOPED_TRACE(refusal.message.toStdString());
+        m_dialogs->errors.clear();
+        m_dialogs->messages.clear();
+        search(refusal.first, refusal.second, refusal.first ? account : QString());
+        const QStringList shown
+            = {refusal.inAMessageBox ? refusal.message : toolkit::errorBoxText(refusal.message)};
+        EXPECT_EQ(refusal.inAMessageBox ? m_dialogs->messages : m_dialogs->errors, shown);
+        EXPECT_TRUE((refusal.inAMessageBox ? m_dialogs->errors : m_dialogs->messages).isEmpty());
+        EXPECT_EQ(query().rowCount(), rows);
+        EXPECT_EQ(storedPeriods(), period);
+    }
+}
+
+TEST_P(CatalogueWindowsTest, EachExportButtonWritesItsFileAndSaysSoAsItsDefinitionSays) {
+    search(QDate(2025, 3, 1), QDate(2025, 3, 31), busiestAccount());
+    ASSERT_GT(query().rowCount(), 0);
+    for (const reports::ExportButton &button : definition().exports) {
+        SCOPED_TRACE(button.button.toStdString());
+        m_dialogs->messages.clear();
+        const QString path = m_documents.filePath(button.button + "-" + button.defaultFileName);
+        m_dialogs->saveAnswers.push_back(path);
+        QTest::mouseClick(control<QAbstractButton>(button.button), Qt::LeftButton);
+        EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+        EXPECT_EQ(m_dialogs->saveProposals.last(),
+                  m_documents.path() + QDir::separator() + button.defaultFileName);
+        EXPECT_GT(QFileInfo(path).size(), 0);
+        EXPECT_EQ(m_dialogs->messages, button.after == reports::AfterExport::StatusBarPathAndOk
+                                           ? QStringList{"ok"}
+                                           : QStringList{});
+    }
+}
+
+std::string analysisName(const testing::TestParamInfo<std::size_t> &info) {
+    std::string name
+        = reports::analysisCatalogue().at(info.param).definition().commandName.toStdString();
+    for (char &character : name) {
+        if (character == '-')
+            character = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAnalysis, CatalogueWindowsTest,
+                         testing::Range(std::size_t(0), reports::analysisCatalogue().size()),
+                         analysisName);
+
+} // namespace
