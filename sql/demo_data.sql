@@ -1393,6 +1393,53 @@ values ('2025-03-14', 'NotaCt', 'NC2503TRF', 1, 1, 'Transfer cost între proiect
         'SRV-MENTEN', 'Etapa 2', 'PRJ-2503', 'CL-05-SRV', '628', '00', 'CH_SERVICII',
         null, null, 3, false, true);
 
+-- ---------------------------------------------------------------------------------------------
+-- March 2025: what the journal register, the profitability analysis and the posting review must
+-- show beside the everyday documents
+-- ---------------------------------------------------------------------------------------------
+
+-- A clearing account that has neither an English name nor a budget chapter.
+insert into conta (conts, conta, moneda, den_conta)
+values ('473', 'CLARIF', 'RON', 'Sume în curs de clarificare');
+
+-- Two postings of documents that have no header: a note whose posting carries its journal, and
+-- a cash receipt without a journal of its own, which takes its document type's. The note moves
+-- a maintenance revenue (an account without an English name) to the clearing account.
+insert into doc_contare (data_doc, tip_doc, nr_doc, scv, aplicatie, jurnal, explicatie, conts,
+                         conta, conts_coresp, conta_coresp, valoare, valoare_coresp, valoare_lei,
+                         deb_cred, reprezentind, casa, eu_punct_lucru, eu_punct_lucru_coresp,
+                         eu_punct_lucru_procesare, data_contare, da_nu_contare)
+values ('2025-03-14', 'NotaCt', 'NC2503CLAR', 1, 'Contabilitate', 'Jurnal de operațiuni diverse',
+        'Reclasificare venit mentenanță neconfirmat', '704', 'MENTEN', '473', 'CLARIF', 850, 850,
+        850, 'D', 'Reclasificare', null, 'Sediu social București', 'Sediu social București',
+        'Sediu social București', '2025-03-14', true),
+       ('2025-03-18', 'ChitCs', 'CH2503FARA', 1, 'Casierie', null,
+        'Încasare în numerar neidentificată', '5311', 'CASA.BUC', '473', 'CLARIF', 120, 120, 120,
+        'D', 'Încasare', 'Casa sediu București', 'Sediu social București',
+        'Sediu social București', 'Sediu social București', '2025-03-18', true);
+
+insert into reg_jurnal (data_reg_jurnal, data_nota_contabila, data_doc, tip_doc, nr_doc, conts_db,
+                        conta_db, moneda_db, val_mon_db, valoare_lei, conts_cr, conta_cr,
+                        moneda_cr, val_mon_cr, explicatie, com_int, eu_punct_lucru,
+                        eu_punct_lucru_coresp, id_contare)
+select k.data_doc, null, k.data_doc, k.tip_doc, k.nr_doc, k.conts, k.conta, 'RON', k.valoare,
+       k.valoare_lei, k.conts_coresp, k.conta_coresp, 'RON', k.valoare_coresp, k.explicatie, null,
+       k.eu_punct_lucru, k.eu_punct_lucru_coresp, k.id_contare
+from doc_contare k
+where (k.data_doc, k.tip_doc, k.nr_doc) in (('2025-03-14', 'NotaCt', 'NC2503CLAR'),
+                                            ('2025-03-18', 'ChitCs', 'CH2503FARA'))
+order by k.id_contare;
+
+-- The invoices of the month's last day still wait for the accountant's validation.
+update doc set da_nu_validat_contabil = false
+where data_doc = '2025-03-31' and tip_doc in ('FactCI', 'FactFI');
+
+-- A ledger row of an expense booked to no order and no post-calculation group.
+insert into postc_rulaj (data_doc, tip_doc, nr_doc, scv, scv_det, explicatie, conts, conta,
+                         valoare_lei, valoare_lei_totala, cant, da_nu_regie, da_nu_in_postcalcul)
+values ('2025-03-18', 'ChitCs', 'CH2503FARA', 1, 1, 'Cheltuială neatribuită unei comenzi', '628',
+        '00', 120, 120, 1, false, true);
+
 do $$
 declare
     r record;

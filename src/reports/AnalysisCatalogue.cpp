@@ -2,12 +2,18 @@
 
 #include "AnalizaContabilaDetaliataDefinition.h"
 #include "AnalizaPostcalculDefinition.h"
+#include "AnalizaRegistruJurnalDefinition.h"
+#include "Analiza_ProfitabilitateDefinition.h"
 #include "CheltVenPeComenziFaraRegiiDefinition.h"
+#include "ContareDocumenteDefinition.h"
 #include "FisaDeContAnaliticaDefinition.h"
 #include "VerifDecontTurismDefinition.h"
 #include "u_frmAnalizaContabilaDetaliata.h"
 #include "u_frmAnalizaPostcalcul.h"
+#include "u_frmAnalizaRegistruJurnal.h"
+#include "u_frmAnaliza_Profitabilitate.h"
 #include "u_frmCheltVenPeComenziFaraRegii.h"
+#include "u_frmContareDocumente.h"
 #include "u_frmFisaDeContAnalitica.h"
 #include "u_frmVerifDecontTurism.h"
 
@@ -30,17 +36,16 @@ const std::vector<CatalogueEntry> &analysisCatalogue() {
         entry<TfrmAnalizaContabilaDetaliata>(analizaContabilaDetaliataDefinition),
         entry<TfrmVerifDecontTurism>(verifDecontTurismDefinition),
         entry<TfrmFisaDeContAnalitica>(fisaDeContAnaliticaDefinition),
+        entry<TfrmAnaliza_Profitabilitate>(analizaProfitabilitateDefinition),
+        entry<TfrmAnalizaRegistruJurnal>(analizaRegistruJurnalDefinition),
+        entry<TfrmContareDocumente>(contareDocumenteDefinition),
         entry<TfrmAnalizaPostcalcul>(analizaPostcalculDefinition),
     };
     return catalogue;
 }
 
 const QStringList &plannedAnalyses() {
-    static const QStringList planned = {
-        QStringLiteral("registru-jurnal"),
-        QStringLiteral("profitabilitate"),
-        QStringLiteral("contare-documente"),
-    };
+    static const QStringList planned = {};
     return planned;
 }
 

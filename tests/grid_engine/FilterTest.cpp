@@ -168,6 +168,20 @@ TEST(Filter, EnglishNumbersAndDates) {
     EXPECT_EQ(shownRows(engine), (std::vector<qsizetype>{1, 2}));
 }
 
+// In the C locale the grid shows "05.03.2025", and the filter row reads what the grid shows.
+TEST(Filter, DatesAsTheGridShowsThemInTheCLocale) {
+    const DataSet data = postings();
+    GridEngine engine(QLocale::c());
+    engine.setDataSet(&data);
+    engine.createDefaultColumns();
+    const int day = engine.columnIndex("data_doc");
+    EXPECT_EQ(engine.cellText(0, day), QStringLiteral("05.03.2025"));
+    engine.setFilterText(day, "05.03.2025");
+    EXPECT_EQ(shownRows(engine), (std::vector<qsizetype>{0, 4}));
+    engine.setFilterText(day, "<5.3.25");
+    EXPECT_EQ(shownRows(engine), (std::vector<qsizetype>{1, 2}));
+}
+
 TEST(Filter, ConditionsCombineWithAndAndDescribeThemselves) {
     const DataSet data = postings();
     GridEngine engine(gridtest::romanian());

@@ -79,6 +79,40 @@ TEST(CellFormatter, DefaultTextsOfEachType) {
     EXPECT_EQ(ro.text(data.column(5), 1), QString());
 }
 
+// A date keeps its century and the locale's order of day, month and year; a locale without a
+// short date in digits shows the date edits' format.
+TEST(CellFormatter, DatesHaveFourDigitYearsInTheLocalesOrder) {
+    struct Case {
+        QLocale locale;
+        const char *format;
+        const char *firstOfMarch;
+    };
+    const Case cases[] = {
+        {romanian(), "dd.MM.yyyy", "01.03.2025"},
+        {english(), "M/d/yyyy", "3/1/2025"},                                      // "M/d/yy"
+        {QLocale(QLocale::German, QLocale::Germany), "dd.MM.yyyy", "01.03.2025"}, // "dd.MM.yy"
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "dd/MM/yyyy", "01/03/2025"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "yyyy/MM/dd", "2025/03/01"},
+        {QLocale(QLocale::Korean, QLocale::SouthKorea), "yyyy. M. d.",
+         "2025. 3. 1."}, // "yy. M. d."
+        {QLocale(QLocale::Bulgarian, QLocale::Bulgaria), "d.MM.yyyy 'г'.", "1.03.2025 г."},
+        {QLocale::c(), "dd.MM.yyyy", "01.03.2025"}, // C and POSIX: "d MMM yyyy"
+    };
+    DataSet data
+        = gridtest::makeData({{"day", ColumnType::Date}, {"moment", ColumnType::Timestamp}},
+                             {{QDate(2025, 3, 1), QDateTime(QDate(2025, 3, 1), QTime(8, 5, 0))}});
+    for (const Case &c : cases) {
+        const QString name = c.locale.name();
+        EXPECT_EQ(gridDateFormat(c.locale), QString::fromUtf8(c.format)) << name.toStdString();
+        const CellFormatter formatter(c.locale);
+        EXPECT_EQ(formatter.text(data.column(0), 0), QString::fromUtf8(c.firstOfMarch))
+            << name.toStdString();
+        EXPECT_EQ(formatter.text(data.column(1), 0),
+                  QString::fromUtf8(c.firstOfMarch) + QStringLiteral(" 08:05:00"))
+            << name.toStdString();
+    }
+}
+
 TEST(TextFolding, LowerCaseWithoutDiacritics) {
     const std::pair<const char *, const char *> cases[] = {
         {"Sold", "sold"},

@@ -149,7 +149,8 @@ TEST_F(GridExport, CellTextsAreTheTextsTheGridShows) {
         data->column(6).appendText("\x01\x02");
         data->finishRow();
     }
-    for (const QLocale &locale : {romanian(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    for (const QLocale &locale :
+         {romanian(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
         for (const QString &format : {QString(), QStringLiteral(",0.00;-,0.00")}) {
             GridEngine engine(locale);
             engine.setDataSet(data.get());

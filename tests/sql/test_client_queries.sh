@@ -15,9 +15,9 @@ jyr_load_demo 1
 CASES=$(cat <<'END'
 u_frmFisaDeContAnalitica/dsFisaContAnalitic|pConts|text|'4111'|set|2|select (select count(*) from view_conta_sold_per_incep where conts = '4111') + (select count(*) from view_contab_rulaj_reg_per where conts = '4111')
 u_frmAnalizaContabilaDetaliata/dsViewContabDet||||exact|100|select count(*) from doc_contare where data_doc between '2025-03-01' and '2025-03-31'
-analiza_registru_jurnal|pDataIncep pDataSf|date, date|'2025-03-01', '2025-03-31'|set|100|select count(*) from reg_jurnal where data_reg_jurnal between '2025-03-01' and '2025-03-31'
-analiza_profitabilitate||||exact|10|select count(*) from postc_rulaj where data_doc between '2025-03-01' and '2025-03-31' and not da_nu_regie_repartizata
-contare_documente||||exact|100|select count(*) from view_contab_det
+u_frmAnalizaRegistruJurnal/dsAnalizaRegistruJurnal|pDataIncep pDataSf|date, date|'2025-03-01', '2025-03-31'|set|100|select count(*) from reg_jurnal where data_reg_jurnal between '2025-03-01' and '2025-03-31'
+u_frmAnaliza_Profitabilitate/dsPostcalculRulaj||||exact|10|select count(*) from postc_rulaj where data_doc between '2025-03-01' and '2025-03-31' and not da_nu_regie_repartizata
+u_frmContareDocumente/dsView_Contab_Det||||exact|100|select count(*) from view_contab_det
 u_frmCheltVenPeComenziFaraRegii/dsPostcalculRulaj||||exact|10|select count(*) from view_postc_rulaj_det
 u_frmVerifDecontTurism/dsViewVerifTvaInclus||||exact|5|select count(*) from doc_poz z join com_int c using (com_int) where c.da_nu_decont_turism and z.data_doc between '2025-03-01' and '2025-03-31'
 u_frmAnalizaPostcalcul/dsViewPostcRulDet||||set|10|select count(*) from view_postc_rulaj_det

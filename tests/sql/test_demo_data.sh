@@ -177,6 +177,57 @@ $$;
 SQL
 } | jyr_psql || jyr_fail "edge cases of the ledger analyses"
 
+# March 2025 through the journal register, profitability and posting review queries: the cases
+# their windows must show are in the demo data.
+{
+    echo "delete from data_list;"
+    echo "insert into data_list (data_incep, data_sf) values ('2025-03-01', '2025-03-31');"
+    echo "prepare register(date, date) as"
+    jyr_query_text u_frmAnalizaRegistruJurnal/dsAnalizaRegistruJurnal pDataIncep pDataSf
+    echo ";"
+    echo "create temp table march_register as execute register('2025-03-01', '2025-03-31');"
+    echo "prepare review as"
+    jyr_query_text u_frmContareDocumente/dsView_Contab_Det
+    echo ";"
+    echo "create temp table march_review as execute review;"
+    echo "prepare ledger as"
+    jyr_query_text u_frmAnaliza_Profitabilitate/dsPostcalculRulaj
+    echo "create temp table march_ledger as execute ledger;"
+    cat <<'SQL'
+do $$
+begin
+    -- Register entries without a document header: the journal of the postings, of the type.
+    if not exists (select from march_register r join tip_doc t using (tip_doc)
+                   where r.partener is null and r.jurnal is not null and r.jurnal <> coalesce(t.jurnal, '')
+                     and not exists (select from doc d where (d.data_doc, d.tip_doc, d.nr_doc) = (r.data_doc, r.tip_doc, r.nr_doc)))
+       or not exists (select from march_register r join tip_doc t using (tip_doc)
+                      where r.jurnal = t.jurnal and r.traducere_engleza like '% '
+                        and not exists (select from doc d where (d.data_doc, d.tip_doc, d.nr_doc) = (r.data_doc, r.tip_doc, r.nr_doc))
+                        and not exists (select from doc_contare k where (k.data_doc, k.tip_doc, k.nr_doc) = (r.data_doc, r.tip_doc, r.nr_doc) and k.jurnal is not null)) then
+        raise exception 'the register lacks entries without a document header';
+    end if;
+    if not exists (select from march_register where traducere_engleza like '=%') then
+        raise exception 'no register entry has a debit account without an English name';
+    end if;
+    if not exists (select from march_review where traducere_engleza like '= -%')
+       or not exists (select from march_review where tip_doc = 'FactCI' and canal_vanzare is not null and gr_canal_vanzare is not null)
+       or exists (select from march_review where tip_doc <> 'FactCI' and (canal_vanzare is not null or tara_vanzare is not null))
+       or not exists (select from march_review where tip_doc <> 'FactCI')
+       or not exists (select from march_review where cont_db_ext is null and cont_cr_ext is not null and capitol_bugetar = cont_cr_ext)
+       or (select count(distinct da_nu_validat_contabil) from march_review) <> 2 then
+        raise exception 'the posting review lacks sales channels, budget chapters, English names or both validation states';
+    end if;
+    if (select count(distinct chelt_ven) from march_ledger) < 2
+       or (select count(distinct com_int) from march_ledger) < 5
+       or (select count(distinct nr_obiect) from march_ledger) < 3
+       or not exists (select from march_ledger where chelt_ven is null) then
+        raise exception 'the ledger lacks expenses, revenues, orders, cost objects or a row without a group';
+    end if;
+end
+$$;
+SQL
+} | jyr_psql || jyr_fail "the cases of the register, ledger and posting review in March 2025"
+
 # Determinism, and the benchmark month on a small scale.
 jyr_fresh_db demo_a
 jyr_load_schema

@@ -9,19 +9,48 @@ namespace toolkit::grid {
 
 namespace {
 
-// The locale's short date format with the year written in full: "M/d/yy" becomes "M/d/yyyy".
-QString fullYearFormat(QString format) {
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
+// Where a locale's short date format has no numbers to offer (the C and POSIX locales write
+// "1 Mar 2025"), the grid writes its dates as the date edits do.
+const QString fallbackDateFormat = QStringLiteral("dd.MM.yyyy");
 
 } // namespace
+
+QString gridDateFormat(const QLocale &locale) {
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    QString format;
+    bool day = false, month = false, year = false;
+    for (qsizetype at = 0; at < shortFormat.size();) {
+        const QChar letter = shortFormat[at];
+        if (letter == u'\'') { // quoted text, as the "г." of Bulgarian dates
+            const qsizetype end = shortFormat.indexOf(u'\'', at + 1);
+            const qsizetype next = end < 0 ? shortFormat.size() : end + 1;
+            format += shortFormat.mid(at, next - at);
+            at = next;
+            continue;
+        }
+        qsizetype run = 1;
+        while (at + run < shortFormat.size() && shortFormat[at + run] == letter)
+            ++run;
+        if (letter == u'y') {
+            format += QStringLiteral("yyyy"); // "yy" would lose the century
+            year = true;
+        } else if ((letter == u'd' || letter == u'M') && run <= 2) {
+            format += shortFormat.mid(at, run);
+            (letter == u'd' ? day : month) = true;
+        } else if (letter.isLetter()) {
+            return fallbackDateFormat; // a month or weekday name, an era
+        } else {
+            format += shortFormat.mid(at, run);
+        }
+        at += run;
+    }
+    return day && month && year ? format : fallbackDateFormat;
+}
 
 CellFormatter::CellFormatter(const QLocale &locale)
     : m_locale(locale)
     , m_plainLocale(locale)
-    , m_dateFormat(fullYearFormat(locale.dateFormat(QLocale::ShortFormat))) {
+    , m_dateFormat(gridDateFormat(locale)) {
     m_plainLocale.setNumberOptions(m_locale.numberOptions() | QLocale::OmitGroupSeparator);
 }
 

@@ -1,5 +1,6 @@
 #include "FilterCondition.h"
 
+#include "CellFormatter.h"
 #include "TextFolding.h"
 
 #include <CalendarValues.h>
@@ -46,11 +47,8 @@ std::optional<std::int32_t> parseDate(const QString &text, const QLocale &locale
     const QByteArray utf8 = text.toUtf8();
     if (auto iso = calendar::parseIsoDate(std::string_view(utf8.constData(), utf8.size())))
         return iso;
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    const bool twoDigitYear = !format.contains(QLatin1String("yyyy"));
-    QString full = format;
-    if (twoDigitYear)
-        full.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    // What the grid shows is what the filter row reads.
+    const QString full = gridDateFormat(locale);
     QString shortYear = full;
     shortYear.replace(QLatin1String("yyyy"), QLatin1String("yy"));
     // Day and month may be typed with one digit ("5.3.2025"), the year with two ("05.03.25").

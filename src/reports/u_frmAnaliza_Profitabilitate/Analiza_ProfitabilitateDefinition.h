@@ -1,0 +1,10 @@
+#pragma once
+
+#include "AnalysisDefinition.h"
+
+namespace reports {
+
+// The profitability analysis: the post-calculation ledger of a period of whole months.
+const AnalysisDefinition &analizaProfitabilitateDefinition();
+
+} // namespace reports

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "AnalysisDefinition.h"
+
+namespace reports {
+
+// The document posting review: every posting of one calendar month with what the postings view
+// lacks to check how a document was posted.
+const AnalysisDefinition &contareDocumenteDefinition();
+
+} // namespace reports

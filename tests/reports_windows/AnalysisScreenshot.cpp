@@ -1,0 +1,125 @@
+// Takes a picture of one analysis window of the catalogue with rows on screen, grouped by one
+// column with every group open and its group footer under it, for a look at the window as the
+// user sees it: the demo data in a database of the test server, one search, one grab.
+//
+//   analysis_screenshot OUTPUT.png COMMAND FROM TO GROUP_FIELD [DATABASE]
+//
+// COMMAND is the analysis's command-line name, the dates as the user types them; a GROUP_FIELD
+// of "-" leaves the rows ungrouped. It prints the process's peak memory last. Without
+// DATABASE it works on a copy of the demo template; with it, on that database of the test
+// server as it is (a large one, for the time from "Cauta" to the rows on screen, which it
+// prints before it groups).
+//
+// Needs JYR_TEST_CLUSTER_ENV of a running test server (scripts/test-cluster.sh setup FILE).
+#include "AnalysisCatalogue.h"
+#include "DateEdit.h"
+#include "GridControl.h"
+#include "GridEngine.h"
+#include "GridTableView.h"
+#include "JyrApplication.h"
+#include "TestDatabase.h"
+#include "u_dmJyr.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+
+#include <iostream>
+#include <optional>
+
+namespace {
+
+// VmHWM of the process, in MiB.
+double peakMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return 0;
+}
+
+const reports::CatalogueEntry *entryNamed(const QString &command) {
+    for (const reports::CatalogueEntry &entry : reports::analysisCatalogue()) {
+        if (entry.definition().commandName == command)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    JyrApplication application(argc, argv);
+    if (argc != 6 && argc != 7) {
+        std::cerr << "usage: analysis_screenshot OUTPUT.png COMMAND FROM TO GROUP_FIELD "
+                     "[DATABASE]\n";
+        return 2;
+    }
+    const reports::CatalogueEntry *entry = entryNamed(QString::fromUtf8(argv[2]));
+    if (!entry) {
+        std::cerr << "no analysis " << argv[2] << "\n";
+        return 2;
+    }
+    std::optional<testing_support::TestDatabase> copy;
+    QString databaseName;
+    if (argc == 7) {
+        databaseName = QString::fromUtf8(argv[6]);
+    } else {
+        copy.emplace("jyr_tpl_demo");
+        databaseName = QString::fromStdString(copy->name());
+    }
+    DatabaseSettings settings;
+    settings.server = QString::fromStdString(testing_support::TestServer::instance().host);
+    settings.servicePassword
+        = QString::fromStdString(testing_support::TestServer::instance().servicePassword);
+    TdmJyr dm(settings);
+    dm.pgConn.setPort(testing_support::TestServer::instance().port);
+    dm.pgConn.setDatabase(databaseName);
+    const std::unique_ptr<QWidget> window = entry->createWindow();
+    window->resize(1380, 860);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return 1;
+    const auto type = [&window](const char *edit, const char *text) {
+        auto *dateEdit = window->findChild<toolkit::DateEdit *>(QString::fromLatin1(edit));
+        dateEdit->setFocus();
+        QTest::keyClicks(dateEdit, QString::fromUtf8(text));
+        QTest::keyClick(dateEdit, Qt::Key_Return);
+    };
+    type("cxDateEdit1", argv[3]);
+    type("cxDateEdit2", argv[4]);
+    auto *search = window->findChild<QPushButton *>(entry->definition().searchButton);
+    // The click runs the whole search; the repaint puts the first rows on the screen.
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(search, Qt::LeftButton);
+    const qint64 searched = clock.elapsed();
+    window->repaint();
+    QCoreApplication::processEvents();
+    const qint64 shown = clock.elapsed();
+    toolkit::grid::GridEngine &engine
+        = window->findChild<toolkit::grid::GridControl *>(QStringLiteral("cxGrid1"))
+              ->tableView()
+              ->engine();
+    std::cout << engine.filteredRowCount() << " rows; Cauta to rows on screen " << shown
+              << " ms (search " << searched << " ms)\n";
+    if (QByteArray(argv[5]) != "-") {
+        const int groupColumn = engine.columnIndex(QString::fromUtf8(argv[5]));
+        if (groupColumn < 0) {
+            std::cerr << "no column " << argv[5] << "\n";
+            return 2;
+        }
+        engine.setGroupColumns({groupColumn});
+        engine.expandAll();
+    }
+    QTest::qWait(300);
+    const bool saved = window->grab().save(QString::fromUtf8(argv[1]));
+    window->hide();
+    std::cout << "peak memory " << peakMemory() << " MiB\n";
+    return saved ? 0 : 1;
+}
