@@ -10,7 +10,7 @@
 namespace {
 
 reports::CommandLineAnalyses catalogueAnalyses() {
-    reports::CommandLineAnalyses analyses{{}, reports::plannedAnalyses()};
+    reports::CommandLineAnalyses analyses;
     for (const reports::CatalogueEntry &analysis : reports::analysisCatalogue())
         analyses.definitions.push_back(&analysis.definition());
     return analyses;

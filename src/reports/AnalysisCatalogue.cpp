@@ -44,9 +44,4 @@ const std::vector<CatalogueEntry> &analysisCatalogue() {
     return catalogue;
 }
 
-const QStringList &plannedAnalyses() {
-    static const QStringList planned = {};
-    return planned;
-}
-
 } // namespace reports

@@ -22,7 +22,4 @@ struct CatalogueEntry {
 // the command line and the tests all go through this one table.
 const std::vector<CatalogueEntry> &analysisCatalogue();
 
-// The command-line names of the analyses whose windows are still to come.
-const QStringList &plannedAnalyses();
-
 } // namespace reports

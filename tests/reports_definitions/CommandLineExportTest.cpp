@@ -55,8 +55,7 @@ protected:
         oneMonth.commandName = "o-luna";
         oneMonth.rules.sameMonth = SameMonthCheck::MessageBox;
         analyses = {
-            {&fisaDeContAnaliticaDefinition(), &analizaContabilaDetaliataDefinition(), &oneMonth},
-            {"registru-jurnal"}};
+            {&fisaDeContAnaliticaDefinition(), &analizaContabilaDetaliataDefinition(), &oneMonth}};
     }
     void TearDown() override { qunsetenv("JYR_OPERATOR_PASSWORD"); }
 
@@ -103,11 +102,10 @@ TEST_F(CommandLineExportTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten
         {{}, BadInput, "usage: jyr export"},
         {{"export"},
          BadInput,
-         "ANALYSIS is one of: fisa-cont, analiza-contabila-detaliata, o-luna, registru-jurnal"},
+         "ANALYSIS is one of: fisa-cont, analiza-contabila-detaliata, o-luna"},
         {QStringList{"export", "fisa-cont", "--bogus", "1"} + base, BadInput, "unknown option"},
         {{"export", "fisa-cont", "--operator", "demo"}, BadInput, "--output is required"},
         {QStringList{"export", "balanta"} + base, BadInput, "unknown analysis"},
-        {QStringList{"export", "registru-jurnal"} + base, BadInput, "not available yet"},
         {QStringList{"export", "fisa-cont", "--conts", "401"} + base + QStringList{"--from", "x"},
          BadInput, "given twice"},
         {{"export", "fisa-cont", "--conts", "401", "--from", "2025-02-30", "--to", "2025-03-01",

@@ -58,9 +58,8 @@ TEST(Catalogue, EveryAnalysisHasItsOwnNamesAButtonForEachActionAndAQueryText) {
             EXPECT_LE(definition.layoutKey.size(), 30);
             EXPECT_TRUE(layoutKeys.insert(definition.layoutKey).second);
         }
-        EXPECT_FALSE(plannedAnalyses().contains(definition.commandName));
     }
-    EXPECT_EQ(analysisCatalogue().size() + std::size_t(plannedAnalyses().size()), 8u);
+    EXPECT_EQ(analysisCatalogue().size(), 8u);
 }
 
 TEST_F(DefinitionsTest, EachGridColumnAndSummaryNamesAFieldOfItsQuery) {

@@ -40,7 +40,6 @@ protected:
         session.operatorCheck = [](const QString &code, const QString &password) {
             return code == "demo" && password == "demo123";
         };
-        analyses.planned = plannedAnalyses();
         for (const CatalogueEntry &entry : analysisCatalogue())
             analyses.definitions.push_back(&entry.definition());
     }

@@ -189,7 +189,7 @@ QStringList namesOf(const CommandLineAnalyses &analyses) {
     QStringList names;
     for (const AnalysisDefinition *definition : analyses.definitions)
         names << definition->commandName;
-    return names + analyses.planned;
+    return names;
 }
 
 const AnalysisDefinition &analysisNamed(const QString &name, const CommandLineAnalyses &analyses) {
@@ -197,9 +197,6 @@ const AnalysisDefinition &analysisNamed(const QString &name, const CommandLineAn
         if (definition->commandName == name)
             return *definition;
     }
-    if (analyses.planned.contains(name))
-        throw BadInputError(
-            QString("the analysis %1 is not available yet").arg(name).toStdString());
     throw BadInputError(QString("unknown analysis \"%1\"; one of: %2")
                             .arg(name, namesOf(analyses).join(", "))
                             .toStdString());

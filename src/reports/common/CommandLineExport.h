@@ -39,11 +39,9 @@ struct CommandLineSession {
     QIODevice *standardOutput = nullptr;
 };
 
-// The analyses the command line runs, and the names of those still to come (refused as not
-// available yet).
+// The analyses the command line runs.
 struct CommandLineAnalyses {
     std::vector<const AnalysisDefinition *> definitions;
-    QStringList planned;
 };
 
 enum ExitCode { Written = 0, Failed = 1, BadInput = 2, LoginRefused = 3 };
