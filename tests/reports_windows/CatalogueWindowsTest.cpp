@@ -146,6 +146,24 @@ TEST_P(CatalogueWindowsTest, SearchesAMonthOfTheDemoBooksAndWritesThePeriodByIts
     }
 }
 
+TEST_P(CatalogueWindowsTest, EnterInTheSecondDateEditSearchesAsCautaDoes) {
+    if (definition().rules.accountCheck)
+        control<QLineEdit>("cxButtonEdit1")->setText(busiestAccount());
+    auto *first = control<toolkit::DateEdit>("cxDateEdit1");
+    auto *second = control<toolkit::DateEdit>("cxDateEdit2");
+    first->setDate(QDate(2025, 3, 1));
+    second->setFocus();
+    second->selectAll();
+    QTest::keyClicks(second, "31.3.25");
+    QTest::keyClick(second, Qt::Key_Return);
+    for (int wait = 0; wait < 250 && !query().isOpen(); ++wait)
+        QTest::qWait(20); // the search runs once the typed day is taken
+    ASSERT_TRUE(query().isOpen());
+    EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+    EXPECT_EQ(second->date(), QDate(2025, 3, 31));
+    EXPECT_GT(query().rowCount(), 0);
+}
+
 TEST_P(CatalogueWindowsTest, RefusedSearchesSayWhyAndLeaveTheRowsAndThePeriod) {
     const AnalysisDefinition &defined = definition();
     const QString account = busiestAccount();

@@ -129,6 +129,19 @@ void AnalysisWindow::connectDateEdits() {
     const auto snapSecondDate = [second] {
         second->setDate(snapSecond(second->date()));
     };
+    // Enter in the second edit searches as "Cauta" does: once the typed day is taken, the
+    // focus goes to the button (the edit's exit handler runs) and the button is pressed.
+    connect(second, &QLineEdit::returnPressed, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                auto *button
+                    = m_controls.form->findChild<QAbstractButton *>(definition().searchButton);
+                button->setFocus(Qt::OtherFocusReason);
+                button->click();
+            },
+            Qt::QueuedConnection);
+    });
     switch (definition().rules.snapping) {
     case DateSnapping::None:
         break;
