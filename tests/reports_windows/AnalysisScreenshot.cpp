@@ -89,7 +89,8 @@ int main(int argc, char **argv) {
         auto *dateEdit = window->findChild<toolkit::DateEdit *>(QString::fromLatin1(edit));
         dateEdit->setFocus();
         QTest::keyClicks(dateEdit, QString::fromUtf8(text));
-        QTest::keyClick(dateEdit, Qt::Key_Return);
+        // Leaving the edit takes the typed text; Enter in the second date edit would search.
+        QTest::keyClick(dateEdit, Qt::Key_Tab);
     };
     type("cxDateEdit1", argv[3]);
     type("cxDateEdit2", argv[4]);

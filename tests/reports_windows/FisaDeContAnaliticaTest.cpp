@@ -86,7 +86,8 @@ protected:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        // Leaving the edit takes the typed text; Enter in the second date edit would search.
+        QTest::keyClick(edit, Qt::Key_Tab);
     }
     void search(const QString &account, const QString &from, const QString &to) {
         type(ui().cxButtonEdit1, account);

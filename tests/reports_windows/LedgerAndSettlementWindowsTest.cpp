@@ -150,7 +150,9 @@ protected:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        // The typed text is taken as when the edit is left (Enter in the second date edit would
+        // search by itself).
+        Q_EMIT edit->editingFinished();
     }
     void search(Analysis analysis, const QString &from, const QString &to) {
         const Face window = face(analysis);

@@ -60,7 +60,8 @@ int main(int argc, char **argv) {
     const auto type = [](QLineEdit *edit, const char *text) {
         edit->setFocus();
         QTest::keyClicks(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
+        // Leaving the edit takes the typed text; Enter in the second date edit would search.
+        QTest::keyClick(edit, Qt::Key_Tab);
     };
     type(ui.cxButtonEdit1, argv[2]);
     type(ui.cxDateEdit1, argv[3]);
