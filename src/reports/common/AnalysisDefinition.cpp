@@ -14,6 +14,31 @@ const ExportButton *AnalysisDefinition::exportButton(const QString &button) cons
     return nullptr;
 }
 
+std::vector<toolkit::grid::GridColumn> gridColumns(const QStringList &fields,
+                                                   const QHash<QString, QString> &captions) {
+    std::vector<toolkit::grid::GridColumn> columns;
+    columns.reserve(std::size_t(fields.size()));
+    for (const QString &field : fields) {
+        toolkit::grid::GridColumn column;
+        column.field = field;
+        column.caption = captions.value(field);
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+std::vector<toolkit::grid::GridColumn>
+gridColumnsOf(const std::vector<toolkit::db::FieldDefinition> &fields) {
+    QStringList names;
+    for (const toolkit::db::FieldDefinition &field : fields)
+        names << QString::fromStdString(field.name);
+    return gridColumns(names);
+}
+
+toolkit::grid::SummaryItem sumOf(const QString &field, const QString &format) {
+    return {toolkit::grid::SummaryKind::Sum, field, {}, format};
+}
+
 QStringList queryText(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

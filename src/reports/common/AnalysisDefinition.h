@@ -5,6 +5,7 @@
 #include "PeriodSearch.h"
 #include "SummaryItem.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +72,19 @@ struct AnalysisDefinition {
 
     const ExportButton *exportButton(const QString &button) const;
 };
+
+// The grid columns of `fields` in their order, each headed by its field name unless `captions`
+// gives it another heading.
+std::vector<toolkit::grid::GridColumn> gridColumns(const QStringList &fields,
+                                                   const QHash<QString, QString> &captions = {});
+// A grid column for every field of the query, in its order.
+std::vector<toolkit::grid::GridColumn>
+gridColumnsOf(const std::vector<toolkit::db::FieldDefinition> &fields);
+
+// The display format of amounts: thousands grouped, two decimals, the minus before the number.
+inline const QString amountFormat = QStringLiteral(",0.00;-,0.00");
+// The sum of `field`, shown by `format`; without one, as the grid shows a number.
+toolkit::grid::SummaryItem sumOf(const QString &field, const QString &format = {});
 
 // The statement stored in the resource `path`, one entry per line: the file holds the lines
 // as the server receives them, each ended by a line feed. Throws std::logic_error when the

@@ -67,15 +67,9 @@ AnalysisDefinition build() {
                         .hourglass = Hourglass::AfterWrite};
     definition.run = QueryRun::RefreshOrOpen;
     definition.searchButton = QStringLiteral("cxButton1");
-    for (const toolkit::db::FieldDefinition &field : definition.fields) {
-        toolkit::grid::GridColumn column;
-        column.field = QString::fromStdString(field.name);
-        definition.grid.columns.push_back(column);
-    }
-    const toolkit::grid::SummaryItem sumOfValueInLei{
-        toolkit::grid::SummaryKind::Sum, QStringLiteral("valoare_lei"), {}, {}};
-    definition.grid.footerSummaries = {sumOfValueInLei};
-    definition.grid.groupSummaries = {sumOfValueInLei};
+    definition.grid.columns = gridColumnsOf(definition.fields);
+    definition.grid.footerSummaries = {sumOf(QStringLiteral("valoare_lei"))};
+    definition.grid.groupSummaries = definition.grid.footerSummaries;
     definition.grid.filterRow = true;
     definition.grid.footer = true;
     definition.grid.groupFooters = true;

@@ -6,13 +6,6 @@ using toolkit::ColumnType;
 
 namespace {
 
-toolkit::grid::SummaryItem sumOf(const char *field) {
-    return {toolkit::grid::SummaryKind::Sum,
-            QString::fromLatin1(field),
-            {},
-            QStringLiteral(",0.00;-,0.00")};
-}
-
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("postcalcul");
@@ -64,13 +57,10 @@ AnalysisDefinition build() {
                         .hourglass = Hourglass::AroundWriteAndRun};
     definition.run = QueryRun::CloseThenOpen;
     definition.searchButton = QStringLiteral("cxButton1");
-    for (const toolkit::db::FieldDefinition &field : definition.fields) {
-        toolkit::grid::GridColumn column;
-        column.field = QString::fromStdString(field.name);
-        definition.grid.columns.push_back(column);
-    }
-    definition.grid.footerSummaries
-        = {sumOf("val_cheltuiala"), sumOf("val_venit"), sumOf("val_profit")};
+    definition.grid.columns = gridColumnsOf(definition.fields);
+    definition.grid.footerSummaries = {sumOf(QStringLiteral("val_cheltuiala"), amountFormat),
+                                       sumOf(QStringLiteral("val_venit"), amountFormat),
+                                       sumOf(QStringLiteral("val_profit"), amountFormat)};
     definition.grid.groupSummaries = definition.grid.footerSummaries;
     definition.grid.filterRow = true;
     definition.grid.footer = true;

@@ -6,20 +6,6 @@ using toolkit::ColumnType;
 
 namespace {
 
-std::vector<toolkit::grid::GridColumn> columnsOf(const QStringList &fields) {
-    std::vector<toolkit::grid::GridColumn> columns;
-    for (const QString &field : fields) {
-        toolkit::grid::GridColumn column;
-        column.field = field;
-        columns.push_back(column);
-    }
-    return columns;
-}
-
-toolkit::grid::SummaryItem sumOf(const char *field) {
-    return {toolkit::grid::SummaryKind::Sum, QString::fromLatin1(field), {}, {}};
-}
-
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("registru-jurnal");
@@ -58,7 +44,7 @@ AnalysisDefinition build() {
         = {.variant = PeriodVariant::QueryParameters, .nullDateMessage = chooseDesiredPeriod};
     definition.run = QueryRun::CloseThenOpen;
     definition.searchButton = QStringLiteral("cxButton1");
-    definition.grid.columns = columnsOf({
+    definition.grid.columns = gridColumns({
         "data_inregistrare",
         "data_doc",
         "tip_doc",
@@ -83,9 +69,11 @@ AnalysisDefinition build() {
         "data_reg_jurnal",
     });
     definition.grid.footerSummaries
-        = {sumOf("val_mon_cr"), sumOf("val_mon_db"), sumOf("valoare_lei")};
+        = {sumOf(QStringLiteral("val_mon_cr")), sumOf(QStringLiteral("val_mon_db")),
+           sumOf(QStringLiteral("valoare_lei"))};
     definition.grid.groupSummaries
-        = {sumOf("valoare_lei"), sumOf("val_mon_cr"), sumOf("val_mon_db")};
+        = {sumOf(QStringLiteral("valoare_lei")), sumOf(QStringLiteral("val_mon_cr")),
+           sumOf(QStringLiteral("val_mon_db"))};
     definition.grid.filterRow = true;
     definition.grid.footer = true;
     definition.grid.groupFooters = true;

@@ -6,16 +6,6 @@ using toolkit::ColumnType;
 
 namespace {
 
-std::vector<toolkit::grid::GridColumn> columnsOf(const QStringList &fields) {
-    std::vector<toolkit::grid::GridColumn> columns;
-    for (const QString &field : fields) {
-        toolkit::grid::GridColumn column;
-        column.field = field;
-        columns.push_back(column);
-    }
-    return columns;
-}
-
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("profitabilitate");
@@ -85,7 +75,7 @@ AnalysisDefinition build() {
     // The fields without a column (the period, the split of the value, activity, lot, issuer and
     // destination of the document, article group, locations, order group, company) are fetched
     // and not shown.
-    definition.grid.columns = columnsOf({
+    definition.grid.columns = gridColumns({
         "chelt_ven",
         "eu_punct_lucru",
         "data_doc",
@@ -122,10 +112,8 @@ AnalysisDefinition build() {
         "detaliu_articol",
         "data_inchid_comanda",
     });
-    const toolkit::grid::SummaryItem sumOfValueInLei{
-        toolkit::grid::SummaryKind::Sum, QStringLiteral("valoare_lei"), {}, {}};
-    definition.grid.footerSummaries = {sumOfValueInLei};
-    definition.grid.groupSummaries = {sumOfValueInLei};
+    definition.grid.footerSummaries = {sumOf(QStringLiteral("valoare_lei"))};
+    definition.grid.groupSummaries = definition.grid.footerSummaries;
     definition.grid.filterRow = true;
     definition.grid.footer = true;
     definition.grid.groupFooters = true;

@@ -6,16 +6,6 @@ using toolkit::ColumnType;
 
 namespace {
 
-std::vector<toolkit::grid::GridColumn> columnsOf(const QStringList &fields) {
-    std::vector<toolkit::grid::GridColumn> columns;
-    for (const QString &field : fields) {
-        toolkit::grid::GridColumn column;
-        column.field = field;
-        columns.push_back(column);
-    }
-    return columns;
-}
-
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("chelt-ven-comenzi");
@@ -84,7 +74,7 @@ AnalysisDefinition build() {
                         .hourglass = Hourglass::AroundWriteAndRun};
     definition.run = QueryRun::CloseThenOpen;
     definition.searchButton = QStringLiteral("cxButton1");
-    definition.grid.columns = columnsOf({
+    definition.grid.columns = gridColumns({
         "explicatie",
         "data_doc",
         "tip_doc",
@@ -138,12 +128,8 @@ AnalysisDefinition build() {
         "data_incep",
         "data_sf",
     });
-    const toolkit::grid::SummaryItem sumOfValueInLei{toolkit::grid::SummaryKind::Sum,
-                                                     QStringLiteral("valoare_lei"),
-                                                     {},
-                                                     QStringLiteral(",0.00;-,0.00")};
-    definition.grid.footerSummaries = {sumOfValueInLei};
-    definition.grid.groupSummaries = {sumOfValueInLei};
+    definition.grid.footerSummaries = {sumOf(QStringLiteral("valoare_lei"), amountFormat)};
+    definition.grid.groupSummaries = definition.grid.footerSummaries;
     definition.grid.filterRow = true;
     definition.grid.footer = true;
     definition.grid.groupFooters = true;

@@ -8,25 +8,15 @@ using toolkit::ColumnType;
 
 namespace {
 
-toolkit::grid::GridColumn column(const QString &field) {
-    toolkit::grid::GridColumn result;
-    result.field = field;
-    // The debit account stands first in a posting, the credit account beside it.
+// The debit account stands first in a posting, the credit account beside it.
+const QHash<QString, QString> &accountCaptions() {
     static const QHash<QString, QString> captions = {
         {QStringLiteral("conts"), QStringLiteral("conts_db")},
         {QStringLiteral("conta"), QStringLiteral("conta_db")},
         {QStringLiteral("conts_coresp"), QStringLiteral("conts_cr")},
         {QStringLiteral("conta_coresp"), QStringLiteral("conta_cr")},
     };
-    result.caption = captions.value(field);
-    return result;
-}
-
-toolkit::grid::SummaryItem sumOf(const char *field) {
-    return {toolkit::grid::SummaryKind::Sum,
-            QString::fromLatin1(field),
-            {},
-            QStringLiteral(",0.00;-,0.00")};
+    return captions;
 }
 
 AnalysisDefinition build() {
@@ -102,62 +92,62 @@ AnalysisDefinition build() {
     definition.searchButton = QStringLiteral("cxButton1");
     // Fetched without a column: explicatie, eu_punct_lucru_coresp, partener_punct_lucru and
     // eu_punct_lucru_procesare.
-    for (const char *field : {"conts",
-                              "conta",
-                              "conts_coresp",
-                              "conta_coresp",
-                              "valoare_lei",
-                              "reprezentind",
-                              "data_doc",
-                              "tip_doc",
-                              "nr_doc",
-                              "com_int",
-                              "loc",
-                              "jurnal",
-                              "moneda",
-                              "valoare",
-                              "moneda_coresp",
-                              "valoare_coresp",
-                              "aplicatie",
-                              "scv",
-                              "articol",
-                              "detaliu_articol",
-                              "partener",
-                              "imp_taxa",
-                              "activitate",
-                              "lot",
-                              "magazie_sursa",
-                              "da_nu_contare",
-                              "da_nu_in_postcalcul",
-                              "gr_chelt_ven_postc",
-                              "nr_obiect",
-                              "casa",
-                              "banca_eu",
-                              "cont_banca_eu",
-                              "deb_cred",
-                              "eu_punct_lucru",
-                              "eroare1",
-                              "eroare2",
-                              "eroare3",
-                              "data_contare",
-                              "data_incep",
-                              "data_sf",
-                              "capitol_bugetar",
-                              "traducere_engleza",
-                              "den_capitol_bugetar",
-                              "cont_db_ext",
-                              "den_cont_db_ext",
-                              "cont_cr_ext",
-                              "den_cont_cr_ext",
-                              "canal_vanzare",
-                              "tara_vanzare",
-                              "gr_canal_vanzare",
-                              "da_nu_validat_contabil"})
-        definition.grid.columns.push_back(column(QString::fromLatin1(field)));
-    const std::vector<toolkit::grid::SummaryItem> sums
-        = {sumOf("valoare"), sumOf("valoare_coresp"), sumOf("valoare_lei")};
-    definition.grid.footerSummaries = sums;
-    definition.grid.groupSummaries = sums;
+    definition.grid.columns = gridColumns({"conts",
+                                           "conta",
+                                           "conts_coresp",
+                                           "conta_coresp",
+                                           "valoare_lei",
+                                           "reprezentind",
+                                           "data_doc",
+                                           "tip_doc",
+                                           "nr_doc",
+                                           "com_int",
+                                           "loc",
+                                           "jurnal",
+                                           "moneda",
+                                           "valoare",
+                                           "moneda_coresp",
+                                           "valoare_coresp",
+                                           "aplicatie",
+                                           "scv",
+                                           "articol",
+                                           "detaliu_articol",
+                                           "partener",
+                                           "imp_taxa",
+                                           "activitate",
+                                           "lot",
+                                           "magazie_sursa",
+                                           "da_nu_contare",
+                                           "da_nu_in_postcalcul",
+                                           "gr_chelt_ven_postc",
+                                           "nr_obiect",
+                                           "casa",
+                                           "banca_eu",
+                                           "cont_banca_eu",
+                                           "deb_cred",
+                                           "eu_punct_lucru",
+                                           "eroare1",
+                                           "eroare2",
+                                           "eroare3",
+                                           "data_contare",
+                                           "data_incep",
+                                           "data_sf",
+                                           "capitol_bugetar",
+                                           "traducere_engleza",
+                                           "den_capitol_bugetar",
+                                           "cont_db_ext",
+                                           "den_cont_db_ext",
+                                           "cont_cr_ext",
+                                           "den_cont_cr_ext",
+                                           "canal_vanzare",
+                                           "tara_vanzare",
+                                           "gr_canal_vanzare",
+                                           "da_nu_validat_contabil"},
+                                          accountCaptions());
+    definition.grid.footerSummaries = {sumOf(QStringLiteral("valoare"), amountFormat),
+                                       sumOf(QStringLiteral("valoare_coresp"), amountFormat),
+                                       sumOf(QStringLiteral("valoare_lei"), amountFormat)};
+    definition.grid.groupSummaries = definition.grid.footerSummaries;
     definition.grid.filterRow = true;
     definition.grid.footer = true;
     definition.grid.groupFooters = true;

@@ -6,13 +6,6 @@ using toolkit::ColumnType;
 
 namespace {
 
-toolkit::grid::GridColumn column(const QString &field, const QString &caption = {}) {
-    toolkit::grid::GridColumn result;
-    result.field = field;
-    result.caption = caption;
-    return result;
-}
-
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("fisa-cont");
@@ -63,28 +56,12 @@ AnalysisDefinition build() {
                         .snapping = DateSnapping::OnChange};
     definition.run = QueryRun::CloseThenOpen;
     definition.accountParameter = QStringLiteral("pConts");
-    definition.grid.columns = {
-        column(QStringLiteral("conts")),
-        column(QStringLiteral("conta")),
-        column(QStringLiteral("data_doc")),
-        column(QStringLiteral("tip_doc")),
-        column(QStringLiteral("explicatie")),
-        column(QStringLiteral("partener")),
-        column(QStringLiteral("nr_doc")),
-        column(QStringLiteral("conts_coresp")),
-        column(QStringLiteral("conta_coresp")),
-        column(QStringLiteral("moneda")),
-        column(QStringLiteral("valoare_db_lei")),
-        column(QStringLiteral("valoare_cr_lei")),
-        column(QStringLiteral("valoare_db")),
-        column(QStringLiteral("valoare_cr")),
-        column(QStringLiteral("sold_final_lei")),
-        column(QStringLiteral("sold_final")),
-        column(QStringLiteral("tip_sold_final")),
-        column(QStringLiteral("data_incep")),
-        column(QStringLiteral("data_sf")),
-        column(QStringLiteral("emitent"), QStringLiteral("user")),
-    };
+    definition.grid.columns = gridColumns(
+        {"conts",          "conta",          "data_doc",     "tip_doc",      "explicatie",
+         "partener",       "nr_doc",         "conts_coresp", "conta_coresp", "moneda",
+         "valoare_db_lei", "valoare_cr_lei", "valoare_db",   "valoare_cr",   "sold_final_lei",
+         "sold_final",     "tip_sold_final", "data_incep",   "data_sf",      "emitent"},
+        {{QStringLiteral("emitent"), QStringLiteral("user")}});
     definition.exports
         = {{QStringLiteral("cxButton2"), QStringLiteral("Export csv"), ExportVariant::GridCsv,
             QStringLiteral("FisaContAnalitic.csv"), AfterExport::StatusBarPrefixed}};
