@@ -1,7 +1,6 @@
 #include "CommandLineExport.h"
 
 #include "AnalysisRun.h"
-#include "DialogService.h"
 #include "ExportError.h"
 #include "GridEngine.h"
 #include "LayoutError.h"
@@ -15,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <memory>
 #include <stdexcept>
 
 namespace reports {
@@ -26,32 +24,6 @@ namespace {
 class BadInputError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// Without windows the message boxes of a search print to the error output.
-class ConsoleDialogs : public toolkit::DialogService {
-public:
-    explicit ConsoleDialogs(QTextStream &errors)
-        : m_errors(errors) {}
-    void message(QWidget *, const QString &text) override { m_errors << text << Qt::endl; }
-    void error(QWidget *, const QString &text) override { m_errors << text << Qt::endl; }
-    bool confirm(QWidget *, const QString &) override { return false; }
-    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-
-private:
-    QTextStream &m_errors;
-};
-
-class ScopedDialogs {
-public:
-    explicit ScopedDialogs(QTextStream &errors)
-        : m_previous(toolkit::setDialogService(std::make_unique<ConsoleDialogs>(errors))) {}
-    ~ScopedDialogs() { toolkit::setDialogService(std::move(m_previous)); }
-
-private:
-    std::unique_ptr<toolkit::DialogService> m_previous;
 };
 
 struct Options {
@@ -297,7 +269,6 @@ QString commandLineUsage(const CommandLineAnalyses &analyses) {
 int runCommandLineExport(const QStringList &arguments, const CommandLineSession &session,
                          const CommandLineAnalyses &analyses, QIODevice &input,
                          QTextStream &errors) {
-    ScopedDialogs dialogs(errors);
     try {
         return run(arguments, session, analyses, input, errors);
     } catch (const BadInputError &error) {
