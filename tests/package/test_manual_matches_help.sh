@@ -14,7 +14,8 @@ fail() {
     exit 1
 }
 
-env -i PATH=/usr/bin:/bin HOME="$work" "$jyr" --help >"$work/help" </dev/null
+env -i PATH=/usr/bin:/bin HOME="$work" ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} "$jyr" --help \
+    >"$work/help" </dev/null
 # Rendered as a reader sees them, so that roff's escapes (\-) are gone.
 for page in jyr jyr-export; do
     MANWIDTH=200 man -l "$pages/$page.1" 2>/dev/null >"$work/$page.txt"
