@@ -2,10 +2,15 @@
 
 #include "HandlerGuard.h"
 
+#include <QIcon>
+
 JyrApplication::JyrApplication(int &argc, char **argv)
     : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("jyr"));
     setApplicationDisplayName(QStringLiteral("JYR Analize"));
+    // The desktop shell finds the launcher, and with it the icon, of the program's windows.
+    setDesktopFileName(QStringLiteral(JYR_APP_ID));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral(JYR_APP_ID)));
 }
 
 QString JyrApplication::errorBoxText(const QString &message) {
