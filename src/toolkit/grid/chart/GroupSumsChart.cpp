@@ -6,6 +6,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QHash>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QStackedWidget>
@@ -20,6 +21,19 @@ namespace {
 
 // Room for a bar set of every series in each category, so that labels stay readable.
 constexpr int heightPerGroup = 18;
+
+// The category axis keeps one category per text: a group without a value (null or empty)
+// reads "(gol)", and a text that came before gets its place after it, as "X (2)".
+QStringList categoryLabels(const QStringList &groups) {
+    QStringList labels;
+    QHash<QString, int> seen;
+    for (const QString &group : groups) {
+        const QString text = group.isEmpty() ? QStringLiteral("(gol)") : group;
+        const int count = ++seen[text];
+        labels << (count == 1 ? text : text + QStringLiteral(" (%1)").arg(count));
+    }
+    return labels;
+}
 
 } // namespace
 
@@ -89,7 +103,7 @@ void GroupSumsChart::redraw() {
     }
 
     // Horizontal bars read top-down in the grid's order: the first group at the top.
-    QStringList categories = m_sums.groups;
+    QStringList categories = categoryLabels(m_sums.groups);
     std::reverse(categories.begin(), categories.end());
     auto *series = new QHorizontalBarSeries;
     double low = 0;
