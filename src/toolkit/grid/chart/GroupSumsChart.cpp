@@ -19,8 +19,10 @@ namespace toolkit::grid {
 
 namespace {
 
-// Room for a bar set of every series in each category, so that labels stay readable.
-constexpr int heightPerGroup = 18;
+// Room for every bar of a category and its label, so that many groups stay readable (the
+// window scrolls) and a few fill the window.
+constexpr int heightPerBar = 7;
+constexpr int heightPerGroup = 12;
 
 // The category axis keeps one category per text: a group without a value (null or empty)
 // reads "(gol)", and a text that came before gets its place after it, as "X (2)".
@@ -129,8 +131,9 @@ void GroupSumsChart::redraw() {
     valueAxis->applyNiceNumbers();
     m_chart->addAxis(valueAxis, Qt::AlignBottom);
     series->attachAxis(valueAxis);
-    m_view->setMinimumHeight(
-        std::min(20000, 120 + heightPerGroup * int(m_sums.groups.size() * m_sums.series.size())));
+    const int groups = int(m_sums.groups.size());
+    m_view->setMinimumHeight(std::min(
+        20000, 140 + groups * (heightPerGroup + heightPerBar * int(m_sums.series.size()))));
     m_pages->setCurrentWidget(m_view);
 }
 
