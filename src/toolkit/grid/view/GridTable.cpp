@@ -178,9 +178,10 @@ void GridTable::keyPressEvent(QKeyEvent *event) {
     }
     if (toggleGroupKey(event) || searchKey(event))
         return;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState
-        && activateDataLine(currentIndex()))
-        return;
+    // Enter goes on to the window as well (a dialog's default button).
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && state() != EditingState)
+        activateDataLine(currentIndex());
     if (event->key() == Qt::Key_Space) {
         const QModelIndex current = currentIndex();
         if (current.isValid() && (current.flags() & Qt::ItemIsUserCheckable)) {
