@@ -495,3 +495,33 @@ TEST_F(GridViewTest, AClickTogglesACheckBoxCellAndTypingOpensTheEditor) {
     EXPECT_EQ(editor->text(), "N");
     EXPECT_TRUE(grid().searchText().isEmpty());
 }
+
+TEST_F(GridViewTest, ADoubleClickOrEnterOnADataLineActivatesItsRowButNotOnAGroupOrAnEdit) {
+    std::vector<qsizetype> activated;
+    QObject::connect(view.get(), &GridTableView::dataRowActivated,
+                     [&activated](qsizetype dataRow) { activated.push_back(dataRow); });
+    const auto doubleClick = [this](int line, const char *field) {
+        const QPoint point = grid().visualRect(view->model().index(line, section(field))).center();
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, point);
+    };
+    engine().setSortKeys(keys({{"valoare", true}}));
+    doubleClick(0, "conts"); // the largest amount: the second row of the table
+    EXPECT_EQ(activated, std::vector<qsizetype>{1});
+    grid().setCurrentIndex(view->model().index(2, section("conts")));
+    key(Qt::Key_Return);
+    EXPECT_EQ(activated, (std::vector<qsizetype>{1, 3})); // the third largest
+
+    // A group row opens and closes; a double-click on an editable cell edits it.
+    engine().groupBy(column("conts"));
+    doubleClick(0, "conts");
+    EXPECT_TRUE(engine().group(0).expanded);
+    grid().setCurrentIndex(view->model().index(0, 0));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(engine().group(0).expanded);
+    engine().ungroup(column("conts"));
+    engine().setColumnEditable(column("explicatie"), true);
+    doubleClick(0, "explicatie");
+    EXPECT_NE(grid().viewport()->findChild<QLineEdit *>(), nullptr);
+    EXPECT_EQ(activated.size(), 2u);
+}

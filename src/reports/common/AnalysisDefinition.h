@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace reports {
@@ -48,6 +49,13 @@ struct GridDesign {
     bool groupByBox = true;
 };
 
+// The fields of an analysis row that name the document behind it.
+struct DocumentFields {
+    QString date = QStringLiteral("data_doc");
+    QString type = QStringLiteral("tip_doc");
+    QString number = QStringLiteral("nr_doc");
+};
+
 // One analysis, apart from the widgets that show it: everything that makes it what it is. The
 // window of the analysis, the main menu, the command line and the tests all read it here.
 struct AnalysisDefinition {
@@ -69,6 +77,10 @@ struct AnalysisDefinition {
     QString layoutButton; // "Salvare/Restaurare Mod Prezentare Grid", when there is a key
     // What the window does when it closes, besides hiding.
     bool closeQueryOnClose = false;
+    // Rows that name a document open every posting of it on a double-click or Enter.
+    std::optional<DocumentFields> document;
+    // A "Grafic" button beside the exports draws the sums of the grid's first grouping.
+    bool groupChart = false;
 
     const ExportButton *exportButton(const QString &button) const;
 };

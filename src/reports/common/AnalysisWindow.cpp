@@ -2,11 +2,13 @@
 
 #include "DateEdit.h"
 #include "DialogService.h"
+#include "DocumentPostingsWindow.h"
 #include "ExportProgressDialog.h"
 #include "GridControl.h"
 #include "GridLayoutDialogHook.h"
 #include "GridTable.h"
 #include "GridTableView.h"
+#include "GroupChartWindow.h"
 #include "HandlerGuard.h"
 #include "ListSeparator.h"
 #include "Navigator.h"
@@ -14,10 +16,13 @@
 #include "u_frmGridStyle.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
 
@@ -45,6 +50,19 @@ const AnalysisWindow::Controls &checked(const AnalysisWindow::Controls &controls
     return controls;
 }
 
+// The box layout under `root` that holds `widget`, and its place there; null when none does.
+QBoxLayout *boxLayoutHolding(QLayout *root, QWidget *widget, int &index) {
+    if (!root)
+        return nullptr;
+    if (auto *box = qobject_cast<QBoxLayout *>(root); box && (index = box->indexOf(widget)) >= 0)
+        return box;
+    for (int item = 0; item < root->count(); ++item) {
+        if (QBoxLayout *found = boxLayoutHolding(root->itemAt(item)->layout(), widget, index))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Controls &controls)
@@ -66,6 +84,12 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
     setUpGrid();
     connectButtons();
     connectDateEdits();
+    if (definition.groupChart)
+        addChartButton();
+    if (definition.document)
+        connect(&view(), &GridTableView::dataRowActivated, this, [this](qsizetype dataRow) {
+            toolkit::runHandler([this, dataRow] { openDocument(dataRow); });
+        });
     m_controls.form->installEventFilter(this);
 }
 
@@ -75,6 +99,8 @@ AnalysisWindow::~AnalysisWindow() {
     // reach the handlers any more, and the grid must not follow the query it loses.
     disconnect(m_controls.cxDateEdit1, nullptr, this, nullptr);
     disconnect(m_controls.cxDateEdit2, nullptr, this, nullptr);
+    m_chartWindow.reset();
+    m_documentWindow.reset();
     view().setDataSource(nullptr);
 }
 
@@ -219,6 +245,50 @@ void AnalysisWindow::layoutClick() {
     if (!hasGridLayoutDialog())
         frmGridStyle();
     showGridLayoutDialog(view(), definition().layoutKey);
+}
+
+void AnalysisWindow::addChartButton() {
+    // Beside the last export button, where the window's other buttons for its rows stand.
+    if (definition().exports.empty())
+        throw std::logic_error("a group chart stands beside the export buttons");
+    auto *neighbour
+        = m_controls.form->findChild<QAbstractButton *>(definition().exports.back().button);
+    int index = -1;
+    QBoxLayout *row
+        = neighbour ? boxLayoutHolding(m_controls.form->layout(), neighbour, index) : nullptr;
+    if (!row)
+        throw std::logic_error("the window " + m_controls.form->objectName().toStdString()
+                               + " has no row of export buttons");
+    auto *button = new QPushButton(QStringLiteral("Grafic"), m_controls.form);
+    button->setObjectName(QStringLiteral("btnGrafic"));
+    row->insertWidget(index + 1, button);
+    toolkit::connectHandler(button, &QAbstractButton::clicked, this, &AnalysisWindow::chartClick);
+}
+
+void AnalysisWindow::openDocument(qsizetype dataRow) {
+    if (!definition().document || dataRow < 0 || dataRow >= m_run.query().rowCount())
+        return;
+    m_run.query().setCurrentRow(dataRow);
+    const std::optional<DocumentKey> document
+        = documentOfCurrentRow(m_run.query(), *definition().document);
+    if (!document)
+        return;
+    if (!m_documentWindow)
+        m_documentWindow = std::make_unique<DocumentPostingsWindow>(m_controls.form);
+    m_documentWindow->showDocument(*document);
+}
+
+void AnalysisWindow::chartClick() {
+    if (!m_chartWindow) {
+        const QString name
+            = QFileInfo(definition().exports.front().defaultFileName).completeBaseName();
+        m_chartWindow = std::make_unique<GroupChartWindow>(view().engine(), definition().title,
+                                                           name + QStringLiteral("Grafic.png"),
+                                                           m_controls.form);
+    }
+    m_chartWindow->show();
+    m_chartWindow->raise();
+    m_chartWindow->activateWindow();
 }
 
 QString AnalysisWindow::statusText() const {

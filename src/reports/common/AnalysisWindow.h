@@ -22,6 +22,9 @@ class GridTableView;
 
 namespace reports {
 
+class DocumentPostingsWindow;
+class GroupChartWindow;
+
 // What every analysis window does, as its definition says: the title, the grid view as the
 // analysis designs it, the date edits' snapping and the dates on show, "Cauta", the export
 // buttons with their captions, save dialog and feedback, the layout button, and what closing
@@ -63,6 +66,15 @@ public:
     void exportClick(const QString &button);
     // The layout button: the grid view and its grid layout key to the grid layout dialog.
     void layoutClick();
+    // A double-click or Enter on the grid's data row `dataRow`, in an analysis whose rows name
+    // a document: the document's postings in their window. A row that names none is ignored.
+    void openDocument(qsizetype dataRow);
+    // "Grafic", in an analysis with a group chart: the chart window, in front.
+    void chartClick();
+
+    // Null until first shown.
+    DocumentPostingsWindow *documentWindow() const { return m_documentWindow.get(); }
+    GroupChartWindow *chartWindow() const { return m_chartWindow.get(); }
 
     // The text of the status bar's one panel (empty without a status bar).
     QString statusText() const;
@@ -74,6 +86,7 @@ private:
     void setUpGrid();
     void connectButtons();
     void connectDateEdits();
+    void addChartButton();
     void setStatusText(const QString &text);
     template<typename Handler>
     void onClick(const QString &button, Handler handler);
@@ -81,6 +94,8 @@ private:
     Controls m_controls;
     AnalysisRun m_run;
     QLabel *m_statusPanel = nullptr;
+    std::unique_ptr<DocumentPostingsWindow> m_documentWindow;
+    std::unique_ptr<GroupChartWindow> m_chartWindow;
 };
 
 // Builds the Designer form `Form` on `window`.

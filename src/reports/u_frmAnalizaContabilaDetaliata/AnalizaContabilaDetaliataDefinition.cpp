@@ -84,6 +84,7 @@ AnalysisDefinition build() {
     definition.layoutKey = QStringLiteral("JYR AnalizaContabilaDetaliata");
     definition.layoutButton = QStringLiteral("cxButton4");
     definition.closeQueryOnClose = true;
+    definition.document = DocumentFields{};
     return definition;
 }
 

@@ -74,6 +74,8 @@ AnalysisDefinition build() {
     };
     definition.layoutKey = QStringLiteral("JYR AnalizaPostcalcul");
     definition.layoutButton = QStringLiteral("cxButton2");
+    definition.document = DocumentFields{};
+    definition.groupChart = true;
     return definition;
 }
 

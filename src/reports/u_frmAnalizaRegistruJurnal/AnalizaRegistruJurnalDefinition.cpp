@@ -87,6 +87,7 @@ AnalysisDefinition build() {
     };
     definition.layoutKey = QStringLiteral("JYR AnalizaRegJurnal");
     definition.layoutButton = QStringLiteral("cxButton2");
+    definition.document = DocumentFields{};
     return definition;
 }
 

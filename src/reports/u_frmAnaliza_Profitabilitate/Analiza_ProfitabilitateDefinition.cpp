@@ -123,6 +123,8 @@ AnalysisDefinition build() {
             QStringLiteral("AnalizaProfitabilitate.csv"), AfterExport::Nothing}};
     definition.layoutKey = QStringLiteral("JYR AnalizaProfitabilitate");
     definition.layoutButton = QStringLiteral("cxButton2");
+    definition.document = DocumentFields{};
+    definition.groupChart = true;
     return definition;
 }
 

@@ -141,6 +141,8 @@ AnalysisDefinition build() {
         {QStringLiteral("cxButton4"), QStringLiteral("Export Excel"), ExportVariant::GridXlsx,
          QStringLiteral("CheltVenPeComnezi.xlsx"), AfterExport::Nothing},
     };
+    definition.document = DocumentFields{};
+    definition.groupChart = true;
     return definition;
 }
 

@@ -160,6 +160,7 @@ AnalysisDefinition build() {
     };
     definition.layoutKey = QStringLiteral("JYR ContareDocumente");
     definition.layoutButton = QStringLiteral("cxButton2");
+    definition.document = DocumentFields{};
     return definition;
 }
 

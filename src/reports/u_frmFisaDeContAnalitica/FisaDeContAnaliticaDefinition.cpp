@@ -65,6 +65,7 @@ AnalysisDefinition build() {
     definition.exports
         = {{QStringLiteral("cxButton2"), QStringLiteral("Export csv"), ExportVariant::GridCsv,
             QStringLiteral("FisaContAnalitic.csv"), AfterExport::StatusBarPrefixed}};
+    definition.document = DocumentFields{};
     return definition;
 }
 

@@ -228,6 +228,7 @@ AnalysisDefinition build() {
     };
     definition.layoutKey = QStringLiteral("JYR VerificareDecontTurism");
     definition.layoutButton = QStringLiteral("cxButton4");
+    definition.document = DocumentFields{};
     return definition;
 }
 

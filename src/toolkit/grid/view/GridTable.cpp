@@ -178,6 +178,10 @@ void GridTable::keyPressEvent(QKeyEvent *event) {
     }
     if (toggleGroupKey(event) || searchKey(event))
         return;
+    // Enter goes on to the window as well (a dialog's default button).
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && state() != EditingState)
+        activateDataLine(currentIndex());
     if (event->key() == Qt::Key_Space) {
         const QModelIndex current = currentIndex();
         if (current.isValid() && (current.flags() & Qt::ItemIsUserCheckable)) {
@@ -227,6 +231,15 @@ void GridTable::mouseDoubleClickEvent(QMouseEvent *event) {
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && state() != EditingState)
+        activateDataLine(index);
+}
+
+bool GridTable::activateDataLine(const QModelIndex &index) {
+    if (!index.isValid() || kindOf(index) != DisplayRow::Kind::Data)
+        return false;
+    emit m_owner->dataRowActivated(index.data(GridModel::DataRowRole).toLongLong());
+    return true;
 }
 
 void GridTable::contextMenuEvent(QContextMenuEvent *event) {

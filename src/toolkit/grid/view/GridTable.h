@@ -53,6 +53,8 @@ signals:
 private:
     bool toggleGroupKey(QKeyEvent *event);
     bool searchKey(QKeyEvent *event);
+    // Reports a data line as activated; false on a group line or no line.
+    bool activateDataLine(const QModelIndex &index);
     void moveBySearch(const QModelIndex &index);
     void toggleCheck(const QModelIndex &index);
 

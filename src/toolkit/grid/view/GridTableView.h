@@ -87,6 +87,9 @@ public:
 signals:
     // The focused data row changed (-1 on a group line).
     void focusedDataRowChanged(qsizetype dataRow);
+    // A data line was double-clicked, or Enter was pressed on it, without starting an edit:
+    // the user asks for what stands behind the row. Group lines expand and collapse instead.
+    void dataRowActivated(qsizetype dataRow);
 
 private:
     class Cursor;

@@ -1,0 +1,71 @@
+#include "DocumentPostingsWindow.h"
+
+#include "AnalysisOutput.h"
+#include "GridControl.h"
+#include "GridTable.h"
+#include "GridTableView.h"
+#include "Navigator.h"
+#include "u_dmJyr.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace reports {
+
+using toolkit::grid::GridTableView;
+
+DocumentPostingsWindow::DocumentPostingsWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_postings(dmJyr().pgConn)
+    , m_caption(new QLabel(this))
+    , m_grid(new toolkit::grid::GridControl(this)) {
+    setObjectName(QStringLiteral("frmDocumentPostings"));
+    setWindowTitle(QStringLiteral("Inregistrari contabile document"));
+    m_caption->setObjectName(QStringLiteral("lblDocument"));
+    QFont bold = m_caption->font();
+    bold.setBold(true);
+    m_caption->setFont(bold);
+    m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_caption);
+    layout->addWidget(m_grid, 1);
+
+    GridTableView &grid = view();
+    const GridDesign &design = DocumentPostings::gridDesign();
+    grid.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    grid.setDataSource(&m_postings.query());
+    applyGridDesign(grid.engine(), design);
+    grid.setGridStyleSheet(&dmJyr().GridTableViewStyleSheetDevExpress);
+    grid.setGroupByBoxVisible(design.groupByBox);
+    grid.setFilterRowVisible(design.filterRow);
+    grid.setFooterVisible(design.footer);
+    grid.setGroupFootersVisible(design.groupFooters);
+    grid.setIndicatorVisible(design.indicator);
+    grid.setNavigatorVisible(true);
+    grid.navigator()->setInfoPanelVisible(true);
+    m_grid->setFocusProxy(grid.table());
+    resize(1000, 360);
+}
+
+DocumentPostingsWindow::~DocumentPostingsWindow() {
+    // The grid must not follow the query it loses.
+    view().setDataSource(nullptr);
+}
+
+GridTableView &DocumentPostingsWindow::view() const {
+    return *m_grid->tableView();
+}
+
+QString DocumentPostingsWindow::caption() const {
+    return m_caption->text();
+}
+
+void DocumentPostingsWindow::showDocument(const DocumentKey &document) {
+    m_caption->setText(QStringLiteral("Document ") + documentCaption(document));
+    m_postings.load(document);
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace reports

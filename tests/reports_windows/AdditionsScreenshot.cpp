@@ -1,0 +1,85 @@
+// Shows one analysis window of the catalogue with the demo data, its rows grouped by one
+// column, the postings of the document of its first row that names one, and, where the
+// analysis has it, the chart of its groups; then keeps them on the screen for a while, for a
+// picture of the whole screen (under Xvfb: xwd -root).
+//
+//   additions_screenshot COMMAND FROM TO GROUP_FIELD SECONDS
+//
+// Needs JYR_TEST_CLUSTER_ENV of a running test server (scripts/test-cluster.sh setup FILE).
+#include "AnalysisCatalogue.h"
+#include "AnalysisWindow.h"
+#include "DateEdit.h"
+#include "DocumentPostingsWindow.h"
+#include "GridEngine.h"
+#include "GridTableView.h"
+#include "GroupChartWindow.h"
+#include "JyrApplication.h"
+#include "TestDatabase.h"
+#include "u_dmJyr.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <iostream>
+
+int main(int argc, char **argv) {
+    JyrApplication application(argc, argv);
+    if (argc != 6) {
+        std::cerr << "usage: additions_screenshot COMMAND FROM TO GROUP_FIELD SECONDS\n";
+        return 2;
+    }
+    const reports::CatalogueEntry *entry = nullptr;
+    for (const reports::CatalogueEntry &candidate : reports::analysisCatalogue()) {
+        if (candidate.definition().commandName == QString::fromUtf8(argv[1]))
+            entry = &candidate;
+    }
+    if (!entry) {
+        std::cerr << "no analysis " << argv[1] << "\n";
+        return 2;
+    }
+    testing_support::TestDatabase copy("jyr_tpl_demo");
+    DatabaseSettings settings;
+    settings.server = QString::fromStdString(testing_support::TestServer::instance().host);
+    settings.servicePassword
+        = QString::fromStdString(testing_support::TestServer::instance().servicePassword);
+    TdmJyr dm(settings);
+    dm.pgConn.setPort(testing_support::TestServer::instance().port);
+    dm.pgConn.setDatabase(QString::fromStdString(copy.name()));
+    const std::unique_ptr<QWidget> window = entry->createWindow();
+    window->setGeometry(10, 10, 1000, 520);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return 1;
+    window->findChild<toolkit::DateEdit *>(QStringLiteral("cxDateEdit1"))
+        ->setDate(QDate::fromString(QString::fromUtf8(argv[2]), Qt::ISODate));
+    window->findChild<toolkit::DateEdit *>(QStringLiteral("cxDateEdit2"))
+        ->setDate(QDate::fromString(QString::fromUtf8(argv[3]), Qt::ISODate));
+    QTest::mouseClick(window->findChild<QPushButton *>(entry->definition().searchButton),
+                      Qt::LeftButton);
+    auto &analysis = *window->findChild<reports::AnalysisWindow *>();
+    toolkit::grid::GridEngine &engine = analysis.view().engine();
+    std::cout << engine.filteredRowCount() << " rows\n";
+    if (QByteArray(argv[4]) != "-") {
+        engine.setGroupColumns({engine.columnIndex(QString::fromUtf8(argv[4]))});
+        engine.expandAll();
+    }
+    if (auto *chart = window->findChild<QPushButton *>(QStringLiteral("btnGrafic"))) {
+        QTest::mouseClick(chart, Qt::LeftButton);
+        analysis.chartWindow()->setGeometry(1020, 10, 570, 980);
+    }
+    // The first document of the rows with a few postings, or else the last one tried.
+    const auto &rows = engine.filteredRows();
+    int tried = 0;
+    for (const std::uint32_t row : rows) {
+        analysis.query().setCurrentRow(row);
+        if (!reports::documentOfCurrentRow(analysis.query(), *entry->definition().document))
+            continue;
+        analysis.view().focusDataRow(row);
+        analysis.openDocument(row);
+        analysis.documentWindow()->setGeometry(10, 570, 1000, 420);
+        if (analysis.documentWindow()->postings().query().rowCount() >= 3 || ++tried == 200)
+            break;
+    }
+    QTest::qWait(int(std::stod(argv[5]) * 1000));
+    return 0;
+}

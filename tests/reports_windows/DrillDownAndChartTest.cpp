@@ -1,0 +1,354 @@
+#include "AnalysisCatalogue.h"
+#include "AnalysisWindow.h"
+#include "DateEdit.h"
+#include "DocumentPostings.h"
+#include "DocumentPostingsWindow.h"
+#include "GridEngine.h"
+#include "GridModel.h"
+#include "GridTable.h"
+#include "GridTableView.h"
+#include "GroupChartWindow.h"
+#include "GroupSumsChart.h"
+#include "PeriodSearch.h"
+#include "Query.h"
+#include "ScriptedDialogService.h"
+#include "TestDatabase.h"
+#include "u_dmJyr.h"
+
+#include <QAbstractButton>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QHorizontalBarSeries>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+// The additions that stand behind an analysis grid, on the demo books: the document behind a
+// row, and the chart of the grid's first grouping.
+namespace {
+
+using reports::AnalysisDefinition;
+using reports::DocumentKey;
+using toolkit::grid::GridEngine;
+using toolkit::grid::GridTableView;
+
+std::vector<std::size_t> catalogueEntries(bool (*wanted)(const AnalysisDefinition &)) {
+    std::vector<std::size_t> entries;
+    for (std::size_t entry = 0; entry < reports::analysisCatalogue().size(); ++entry) {
+        if (wanted(reports::analysisCatalogue()[entry].definition()))
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::string analysisName(const testing::TestParamInfo<std::size_t> &info) {
+    std::string name
+        = reports::analysisCatalogue().at(info.param).definition().commandName.toStdString();
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+std::string quoted(const QString &text) {
+    std::string quoted = "'";
+    for (const char character : text.toStdString()) {
+        quoted += character;
+        if (character == '\'')
+            quoted += '\'';
+    }
+    return quoted + "'";
+}
+
+class AnalysisAdditionsTest : public testing::TestWithParam<std::size_t> {
+protected:
+    AnalysisAdditionsTest() {
+        DatabaseSettings settings;
+        settings.server = QString::fromStdString(m_database.server().host);
+        settings.servicePassword = QString::fromStdString(m_database.server().servicePassword);
+        m_dm = std::make_unique<TdmJyr>(settings);
+        m_dm->pgConn.setPort(m_database.server().port);
+        m_dm->pgConn.setDatabase(QString::fromStdString(m_database.name()));
+        m_dm->glUserDocsPath = m_documents.path();
+        m_window = entry().createWindow();
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    ~AnalysisAdditionsTest() override { m_window.reset(); }
+
+    const reports::CatalogueEntry &entry() const {
+        return reports::analysisCatalogue().at(GetParam());
+    }
+    const AnalysisDefinition &definition() const { return entry().definition(); }
+    reports::AnalysisWindow &analysis() const {
+        return *m_window->findChild<reports::AnalysisWindow *>();
+    }
+    GridTableView &view() const { return analysis().view(); }
+    GridEngine &engine() const { return view().engine(); }
+    toolkit::db::Query &query() const { return analysis().query(); }
+
+    // March 2025 of the demo books, as the user searches it.
+    void searchMarch() {
+        if (definition().rules.accountCheck)
+            m_window->findChild<QLineEdit *>("cxButtonEdit1")
+                ->setText(QString::fromStdString(
+                    m_database.scalar("select conts from doc_contare group by conts order by "
+                                      "count(*) desc limit 1")));
+        m_window->findChild<toolkit::DateEdit *>("cxDateEdit1")->setDate(QDate(2025, 3, 1));
+        m_window->findChild<toolkit::DateEdit *>("cxDateEdit2")->setDate(QDate(2025, 3, 31));
+        QTest::mouseClick(m_window->findChild<QAbstractButton *>(definition().searchButton),
+                          Qt::LeftButton);
+        ASSERT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+        ASSERT_GT(query().rowCount(), 0);
+    }
+
+    // The grid line of `dataRow`, scrolled into view.
+    QModelIndex lineOf(qsizetype dataRow) const {
+        const qsizetype line = engine().revealDataRow(dataRow);
+        const QModelIndex index = view().model().index(int(line), 0);
+        view().table()->scrollTo(index);
+        return index;
+    }
+    void doubleClick(const QModelIndex &index) const {
+        QWidget *viewport = view().table()->viewport();
+        const QPoint point = view().table()->visualRect(index).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+    }
+
+    // The postings of `document` in the books, as sorted "debit>credit=cents" lines.
+    std::vector<std::string> bookedPostings(const DocumentKey &document) const {
+        const std::string lines = m_database.scalar(
+            "select string_agg(x, E'\\n' order by x collate \"C\") from ("
+            " select conts || '.' || conta || '>' || conts_coresp || '.' || conta_coresp || '='"
+            "        || round(valoare_lei::numeric * 100)::bigint as x"
+            " from doc_contare where data_doc = '"
+            + document.date.toString(Qt::ISODate).toStdString() + "' and tip_doc = "
+            + quoted(document.type) + " and nr_doc = " + quoted(document.number) + ") as p");
+        std::vector<std::string> postings;
+        for (const QString &line : QString::fromStdString(lines).split('\n', Qt::SkipEmptyParts))
+            postings.push_back(line.toStdString());
+        return postings;
+    }
+    static std::vector<std::string> shownPostings(toolkit::db::Query &rows) {
+        std::vector<std::string> postings;
+        for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+            rows.setCurrentRow(row);
+            const auto text = [&rows](const char *field) {
+                return rows.fieldValue(field).toString().toStdString();
+            };
+            postings.push_back(
+                text("conts") + "." + text("conta") + ">" + text("conts_coresp") + "."
+                + text("conta_coresp") + "="
+                + std::to_string(std::llround(rows.fieldValue("valoare_lei").toDouble() * 100)));
+        }
+        std::sort(postings.begin(), postings.end());
+        return postings;
+    }
+
+    // The first data row, in the grid's order, whose document has more than one posting.
+    std::optional<std::pair<qsizetype, DocumentKey>> rowOfAPostedDocument() {
+        const GridEngine::RowList &rows = engine().filteredRows();
+        for (std::size_t position = 0; position < rows.size() && position < 400; ++position) {
+            query().setCurrentRow(rows[position]);
+            const std::optional<DocumentKey> document
+                = reports::documentOfCurrentRow(query(), *definition().document);
+            if (document && bookedPostings(*document).size() > 1)
+                return std::pair{qsizetype(rows[position]), *document};
+        }
+        return std::nullopt;
+    }
+
+    testing_support::TestDatabase m_database{"jyr_tpl_demo"};
+    QTemporaryDir m_documents;
+    toolkit::ScopedScriptedDialogs m_dialogs;
+    std::unique_ptr<TdmJyr> m_dm;
+    std::unique_ptr<QWidget> m_window;
+};
+
+class DocumentDrillDownTest : public AnalysisAdditionsTest {};
+
+TEST_P(DocumentDrillDownTest, ADoubleClickedRowShowsEveryPostingOfItsDocument) {
+    searchMarch();
+    const auto found = rowOfAPostedDocument();
+    ASSERT_TRUE(found) << "no row of March names a document with several postings";
+    const auto [dataRow, document] = *found;
+    // Another window's search (or the journal register, which writes none) left another
+    // period in the reporting period row than the document's.
+    reports::writePeriodRow(m_dm->dsDataList, {QDate(2026, 6, 1), QDate(2026, 6, 30)}, false);
+
+    doubleClick(lineOf(dataRow));
+    ASSERT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+    reports::DocumentPostingsWindow *window = analysis().documentWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->caption(), "Document " + reports::documentCaption(document));
+    toolkit::db::Query &postings = window->postings().query();
+    EXPECT_EQ(shownPostings(postings), bookedPostings(document));
+    EXPECT_EQ(view().focusedDataRow(), dataRow); // the analysis grid stays where it was
+
+    // The grid of the postings: every row shows, and the footer sums the document.
+    const GridEngine &shown = window->view().engine();
+    EXPECT_EQ(shown.filteredRowCount(), postings.rowCount());
+    EXPECT_TRUE(window->view().isFilterRowVisible());
+    EXPECT_NEAR(shown.footerValue(0).value_or(-1),
+                std::stod(m_database.scalar(
+                    "select sum(valoare_lei) from doc_contare where data_doc = '"
+                    + document.date.toString(Qt::ISODate).toStdString() + "' and tip_doc = "
+                    + quoted(document.type) + " and nr_doc = " + quoted(document.number))),
+                0.005);
+}
+
+TEST_P(DocumentDrillDownTest, EnterOpensTheDocumentAndAGroupRowOnlyOpensOrClosesItsGroup) {
+    searchMarch();
+    const auto found = rowOfAPostedDocument();
+    ASSERT_TRUE(found);
+    const auto [dataRow, document] = *found;
+
+    engine().groupBy(engine().columnIndex(definition().document->type));
+    engine().collapseAll();
+    const int group = engine().groupOfDataRow(dataRow, 0);
+    const QModelIndex groupLine = view().model().index(int(engine().displayRowOfGroup(group)), 0);
+    doubleClick(groupLine);
+    EXPECT_TRUE(engine().group(group).expanded);
+    EXPECT_EQ(analysis().documentWindow(), nullptr);
+
+    const QModelIndex line = lineOf(dataRow);
+    view().table()->setFocus();
+    view().table()->setCurrentIndex(line);
+    QTest::keyClick(view().table(), Qt::Key_Return);
+    ASSERT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+    ASSERT_NE(analysis().documentWindow(), nullptr);
+    EXPECT_EQ(analysis().documentWindow()->postings().document(), document);
+    EXPECT_EQ(analysis().documentWindow()->postings().query().rowCount(),
+              qsizetype(bookedPostings(document).size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(AnalysesOfDocuments, DocumentDrillDownTest,
+                         testing::ValuesIn(catalogueEntries([](const AnalysisDefinition &analysis) {
+                             return analysis.document.has_value();
+                         })),
+                         analysisName);
+
+class GroupChartTest : public AnalysisAdditionsTest {
+protected:
+    reports::GroupChartWindow &openChart() {
+        QTest::mouseClick(m_window->findChild<QAbstractButton *>("btnGrafic"), Qt::LeftButton);
+        EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+        EXPECT_NE(analysis().chartWindow(), nullptr);
+        return *analysis().chartWindow();
+    }
+
+    // The bars drawn equal the group footers' sums of the first level, group by group, and
+    // each series adds up to the footer's sum of its field over the rows that pass.
+    void expectBarsOfTheGridsGroups(const toolkit::grid::GroupSumsChart &chart) const {
+        const QList<QAbstractSeries *> drawn = chart.chart()->series();
+        ASSERT_EQ(drawn.size(), 1);
+        auto *series = qobject_cast<QHorizontalBarSeries *>(drawn.front());
+        ASSERT_NE(series, nullptr);
+        const auto axes = series->attachedAxes();
+        const auto *categories = qobject_cast<QBarCategoryAxis *>(axes.front());
+        ASSERT_NE(categories, nullptr);
+
+        std::vector<int> firstLevel;
+        for (int group = 0; group < engine().groupCount(); ++group) {
+            if (engine().group(group).level == 0)
+                firstLevel.push_back(group);
+        }
+        ASSERT_FALSE(firstLevel.empty());
+        ASSERT_EQ(categories->count(), int(firstLevel.size()));
+        const auto &items = engine().groupSummaries();
+        ASSERT_EQ(series->count(), int(items.size()));
+        for (int item = 0; item < int(items.size()); ++item) {
+            const QBarSet *bars = series->barSets().at(item);
+            double total = 0;
+            for (std::size_t position = 0; position < firstLevel.size(); ++position) {
+                // The first group stands at the top, which is the axis's last category.
+                const int bar = int(firstLevel.size() - 1 - position);
+                const QString text = engine().groupValueText(firstLevel[position]);
+                const QString category = categories->at(bar);
+                EXPECT_TRUE(category == text
+                            || category.startsWith(text.isEmpty() ? "(gol)" : text + " ("))
+                    << category.toStdString() << " / " << text.toStdString();
+                EXPECT_DOUBLE_EQ(bars->at(bar),
+                                 engine().groupValue(firstLevel[position], item).value_or(0));
+                total += bars->at(bar);
+            }
+            const int footerItem = int(std::find(engine().footerSummaries().begin(),
+                                                 engine().footerSummaries().end(), items[item])
+                                       - engine().footerSummaries().begin());
+            EXPECT_NEAR(total, engine().footerValue(footerItem).value_or(0), 0.005);
+        }
+    }
+};
+
+TEST_P(GroupChartTest, DrawsTheSumsOfTheFirstGroupingAndFollowsTheFilterAndTheGrouping) {
+    searchMarch();
+    reports::GroupChartWindow &window = openChart();
+    const toolkit::grid::GroupSumsChart &chart = window.chart();
+    EXPECT_EQ(chart.hint(), toolkit::grid::GroupSumsChart::notGroupedHint);
+
+    engine().groupBy(engine().columnIndex("com_int"));
+    engine().groupBy(engine().columnIndex("tip_doc")); // a second level the chart leaves out
+    expectBarsOfTheGridsGroups(chart);
+    const toolkit::grid::GroupSums unfiltered = chart.sums();
+
+    // Only the rows of the most frequent document type pass.
+    query().setCurrentRow(0);
+    const QString type = QString::fromStdString(m_database.scalar(
+        "select tip_doc from postc_rulaj where data_doc between '2025-03-01' and '2025-03-31'"
+        " group by tip_doc order by count(*) desc limit 1"));
+    const qsizetype before = engine().filteredRowCount();
+    engine().setFilterText(engine().columnIndex("tip_doc"), type);
+    ASSERT_LT(engine().filteredRowCount(), before);
+    ASSERT_GT(engine().filteredRowCount(), 0);
+    expectBarsOfTheGridsGroups(chart);
+    EXPECT_NE(chart.sums(), unfiltered);
+
+    // The second level becomes the first: the chart follows it.
+    engine().ungroup(engine().columnIndex("com_int"));
+    expectBarsOfTheGridsGroups(chart);
+    EXPECT_EQ(chart.sums().grouping, "tip_doc");
+
+    engine().setFilterText(engine().columnIndex("tip_doc"), QStringLiteral("no such type"));
+    EXPECT_EQ(chart.hint(), toolkit::grid::GroupSumsChart::noRowHint);
+    engine().ungroup(engine().columnIndex("tip_doc"));
+    EXPECT_EQ(chart.hint(), toolkit::grid::GroupSumsChart::notGroupedHint);
+}
+
+TEST_P(GroupChartTest, ExportsThePictureToTheFileChosen) {
+    searchMarch();
+    engine().groupBy(engine().columnIndex("com_int"));
+    reports::GroupChartWindow &window = openChart();
+    const QString file = m_documents.filePath(QStringLiteral("grafic.png"));
+    m_dialogs->saveAnswers.push_back(file);
+    QTest::mouseClick(window.findChild<QAbstractButton *>("btnExportPng"), Qt::LeftButton);
+    ASSERT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+    EXPECT_EQ(m_dialogs->saveFilters, QStringList{"*.png"});
+    EXPECT_TRUE(m_dialogs->saveProposals.front().startsWith(m_documents.path()));
+    const QImage picture(file, "PNG");
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 100);
+
+    // Without a grouping there is nothing to draw: the hint is told, and no file written.
+    engine().ungroup(engine().columnIndex("com_int"));
+    m_dialogs->saveAnswers.push_back(m_documents.filePath(QStringLiteral("gol.png")));
+    QTest::mouseClick(window.findChild<QAbstractButton *>("btnExportPng"), Qt::LeftButton);
+    EXPECT_EQ(m_dialogs->messages, QStringList{toolkit::grid::GroupSumsChart::notGroupedHint});
+    EXPECT_FALSE(QFileInfo::exists(m_documents.filePath(QStringLiteral("gol.png"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(AnalysesWithACharts, GroupChartTest,
+                         testing::ValuesIn(catalogueEntries([](const AnalysisDefinition &analysis) {
+                             return analysis.groupChart;
+                         })),
+                         analysisName);
+
+} // namespace
