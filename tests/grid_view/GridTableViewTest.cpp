@@ -155,6 +155,15 @@ TEST_F(GridViewTest, TypingIntoTheFilterRowFiltersAtEveryKeyAndThePanelClearsIt)
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->placeholderText().isEmpty());
     EXPECT_TRUE(cell->placeholderText().isEmpty());
+    // The hint is whole where it fits, else one word, not a sentence cut mid-word.
+    for (const int width : {400, 50}) {
+        grid().horizontalHeader()->resizeSection(section("conts"), width);
+        const QString hint = first->placeholderText();
+        if (width == 400)
+            EXPECT_EQ(hint, "Scrieti aici pentru a filtra");
+        else
+            EXPECT_EQ(hint, "Filtru");
+    }
     QTest::keyClicks(cell, "cas");
     EXPECT_TRUE(first->placeholderText().isEmpty());
     // "Încasare casă" and "Casa în lei": case and diacritics do not matter.
