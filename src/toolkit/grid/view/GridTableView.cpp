@@ -224,7 +224,8 @@ GridTableView::GridTableView(QWidget *parent)
         header->placeFilterCells();
         m_footer->update();
         // The group rows' text stays at the left edge: scrolled pixels would carry it away.
-        m_table->viewport()->update();
+        if (!m_engine->groupColumns().empty())
+            m_table->viewport()->update();
     });
     m_table->viewport()->installEventFilter(this);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -625,7 +626,8 @@ std::unique_ptr<QMenu> GridTableView::createGroupRowMenu() {
     return menu;
 }
 
-int GridTableView::naturalWidth(int column, const std::vector<qsizetype> &sampleRows) const {
+int GridTableView::naturalWidth(int column, const std::vector<qsizetype> &sampleRows,
+                                std::size_t measuredTexts) const {
     const QFontMetrics header(m_appearance.font(GridElement::Header));
     // Room for the text, its margins and a sort triangle with its key's place.
     int width = header.horizontalAdvance(m_engine->column(column).headerText()) + 24;
@@ -635,9 +637,18 @@ int GridTableView::naturalWidth(int column, const std::vector<qsizetype> &sample
     const int indent = section >= 0 && section == m_table->firstShownSection()
                            ? int(m_engine->groupColumns().size()) * GridDelegate::groupIndent
                            : 0;
+    std::vector<QString> texts;
+    texts.reserve(sampleRows.size());
     for (qsizetype row : sampleRows)
-        width
-            = qMax(width, content.horizontalAdvance(m_engine->cellText(row, column)) + 12 + indent);
+        texts.push_back(m_engine->cellText(row, column));
+    // Measuring a text costs far more than making it, and a text is about as wide as it is
+    // long: the longest few stand for the rest.
+    const std::size_t measured = std::min(texts.size(), measuredTexts);
+    std::partial_sort(
+        texts.begin(), texts.begin() + std::ptrdiff_t(measured), texts.end(),
+        [](const QString &left, const QString &right) { return left.size() > right.size(); });
+    for (std::size_t index = 0; index < measured; ++index)
+        width = qMax(width, content.horizontalAdvance(texts[index]) + 12 + indent);
     const QFontMetrics footer(m_appearance.font(GridElement::Footer));
     for (const QString &line : m_engine->footerText(column).split(QLatin1Char('\n')))
         width = qMax(width, footer.horizontalAdvance(line) + 14);
@@ -692,7 +703,8 @@ void GridTableView::fitColumnsOnFirstLoad() {
         const QSignalBlocker blocker(header);
         for (int column : m_engine->visibleColumns()) {
             const int headerWidth = naturalWidth(column, {});
-            const int width = qMax(headerWidth, qMin(naturalWidth(column, sample), widest));
+            const int width = qMax(headerWidth,
+                                   qMin(naturalWidth(column, sample, measuredSampleTexts), widest));
             m_fillMinimum.insert(column, width);
             m_engine->setColumnWidth(column, width); // the header follows
         }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,7 @@ public:
     // for the rest. The widest a column gets from its values alone, so that a long
     // explanation does not take the screen (a third of a wide grid).
     static constexpr std::size_t widthSampleRows = 300;
+    static constexpr std::size_t measuredSampleTexts = 12; // the longest of them
     static constexpr int maximumFittedWidth = 320;
 
 signals:
@@ -107,8 +109,10 @@ private:
     void hideGroupedColumns();
     void fitColumnsOnFirstLoad();
     void fitFillColumn();
-    // The width the header, the values of `sampleRows` and the footer of `column` need.
-    int naturalWidth(int column, const std::vector<qsizetype> &sampleRows) const;
+    // The width the header, the values of `sampleRows` and the footer of `column` need; of the
+    // values only the `measuredTexts` longest are measured.
+    int naturalWidth(int column, const std::vector<qsizetype> &sampleRows,
+                     std::size_t measuredTexts = std::numeric_limits<std::size_t>::max()) const;
     std::vector<qsizetype> sampleRows() const;
     void restoreHeaderOrder();
     void updateDecorations();
@@ -130,7 +134,7 @@ private:
     bool m_filterBoxAllowed = true;
     bool m_groupByBoxVisible = true;
     bool m_hidingColumns = false; // the header resizes sections it hides or shows
-    bool m_widthsChosen = false; // by the first load's fit, or by the user
+    bool m_widthsChosen = false;  // by the first load's fit, or by the user
     QString m_fillField;
     QHash<int, int> m_fillMinimum; // engine column -> the width its values need
     bool m_syncing = false; // the grid's focus and the source's current row follow each other
