@@ -258,7 +258,9 @@ GridTableView::GridTableView(QWidget *parent)
 }
 
 GridTableView::~GridTableView() {
-    // The table's selection model and delegates refer to the model; they go first.
+    // The table's selection model and delegates refer to the model; they go first, and their
+    // viewport's last events no longer reach a view that is being destroyed.
+    m_table->viewport()->removeEventFilter(this);
     delete m_table;
     m_table = nullptr;
 }
