@@ -1,5 +1,7 @@
 // Painting one screen of the grid widget over a million postings, at the top and at the
 // bottom of the rows, plain and grouped: the cost of a screen must not depend on where it is.
+// The first load of a million rows into a new view, with the columns fitted to a sample of
+// their values and with the widths of a layout: the fit must not grow with the rows.
 // JYR_BENCH_ROWS changes the row count (default 1,000,000) for a quick look.
 
 #include "BenchSetup.h"
@@ -64,6 +66,27 @@ void paintAt(benchmark::State &state, bool grouped, bool bottom) {
         = table->rowAt(table->viewport()->height() - 1) - table->rowAt(0) + 1;
 }
 
+// A new view gets its columns, then the rows: fitted to their values on that first load, or
+// keeping the widths of a layout restored before it.
+void firstLoad(benchmark::State &state, bool fromLayout) {
+    Screen &shared = screen();
+    const GridEngine &source = shared.view.engine();
+    const GridLayoutState layout = source.layoutState();
+    int fittedWidth = 0;
+    for (auto _ : state) {
+        GridTableView view;
+        if (fromLayout)
+            view.engine().applyLayoutState(layout);
+        else
+            view.engine().setColumns(source.columns());
+        view.engine().setDataSet(&shared.data);
+        fittedWidth = view.engine().column(view.engine().columnIndex("explicatie")).width;
+        benchmark::DoNotOptimize(fittedWidth);
+    }
+    state.counters["rows"] = double(shared.data.rowCount());
+    state.counters["explicatie_width"] = fittedWidth;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -71,6 +94,7 @@ int main(int argc, char **argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     using benchmark::kMicrosecond;
+    using benchmark::kMillisecond;
     benchmark::RegisterBenchmark("BM_PaintScreen/grid_top", paintAt, false, false)
         ->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("BM_PaintScreen/grid_bottom", paintAt, false, true)
@@ -79,6 +103,8 @@ int main(int argc, char **argv) {
         ->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("BM_PaintScreen/grid_grouped_bottom", paintAt, true, true)
         ->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("BM_FirstLoad/fitted", firstLoad, false)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("BM_FirstLoad/layout_widths", firstLoad, true)->Unit(kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
 #include "GridTestData.h"
 
+#include <GridEngine.h>
 #include <SummaryValues.h>
 
 #include <gtest/gtest.h>
@@ -56,4 +57,44 @@ TEST(SummaryValues, SumsByCodeAreTheSumsOfTheGroupsInOrder) {
         EXPECT_EQ(values.footerValue(2, &data), 5.0) << path;
         EXPECT_EQ(values.groupValue(4, 0, &data), std::nullopt) << path;
     }
+}
+
+// A summary without a format of its own shows with the decimals of the values it is made of,
+// never with the fifteen digits of a division.
+TEST(SummaryValues, SummariesWithoutAFormatShowWithTheDecimalsOfTheirValues) {
+    const DataSet data = gridtest::makeData(
+        {{"valoare", ColumnType::Double},
+         {"cota", ColumnType::Double},
+         {"zile", ColumnType::Integer},
+         {"suma", ColumnType::Double}},
+        {{4354.25, 0.001, 1, 1000.0}, {4354.3, 0.002, 2, 2000.5}, {4354.34, {}, 2, 1.01}});
+    GridEngine engine(gridtest::romanian());
+    engine.setDataSet(&data);
+    engine.createDefaultColumns();
+    engine.setColumnFormat(engine.columnIndex("suma"), ",0.00");
+    struct Case {
+        SummaryKind kind;
+        const char *field;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {SummaryKind::Average, "valoare", "4354,3"}, // amounts: rounded to two decimals
+        {SummaryKind::Sum, "valoare", "13062,89"},
+        {SummaryKind::Max, "valoare", "4354,34"}, // a value itself, as its cell shows it
+        {SummaryKind::Average, "cota", "0,0015"}, // not amounts: as the cells show numbers
+        {SummaryKind::Average, "zile", "1,67"},   // whole numbers: two decimals
+        {SummaryKind::Sum, "zile", "5"},
+        {SummaryKind::Average, "suma", "1.000,50"}, // the column's own format
+        {SummaryKind::Count, "suma", "3"},
+    };
+    for (const Case &test : cases) {
+        engine.setFooterSummaries({{test.kind, test.field, {}, {}}});
+        EXPECT_EQ(engine.footerText(engine.columnIndex(test.field)), test.expected)
+            << test.field << int(test.kind);
+    }
+    // The text beside the navigator writes a sum as the footer of its column does.
+    engine.setFooterSummaries({{SummaryKind::Sum, "valoare", {}, ",0.00;-,0.00"}});
+    EXPECT_EQ(engine.summaryText(engine.columnIndex("valoare"), SummaryKind::Sum, 8708.55),
+              "8.708,55");
+    EXPECT_EQ(engine.summaryText(engine.columnIndex("cota"), SummaryKind::Sum, 0.003), "0,003");
 }

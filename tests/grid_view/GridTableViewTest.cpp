@@ -1,4 +1,5 @@
 #include <FilterPanel.h>
+#include <FittedText.h>
 #include <GridDelegate.h>
 #include <GridFooter.h>
 #include <GridHeader.h>
@@ -19,11 +20,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEngine>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using toolkit::ColumnType;
@@ -121,6 +126,26 @@ TEST_F(GridViewTest, HeaderClicksSortAddAndRemoveKeys) {
     EXPECT_EQ(lineText(0, "explicatie"), "Casa în lei");
 }
 
+TEST_F(GridViewTest, APressOrClickOnAHeaderSelectsNothing) {
+    grid().setCurrentIndex(view->model().index(2, section("explicatie")));
+    const QModelIndexList before = grid().selectionModel()->selectedIndexes();
+    QHeaderView *header = grid().horizontalHeader();
+    const int at = section("valoare");
+    const QPoint centre(header->sectionViewportPosition(at) + header->sectionSize(at) / 2,
+                        grid().gridHeader()->sectionHeight() / 2);
+    // A press alone is how a drag to the group-by box begins.
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(grid().selectionModel()->selectedIndexes(), before);
+    EXPECT_FALSE(grid().selectionModel()->isColumnSelected(at));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(engine().sortKeys(), keys({{"valoare", false}}));
+    for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        clickHeader("conts", modifiers);
+        EXPECT_FALSE(grid().selectionModel()->isColumnSelected(section("conts"))) << modifiers;
+        EXPECT_LE(grid().selectionModel()->selectedIndexes().size(), 1) << modifiers;
+    }
+}
+
 TEST_F(GridViewTest, TypingIntoTheFilterRowFiltersAtEveryKeyAndThePanelClearsIt) {
     view->setFilterRowVisible(true);
     auto *cell = grid().gridHeader()->findChild<QLineEdit *>("filterCell_explicatie");
@@ -130,6 +155,15 @@ TEST_F(GridViewTest, TypingIntoTheFilterRowFiltersAtEveryKeyAndThePanelClearsIt)
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->placeholderText().isEmpty());
     EXPECT_TRUE(cell->placeholderText().isEmpty());
+    // The hint is whole where it fits, else one word, not a sentence cut mid-word.
+    for (const int width : {400, 50}) {
+        grid().horizontalHeader()->resizeSection(section("conts"), width);
+        const QString hint = first->placeholderText();
+        if (width == 400)
+            EXPECT_EQ(hint, "Scrieti aici pentru a filtra");
+        else
+            EXPECT_EQ(hint, "Filtru");
+    }
     QTest::keyClicks(cell, "cas");
     EXPECT_TRUE(first->placeholderText().isEmpty());
     // "Încasare casă" and "Casa în lei": case and diacritics do not matter.
@@ -524,4 +558,239 @@ TEST_F(GridViewTest, ADoubleClickOrEnterOnADataLineActivatesItsRowButNotOnAGroup
     doubleClick(0, "explicatie");
     EXPECT_NE(grid().viewport()->findChild<QLineEdit *>(), nullptr);
     EXPECT_EQ(activated.size(), 2u);
+}
+
+namespace {
+
+// A paint device that keeps the texts painted on it, to tell what a cell shows of its value.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size)
+        : m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QStringList &texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        // Qt's defaults of the two call each other.
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override {
+            texts.append(item.text());
+        }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+    mutable Engine m_engine;
+    QSize m_size;
+};
+
+QStringList paintedTexts(QWidget *widget) {
+    TextRecorder recorder(widget->size());
+    widget->render(&recorder);
+    return recorder.texts();
+}
+
+} // namespace
+
+TEST_F(GridViewTest, ANumberTooWideForItsCellShowsHashesNeverItsTail) {
+    view->setFooterVisible(true);
+    view->setGroupFootersVisible(true);
+    engine().setFooterSummaries({{SummaryKind::Average, "valoare", {}, {}}});
+    engine().setGroupSummaries({{SummaryKind::Sum, "valoare", {}, ",0.00;-,0.00"}});
+    engine().groupBy(column("validat"));
+    engine().expandAll();
+    grid().horizontalHeader()->resizeSection(section("valoare"), 26);
+    QApplication::processEvents();
+    // Every text with a digit in it is a whole value; a value that does not fit is all marks.
+    QSet<QString> whole;
+    for (int row = 0; row < 7; ++row)
+        for (int field = 0; field < engine().columnCount(); ++field)
+            whole.insert(engine().cellText(row, field));
+    int marks = 0;
+    const QStringList painted = paintedTexts(grid().viewport()) + paintedTexts(view->footer());
+    for (const QString &text : painted) {
+        if (!text.isEmpty() && text.count(QLatin1Char('#')) == text.size()) {
+            ++marks;
+            continue;
+        }
+        const bool hasDigit
+            = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        EXPECT_TRUE(!hasDigit || whole.contains(text) || text.contains(QStringLiteral(" : ")))
+            << text.toStdString();
+    }
+    // "2000", "300,25", "1234,5" and "-50" in their cells, the two group sums, the average.
+    EXPECT_GE(marks, 7);
+
+    // A text keeps its start and ends in an ellipsis; lines of a footer are cut one by one.
+    const QFontMetrics metrics(grid().font());
+    const int narrow = metrics.horizontalAdvance(QStringLiteral("Depunere"));
+    const QString cut
+        = fittedText(QStringLiteral("Depunere numerar"), metrics, narrow, CutMark::Ellipsis);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("Dep")) && cut.endsWith(QChar(0x2026)))
+        << cut.toStdString();
+    const QStringList lines
+        = fittedText(QStringLiteral("12\n4354,29707374041"), metrics,
+                     metrics.horizontalAdvance(QStringLiteral("1234")), CutMark::Hashes)
+              .split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "12");
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_EQ(lines[1].count(QLatin1Char('#')), lines[1].size());
+}
+
+TEST_F(GridViewTest, TheSumBesideTheNavigatorIsWrittenAsTheFooterOfItsColumn) {
+    const int amount = section("valoare");
+    grid().selectionModel()->select(view->model().index(5, amount), QItemSelectionModel::Select);
+    grid().selectionModel()->setCurrentIndex(view->model().index(1, amount),
+                                             QItemSelectionModel::Select);
+    const std::pair<const char *, const char *> cases[] = {
+        {",0.00;-,0.00", "N = 2   \u03a3 = 3.234,50"},
+        {"0.00", "N = 2   \u03a3 = 3234,50"},
+        {"", "N = 2   \u03a3 = 3234,5"}, // as the footer writes a sum without a format
+    };
+    for (const auto &[format, expected] : cases) {
+        engine().setFooterSummaries(
+            {{SummaryKind::Sum, "valoare", {}, QString::fromLatin1(format)}});
+        EXPECT_EQ(view->selectionTotalsText(), QString::fromUtf8(expected)) << format;
+    }
+}
+
+TEST_F(GridViewTest, TheFirstLoadFitsTheColumnsToTheirHeadersAndValues) {
+    const QFontMetrics content(grid().font());
+    const QFontMetrics heading(grid().horizontalHeader()->font());
+    for (const char *field : {"conts", "explicatie", "valoare", "validat"}) {
+        const int width = grid().horizontalHeader()->sectionSize(section(field));
+        EXPECT_GE(width, heading.horizontalAdvance(QString::fromLatin1(field)) + 8) << field;
+        for (int row = 0; row < 7; ++row)
+            EXPECT_GE(width, content.horizontalAdvance(engine().cellText(row, column(field))) + 6)
+                << field << row;
+        EXPECT_EQ(engine().column(column(field)).width, width) << field;
+    }
+    EXPECT_LT(grid().horizontalHeader()->sectionSize(section("conts")),
+              grid().horizontalHeader()->sectionSize(section("explicatie")));
+
+    // A long explanation is capped; a layout's widths and the user's stand over later loads.
+    MemoryTable later;
+    later.addField("conts", ColumnType::Text, 7);
+    later.addField("explicatie", ColumnType::Text);
+    GridTableView laterView;
+    laterView.resize(900, 400);
+    laterView.setDataSource(&later);
+    GridLayoutState layout = laterView.engine().layoutState();
+    layout.columns[0].width = 77;
+    layout.columns[1].width = 150;
+    const std::vector<std::vector<QVariant>> rows{{QString("411"), QString(400, QLatin1Char('x'))},
+                                                  {QString("5311"), QString("Sold")}};
+    QHeaderView *header = laterView.table()->horizontalHeader();
+    later.load(rows);
+    EXPECT_LE(header->sectionSize(1), GridTableView::maximumFittedWidth);
+    EXPECT_GT(header->sectionSize(1), 100);
+    header->resizeSection(1, 60); // the user's width
+    later.load(rows);
+    EXPECT_EQ(header->sectionSize(1), 60);
+    laterView.engine().applyLayoutState(layout);
+    later.load(rows);
+    EXPECT_EQ(header->sectionSize(0), 77);
+    EXPECT_EQ(header->sectionSize(1), 150);
+
+    // A layout restored before the first rows arrive keeps its widths too.
+    GridTableView restored;
+    restored.setDataSource(&later);
+    restored.engine().applyLayoutState(layout);
+    later.load(rows);
+    EXPECT_EQ(restored.table()->horizontalHeader()->sectionSize(0), 77);
+}
+
+TEST_F(GridViewTest, AFillColumnTakesTheWidthTheOthersLeave) {
+    QHeaderView *header = grid().horizontalHeader();
+    const int natural = header->sectionSize(section("explicatie"));
+    view->setFillColumn(QStringLiteral("explicatie"));
+    for (const int width : {900, 1300, 300}) {
+        view->resize(width, 400);
+        QApplication::processEvents();
+        const int fill = header->sectionSize(section("explicatie"));
+        const int others = header->length() - fill;
+        // Never narrower than its values need, else to the window's right edge.
+        EXPECT_EQ(fill, qMax(natural, grid().viewport()->width() - others)) << width;
+    }
+    EXPECT_EQ(header->sectionSize(section("explicatie")), natural); // 300 is too narrow
+}
+
+TEST_F(GridViewTest, AGroupedColumnLeavesTheHeadersUntilItIsUngrouped) {
+    QHeaderView *header = grid().horizontalHeader();
+    const int width = header->sectionSize(section("conts"));
+    const GridLayoutState before = engine().layoutState();
+    engine().groupBy(column("conts"));
+    QApplication::processEvents();
+    EXPECT_TRUE(header->isSectionHidden(section("conts")));
+    EXPECT_FALSE(header->isSectionHidden(section("explicatie")));
+    // Layouts and exports read the engine's columns: it still shows, with its width.
+    GridLayoutState grouped = engine().layoutState();
+    EXPECT_EQ(grouped.columns, before.columns);
+    EXPECT_EQ(engine().visibleColumns().size(), 4u);
+    // The rows of the groups start their indent in the first column that shows.
+    EXPECT_EQ(grid().firstShownSection(), section("explicatie"));
+    engine().ungroup(column("conts"));
+    QApplication::processEvents();
+    EXPECT_FALSE(header->isSectionHidden(section("conts")));
+    EXPECT_EQ(header->sectionSize(section("conts")), width);
+    EXPECT_EQ(engine().layoutState().columns, before.columns);
+}
+
+TEST_F(GridViewTest, AGroupRowKeepsItsTextInViewWhenScrolledSideways) {
+    view->resize(260, 300);
+    engine().groupBy(column("validat"));
+    grid().horizontalHeader()->resizeSection(section("explicatie"), 700);
+    QApplication::processEvents();
+    QScrollBar *bar = grid().horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+    const QColor background = view->appearance().background(GridElement::Group);
+    auto inkAtTheLeft = [&] {
+        // Pixels of the text in the first 150 pixels of the first group row.
+        const QImage rows = grid().viewport()->grab().toImage();
+        const int top = grid().rowViewportPosition(1);
+        int ink = 0;
+        for (int y = top + 2; y < top + grid().rowHeight(1) - 2; ++y)
+            for (int x = 4; x < 150; ++x)
+                ink += rows.pixelColor(x, y) != background ? 1 : 0;
+        return ink;
+    };
+    grid().setCurrentIndex(view->model().index(0, section("explicatie")));
+    const int unscrolled = inkAtTheLeft();
+    EXPECT_GT(unscrolled, 20);
+    for (const int position : {bar->maximum() / 2, bar->maximum()}) {
+        bar->setValue(position);
+        QApplication::processEvents();
+        EXPECT_EQ(inkAtTheLeft(), unscrolled) << position;
+        EXPECT_GE(grid().expandBoxRect(view->model().index(1, 0)).left(), 0) << position;
+    }
 }

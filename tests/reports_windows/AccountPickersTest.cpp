@@ -5,10 +5,13 @@
 #include "ui_u_frmFisaDeContAnalitica.h"
 
 #include "GridControl.h"
+#include "GridTable.h"
 #include "GridTableView.h"
 #include "Navigator.h"
 #include "u_frmFisaDeContAnalitica.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +72,35 @@ TEST_F(AccountPickersTest, ListTheAccountsInUseAsTheDatabaseHoldsThemOnEveryShow
     EXPECT_EQ(shownColumn(contaView, 3), QStringList({"RON", "RON", "RON", "RON", "EUR"}));
     EXPECT_EQ(contaView.model().headerData(2, Qt::Horizontal).toString(), "den_conta");
     m_frmConta_select->hide();
+}
+
+TEST_F(AccountPickersTest, TheNameColumnTakesTheWidthOfTheWindow) {
+    struct Picker {
+        QWidget *window;
+        toolkit::grid::GridTableView *view;
+        int nameColumn;
+    };
+    const Picker pickers[] = {
+        {m_frmConts_select.get(), m_frmConts_select->ui().cxGrid1->tableView(), 1},
+        {m_frmConta_select.get(), m_frmConta_select->ui().cxGrid1->tableView(), 2},
+    };
+    for (const Picker &picker : pickers) {
+        picker.window->show();
+        QHeaderView *header = picker.view->table()->horizontalHeader();
+        for (const int width : {700, 1100}) {
+            picker.window->resize(width, 500);
+            QApplication::processEvents();
+            // The columns end at the grid's right edge, the name column wider than the others.
+            EXPECT_EQ(header->length(), picker.view->table()->viewport()->width()) << width;
+            for (int section = 0; section < header->count(); ++section) {
+                if (section == picker.nameColumn)
+                    continue;
+                EXPECT_GT(header->sectionSize(picker.nameColumn), header->sectionSize(section))
+                    << width << " " << section;
+            }
+        }
+        picker.window->hide();
+    }
 }
 
 TEST_F(AccountPickersTest, OkPutsTheFocusedAccountIntoTheStatementAndTheCloseBoxLeavesIt) {

@@ -2,19 +2,22 @@
 // column with every group open and its group footer under it, for a look at the window as the
 // user sees it: the demo data in a database of the test server, one search, one grab.
 //
-//   analysis_screenshot OUTPUT.png COMMAND FROM TO GROUP_FIELD [DATABASE]
+//   analysis_screenshot [--scrolled-to=FIELD] OUTPUT.png COMMAND FROM TO GROUP_FIELD [DATABASE]
 //
 // COMMAND is the analysis's command-line name, the dates as the user types them; a GROUP_FIELD
 // of "-" leaves the rows ungrouped. It prints the process's peak memory last. Without
 // DATABASE it works on a copy of the demo template; with it, on that database of the test
 // server as it is (a large one, for the time from "Cauta" to the rows on screen, which it
-// prints before it groups).
+// prints before it groups). --scrolled-to scrolls the grid sideways before the grab, until the
+// column of FIELD is at its left edge ("right": to the right end), for a look at the group
+// rows and the columns far to the right.
 //
 // Needs JYR_TEST_CLUSTER_ENV of a running test server (scripts/test-cluster.sh setup FILE).
 #include "AnalysisCatalogue.h"
 #include "DateEdit.h"
 #include "GridControl.h"
 #include "GridEngine.h"
+#include "GridTable.h"
 #include "GridTableView.h"
 #include "JyrApplication.h"
 #include "TestDatabase.h"
@@ -22,8 +25,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <iostream>
@@ -55,9 +60,15 @@ const reports::CatalogueEntry *entryNamed(const QString &command) {
 
 int main(int argc, char **argv) {
     JyrApplication application(argc, argv);
+    QString scrolledTo;
+    if (argc > 1 && QByteArray(argv[1]).startsWith("--scrolled-to=")) {
+        scrolledTo = QString::fromUtf8(argv[1]).mid(14);
+        --argc;
+        ++argv;
+    }
     if (argc != 6 && argc != 7) {
-        std::cerr << "usage: analysis_screenshot OUTPUT.png COMMAND FROM TO GROUP_FIELD "
-                     "[DATABASE]\n";
+        std::cerr << "usage: analysis_screenshot [--scrolled-to=FIELD] OUTPUT.png COMMAND FROM TO "
+                     "GROUP_FIELD [DATABASE]\n";
         return 2;
     }
     const reports::CatalogueEntry *entry = entryNamed(QString::fromUtf8(argv[2]));
@@ -88,6 +99,7 @@ int main(int argc, char **argv) {
     const auto type = [&window](const char *edit, const char *text) {
         auto *dateEdit = window->findChild<toolkit::DateEdit *>(QString::fromLatin1(edit));
         dateEdit->setFocus();
+        dateEdit->selectAll(); // the typed date replaces the one shown
         QTest::keyClicks(dateEdit, QString::fromUtf8(text));
         // Leaving the edit takes the typed text; Enter in the second date edit would search.
         QTest::keyClick(dateEdit, Qt::Key_Tab);
@@ -103,10 +115,9 @@ int main(int argc, char **argv) {
     window->repaint();
     QCoreApplication::processEvents();
     const qint64 shown = clock.elapsed();
-    toolkit::grid::GridEngine &engine
-        = window->findChild<toolkit::grid::GridControl *>(QStringLiteral("cxGrid1"))
-              ->tableView()
-              ->engine();
+    toolkit::grid::GridTableView &view
+        = *window->findChild<toolkit::grid::GridControl *>(QStringLiteral("cxGrid1"))->tableView();
+    toolkit::grid::GridEngine &engine = view.engine();
     std::cout << engine.filteredRowCount() << " rows; Cauta to rows on screen " << shown
               << " ms (search " << searched << " ms)\n";
     if (QByteArray(argv[5]) != "-") {
@@ -117,6 +128,17 @@ int main(int argc, char **argv) {
         }
         engine.setGroupColumns({groupColumn});
         engine.expandAll();
+    }
+    if (!scrolledTo.isEmpty()) {
+        QCoreApplication::processEvents();
+        QScrollBar *bar = view.table()->horizontalScrollBar();
+        const int section = engine.visibleColumnOf(engine.columnIndex(scrolledTo));
+        if (scrolledTo != QLatin1String("right") && section < 0) {
+            std::cerr << "no column " << scrolledTo.toStdString() << "\n";
+            return 2;
+        }
+        bar->setValue(section < 0 ? bar->maximum()
+                                  : view.table()->horizontalHeader()->sectionPosition(section));
     }
     QTest::qWait(300);
     const bool saved = window->grab().save(QString::fromUtf8(argv[1]));

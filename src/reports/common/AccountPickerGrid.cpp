@@ -8,7 +8,7 @@
 namespace reports {
 
 void setUpPickerGrid(toolkit::grid::GridTableView &view, toolkit::db::Query &list,
-                     const QStringList &columns) {
+                     const QStringList &columns, const QString &nameColumn) {
     view.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     view.setDataSource(&list);
     std::vector<toolkit::grid::GridColumn> gridColumns;
@@ -18,6 +18,7 @@ void setUpPickerGrid(toolkit::grid::GridTableView &view, toolkit::db::Query &lis
         gridColumns.push_back(column);
     }
     view.engine().setColumns(gridColumns);
+    view.setFillColumn(nameColumn);
     view.setGridStyleSheet(&dmJyr().GridTableViewStyleSheetDevExpress);
     view.setFilterRowVisible(true);
     view.setIndicatorVisible(true);

@@ -43,7 +43,8 @@ TfrmConta_select::TfrmConta_select(QWidget *parent)
     dsConta.setReadOnly(true);
     reports::setUpPickerGrid(*m_ui->cxGrid1->tableView(), dsConta,
                              {QStringLiteral("conts"), QStringLiteral("conta"),
-                              QStringLiteral("den_conta"), QStringLiteral("moneda")});
+                              QStringLiteral("den_conta"), QStringLiteral("moneda")},
+                             QStringLiteral("den_conta"));
 
     toolkit::connectHandler(this, &TfrmConta_select::shown, this, &TfrmConta_select::FormShow);
     connect(m_ui->cxButton1, &QPushButton::clicked, this, &QDialog::accept);

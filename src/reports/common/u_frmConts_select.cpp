@@ -38,7 +38,8 @@ TfrmConts_select::TfrmConts_select(QWidget *parent)
     });
     dsConts.setReadOnly(true);
     reports::setUpPickerGrid(*m_ui->cxGrid1->tableView(), dsConts,
-                             {QStringLiteral("conts"), QStringLiteral("den_conts")});
+                             {QStringLiteral("conts"), QStringLiteral("den_conts")},
+                             QStringLiteral("den_conts"));
 
     toolkit::connectHandler(this, &TfrmConts_select::shown, this, &TfrmConts_select::FormShow);
     connect(m_ui->cxButton1, &QPushButton::clicked, this, &QDialog::accept);

@@ -572,14 +572,22 @@ std::optional<double> GridEngine::groupValue(int group, int item) const {
 QString GridEngine::footerText(int column) const {
     if (column < 0 || column >= columnCount())
         return {};
-    return m_summaries.footerText(m_columns[std::size_t(column)].field, m_data, m_formatter);
+    const GridColumn &shown = m_columns[std::size_t(column)];
+    return m_summaries.footerText(shown.field, m_data, m_formatter, shown.format);
 }
 
 QString GridEngine::groupFooterText(int group, int column) const {
     if (column < 0 || column >= columnCount())
         return {};
-    return m_summaries.groupFooterText(group, m_columns[std::size_t(column)].field, m_data,
-                                       m_formatter);
+    const GridColumn &shown = m_columns[std::size_t(column)];
+    return m_summaries.groupFooterText(group, shown.field, m_data, m_formatter, shown.format);
+}
+
+QString GridEngine::summaryText(int column, SummaryKind kind, double value) const {
+    if (column < 0 || column >= columnCount())
+        return {};
+    const GridColumn &shown = m_columns[std::size_t(column)];
+    return m_summaries.valueText(shown.field, kind, value, m_data, m_formatter, shown.format);
 }
 
 bool GridEngine::hasFooterSummary(int column) const {
@@ -730,6 +738,7 @@ void GridEngine::applyLayoutState(const GridLayoutState &state, bool useFilter, 
         column.visible = saved.visible;
         columns.push_back(column);
     }
+    m_widthsFromLayout = true;
     setColumns(std::move(columns));
     std::vector<SortKey> keys;
     for (const GridLayoutState::SortKey &key : state.sortKeys)

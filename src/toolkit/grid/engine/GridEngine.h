@@ -114,6 +114,9 @@ public:
     void removeColumn(int column);
     void setColumnCaption(int column, const QString &caption);
     void setColumnWidth(int column, int width);
+    // A layout gave the columns their widths (applyLayoutState()): the view keeps them rather
+    // than fitting the columns to their values.
+    bool widthsFromLayout() const { return m_widthsFromLayout; }
     void setColumnVisible(int column, bool visible);
     void setColumnEditable(int column, bool editable);
     void setColumnFormat(int column, const QString &format);
@@ -197,6 +200,8 @@ public:
     // standing under it, formatted, joined by a line break. Empty when none.
     QString footerText(int column) const;
     QString groupFooterText(int group, int column) const;
+    // `value` written as the footer of `column` writes a summary of `kind`.
+    QString summaryText(int column, SummaryKind kind, double value) const;
     // Whether any footer / group footer item stands under `column`.
     bool hasFooterSummary(int column) const;
     bool hasGroupSummary(int column) const;
@@ -299,6 +304,7 @@ private:
     bool m_sourceWasInserting = false;
 
     GridColumns m_columns;
+    bool m_widthsFromLayout = false;
 
     std::vector<SortKey> m_sortKeys;
     RowFilter m_filter;

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace toolkit::grid {
@@ -314,7 +316,8 @@ std::optional<double> SummaryValues::itemValue(const SummaryItem &item,
 }
 
 QString SummaryValues::itemText(const SummaryItem &item, std::optional<double> value,
-                                const DataSet *data, const CellFormatter &formatter) {
+                                const DataSet *data, const CellFormatter &formatter,
+                                const QString &columnFormat) {
     if (!value)
         return {};
     if (!item.format.isEmpty())
@@ -329,10 +332,34 @@ QString SummaryValues::itemText(const SummaryItem &item, std::optional<double> v
         if (type == ColumnType::Timestamp)
             return formatter.timestamp(std::int64_t(*value));
     }
+    // A summary shows as the values it is made of: by their column's format, else rounded to
+    // their decimals, so that an average of amounts reads "4354,3" and not "4354,29707374041".
+    if (!columnFormat.isEmpty())
+        return NumberFormat(columnFormat).format(*value, formatter.locale());
     const bool integral
-        = (type == ColumnType::Integer || type == ColumnType::BigInt || type == ColumnType::Boolean)
-          && item.kind != SummaryKind::Average;
-    return formatter.number(*value, integral ? ColumnType::BigInt : ColumnType::Double);
+        = type == ColumnType::Integer || type == ColumnType::BigInt || type == ColumnType::Boolean;
+    if (integral && item.kind != SummaryKind::Average)
+        return formatter.number(*value, ColumnType::BigInt);
+    // Whole numbers have no decimals to follow; their average keeps the two of amounts.
+    const bool computed = item.kind == SummaryKind::Sum || item.kind == SummaryKind::Average;
+    if (computed && (integral || (column != nullptr && column->holdsWholeHundredths())))
+        return formatter.number(std::round(*value * 100) / 100, ColumnType::Double);
+    return formatter.number(*value, ColumnType::Double);
+}
+
+QString SummaryValues::valueText(const QString &field, SummaryKind kind, double value,
+                                 const DataSet *data, const CellFormatter &formatter,
+                                 const QString &columnFormat) const {
+    for (const SummaryItem &item : m_footerItems) {
+        if (item.kind != SummaryKind::None && sameField(item.column, field)
+            && !item.format.isEmpty()) {
+            SummaryItem like = item;
+            like.kind = kind;
+            return itemText(like, value, data, formatter, columnFormat);
+        }
+    }
+    SummaryItem like{kind, field, {}, {}};
+    return itemText(like, value, data, formatter, columnFormat);
 }
 
 std::optional<double> SummaryValues::footerValue(int item, const DataSet *data) const {
@@ -350,22 +377,25 @@ std::optional<double> SummaryValues::groupValue(int group, int item, const DataS
 }
 
 QString SummaryValues::footerText(const QString &field, const DataSet *data,
-                                  const CellFormatter &formatter) const {
+                                  const CellFormatter &formatter,
+                                  const QString &columnFormat) const {
     QStringList texts;
     for (std::size_t item = 0; item < m_footerItems.size(); ++item) {
         if (sameField(m_footerItems[item].column, field))
-            texts << itemText(m_footerItems[item], footerValue(int(item), data), data, formatter);
+            texts << itemText(m_footerItems[item], footerValue(int(item), data), data, formatter,
+                              columnFormat);
     }
     return texts.join(u'\n');
 }
 
 QString SummaryValues::groupFooterText(int group, const QString &field, const DataSet *data,
-                                       const CellFormatter &formatter) const {
+                                       const CellFormatter &formatter,
+                                       const QString &columnFormat) const {
     QStringList texts;
     for (std::size_t item = 0; item < m_groupItems.size(); ++item) {
         if (sameField(m_groupItems[item].column, field))
             texts << itemText(m_groupItems[item], groupValue(group, int(item), data), data,
-                              formatter);
+                              formatter, columnFormat);
     }
     return texts.join(u'\n');
 }

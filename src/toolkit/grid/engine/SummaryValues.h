@@ -63,11 +63,16 @@ public:
     // nullopt for no value (an empty min of no rows, a None item, a field that is not there).
     std::optional<double> footerValue(int item, const DataSet *data) const;
     std::optional<double> groupValue(int group, int item, const DataSet *data) const;
-    // The items standing under the column of `field`, formatted, joined by a line break.
-    QString footerText(const QString &field, const DataSet *data,
-                       const CellFormatter &formatter) const;
+    // The items standing under the column of `field`, formatted, joined by a line break. An
+    // item without a format of its own takes `columnFormat`, the format of the column's cells.
+    QString footerText(const QString &field, const DataSet *data, const CellFormatter &formatter,
+                       const QString &columnFormat = {}) const;
     QString groupFooterText(int group, const QString &field, const DataSet *data,
-                            const CellFormatter &formatter) const;
+                            const CellFormatter &formatter, const QString &columnFormat = {}) const;
+    // `value` as a summary of `kind` under the column of `field` shows in the footer: by the
+    // format of the column's footer summary when it has one.
+    QString valueText(const QString &field, SummaryKind kind, double value, const DataSet *data,
+                      const CellFormatter &formatter, const QString &columnFormat = {}) const;
     bool hasFooterSummary(const QString &field) const;
     bool hasGroupSummary(const QString &field) const;
 
@@ -76,7 +81,8 @@ private:
     static std::optional<double> itemValue(const SummaryItem &item,
                                            const SummaryAccumulator &values, const DataSet *data);
     static QString itemText(const SummaryItem &item, std::optional<double> value,
-                            const DataSet *data, const CellFormatter &formatter);
+                            const DataSet *data, const CellFormatter &formatter,
+                            const QString &columnFormat);
 
     std::vector<SummaryItem> m_footerItems;
     std::vector<SummaryItem> m_groupItems;

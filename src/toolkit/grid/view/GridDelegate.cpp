@@ -1,5 +1,6 @@
 #include "GridDelegate.h"
 
+#include "FittedText.h"
 #include "GridTable.h"
 #include "GridTableView.h"
 
@@ -62,7 +63,7 @@ void GridDelegate::paintData(QPainter *painter, const QStyleOptionViewItem &opti
                                                       : GridElement::Inactive;
     const QColor background = look.background(element);
     QRect rect = option.rect;
-    if (m_table->horizontalHeader()->visualIndex(index.column()) == 0) {
+    if (index.column() == m_table->firstShownSection()) {
         // Inside groups the row starts one indent per level to the right, under its group's
         // expand box, as the group rows do.
         const int level = index.data(GridModel::GroupLevelRole).toInt();
@@ -112,12 +113,11 @@ void GridDelegate::paintData(QPainter *painter, const QStyleOptionViewItem &opti
                 QRect(left + width, rect.top(), textRect.right() - left - width, rect.height() - 1),
                 Qt::AlignLeft | Qt::AlignVCenter, text.mid(search.size()));
         } else {
-            // Most cells fit: measuring is cheaper than eliding, which lays the text out again.
-            const QFontMetrics metrics = painter->fontMetrics();
+            GridTableView &owner = *m_table->owner();
+            const CutMark mark
+                = cutMarkFor(owner.engine().fieldType(owner.model().engineColumn(index.column())));
             painter->drawText(textRect, int(alignment),
-                              metrics.horizontalAdvance(text) <= textRect.width()
-                                  ? text
-                                  : metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+                              fittedText(text, painter->fontMetrics(), textRect.width(), mark));
         }
     }
     if (option.state & QStyle::State_HasFocus) {
@@ -152,9 +152,9 @@ void GridDelegate::paintGroupHeader(QPainter *painter, const QStyleOptionViewIte
     const QModelIndex first = index.sibling(index.row(), 0);
     painter->setFont(look.font(GridElement::Group));
     painter->setPen(look.textColor(element));
-    painter->drawText(
-        QRect(box.right() + 6, row.top(), row.right() - box.right() - 6, row.height() - 1),
-        Qt::AlignLeft | Qt::AlignVCenter, first.data(Qt::DisplayRole).toString());
+    const int right = qMin(row.right(), m_table->viewport()->width() - 1);
+    painter->drawText(QRect(box.right() + 6, row.top(), right - box.right() - 6, row.height() - 1),
+                      Qt::AlignLeft | Qt::AlignVCenter, first.data(Qt::DisplayRole).toString());
 }
 
 void GridDelegate::paintGroupFooter(QPainter *painter, const QStyleOptionViewItem &option,
@@ -170,7 +170,9 @@ void GridDelegate::paintGroupFooter(QPainter *painter, const QStyleOptionViewIte
         return;
     painter->setFont(look.font(GridElement::Footer));
     painter->setPen(look.textColor(GridElement::Footer));
-    painter->drawText(rect.adjusted(3, 0, -4, -1), Qt::AlignRight | Qt::AlignVCenter, text);
+    const QRect textRect = rect.adjusted(3, 0, -4, -1);
+    painter->drawText(textRect, Qt::AlignRight | Qt::AlignVCenter,
+                      fittedText(text, painter->fontMetrics(), textRect.width(), CutMark::Hashes));
 }
 
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const {

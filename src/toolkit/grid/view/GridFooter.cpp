@@ -1,5 +1,6 @@
 #include "GridFooter.h"
 
+#include "FittedText.h"
 #include "GridHeader.h"
 #include "GridTable.h"
 #include "GridTableView.h"
@@ -44,6 +45,8 @@ QRect GridFooter::cellRect(int section) const {
 int GridFooter::columnAt(int x) const {
     const QHeaderView *header = m_owner->table()->horizontalHeader();
     for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
         const QRect cell = cellRect(section);
         if (x >= cell.left() && x <= cell.right())
             return m_owner->model().engineColumn(section);
@@ -62,6 +65,8 @@ void GridFooter::paintEvent(QPaintEvent *) {
     const GridEngine &engine = m_owner->engine();
     const QHeaderView *header = m_owner->table()->horizontalHeader();
     for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
         const int column = m_owner->model().engineColumn(section);
         const QString text = engine.footerText(column);
         if (text.isEmpty())
@@ -71,7 +76,10 @@ void GridFooter::paintEvent(QPaintEvent *) {
         painter.setPen(background.darker(140));
         painter.drawRect(cell.adjusted(1, 0, -2, -1));
         painter.setPen(look.textColor(GridElement::Footer));
-        painter.drawText(cell.adjusted(3, 0, -5, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        const QRect textRect = cell.adjusted(3, 0, -5, 0);
+        painter.drawText(
+            textRect, Qt::AlignRight | Qt::AlignVCenter,
+            fittedText(text, painter.fontMetrics(), textRect.width(), CutMark::Hashes));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "GridHeader.h"
 
 #include "GridMime.h"
+#include "GridTable.h"
 #include "GridTableView.h"
 
 #include <QCheckBox>
@@ -24,8 +25,12 @@ Qt::CheckState checkStateOf(const QString &text) {
     return Qt::PartiallyChecked;
 }
 
-QString filterRowHint() {
-    return QStringLiteral("Scrieti aici pentru a filtra");
+// The hint of the empty filter row in a cell `width` pixels wide: whole where it fits, else
+// the one word that says what the row is for, rather than a sentence cut off mid-word.
+QString filterRowHint(const QFontMetrics &metrics, int width) {
+    const QString whole = QStringLiteral("Scrieti aici pentru a filtra");
+    // A line edit keeps a few pixels each side of its text.
+    return metrics.horizontalAdvance(whole) <= width - 8 ? whole : QStringLiteral("Filtru");
 }
 
 } // namespace
@@ -116,7 +121,7 @@ void GridHeader::rebuildFilterRow() {
 void GridHeader::refreshFilterRow() {
     const GridEngine &engine = m_owner->engine();
     // An empty filter row says what it is for in its first cell.
-    const int firstSection = logicalIndex(0);
+    const int firstSection = m_owner->table()->firstShownSection();
     const bool empty = !engine.hasFilter();
     for (int section = 0; section < int(m_cells.size()); ++section) {
         const int column = m_owner->model().engineColumn(section);
@@ -140,8 +145,9 @@ void GridHeader::refreshFilterRow() {
             palette.setColor(QPalette::PlaceholderText,
                              look.textColor(GridElement::FilterRowInfoText));
             edit->setPalette(palette);
-            edit->setPlaceholderText(empty && section == firstSection ? filterRowHint()
-                                                                      : QString());
+            edit->setPlaceholderText(empty && section == firstSection
+                                         ? filterRowHint(edit->fontMetrics(), sectionSize(section))
+                                         : QString());
         }
     }
 }
@@ -163,6 +169,9 @@ void GridHeader::placeFilterCells() {
                               qMin(hint.width(), width), hint.height());
         } else {
             cell->setGeometry(x + 1, top + 1, width - 2, height - 2);
+            auto *edit = static_cast<QLineEdit *>(cell);
+            if (!edit->placeholderText().isEmpty())
+                edit->setPlaceholderText(filterRowHint(edit->fontMetrics(), width));
         }
         cell->setVisible(m_filterRowVisible);
     }

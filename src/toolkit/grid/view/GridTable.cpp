@@ -30,6 +30,10 @@ GridTable::GridTable(GridTableView *owner)
     , m_header(new GridHeader(owner, this))
     , m_indicator(new GridIndicator(owner, this)) {
     setHorizontalHeader(m_header);
+    // A header click sorts and a press on it may start a drag to the group-by box: neither
+    // selects the column, as Qt's table view would.
+    disconnect(m_header, &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(m_header, &QHeaderView::sectionEntered, this, nullptr);
     setVerticalHeader(m_indicator);
     setItemDelegate(new GridDelegate(this));
     setShowGrid(false);
@@ -60,6 +64,15 @@ int GridTable::rowStart() const {
     return m_header->count() > 0 ? -m_header->offset() : 0;
 }
 
+int GridTable::firstShownSection() const {
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int section = m_header->logicalIndex(visual);
+        if (!m_header->isSectionHidden(section))
+            return section;
+    }
+    return -1;
+}
+
 int GridTable::rowWidth() const {
     return m_header->length();
 }
@@ -69,8 +82,9 @@ QRect GridTable::expandBoxRect(const QModelIndex &index) const {
     const int top = rowViewportPosition(index.row());
     const int height = rowHeight(index.row());
     const int size = qMin(height - 6, 11);
-    return {rowStart() + 4 + level * GridDelegate::groupIndent, top + (height - size) / 2, size,
-            size};
+    // Scrolled sideways, the box and the text after it stay at the viewport's left edge.
+    const int left = qMax(rowStart(), 0);
+    return {left + 4 + level * GridDelegate::groupIndent, top + (height - size) / 2, size, size};
 }
 
 void GridTable::clearSearch() {

@@ -31,6 +31,8 @@ public:
     // The left edge of the first column, where group rows start.
     int rowStart() const;
     int rowWidth() const;
+    // The section shown leftmost (columns grouped on are hidden), -1 when none shows.
+    int firstShownSection() const;
 
     void updateRowHeight();
 

@@ -143,8 +143,12 @@ GridTableView::GridTableView(QWidget *parent)
         restoreHeaderOrder();
         header->rebuildFilterRow();
         updateDecorations();
+        fitColumnsOnFirstLoad();
     });
-    connect(m_engine.get(), &GridEngine::recomputed, this, &GridTableView::updateDecorations);
+    connect(m_engine.get(), &GridEngine::recomputed, this, [this] {
+        updateDecorations();
+        fitColumnsOnFirstLoad();
+    });
     connect(m_engine.get(), &GridEngine::columnChanged, this, [this, header](int column) {
         const int section = m_engine->visibleColumnOf(column);
         if (section >= 0 && header->sectionSize(section) != m_engine->column(column).width) {
@@ -154,10 +158,14 @@ GridTableView::GridTableView(QWidget *parent)
         }
         m_footer->update();
     });
-    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    connect(header, &QHeaderView::sectionResized, this, [this, header](int section, int, int size) {
+        // A column hidden because the grid is grouped by it keeps its width.
         const int column = m_model->engineColumn(section);
-        if (column >= 0 && m_engine->column(column).width != size)
+        if (column >= 0 && !m_hidingColumns && !header->isSectionHidden(section)
+            && m_engine->column(column).width != size) {
             m_engine->setColumnWidth(column, size);
+            m_widthsChosen = true;
+        }
         m_footer->update();
     });
     connect(header, &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
@@ -215,7 +223,11 @@ GridTableView::GridTableView(QWidget *parent)
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, header] {
         header->placeFilterCells();
         m_footer->update();
+        // The group rows' text stays at the left edge: scrolled pixels would carry it away.
+        if (!m_engine->groupColumns().empty())
+            m_table->viewport()->update();
     });
+    m_table->viewport()->installEventFilter(this);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &GridTableView::updateSelectionTotals);
     connect(m_table, &GridTable::currentLineChanged, this, [this](int) {
@@ -246,7 +258,9 @@ GridTableView::GridTableView(QWidget *parent)
 }
 
 GridTableView::~GridTableView() {
-    // The table's selection model and delegates refer to the model; they go first.
+    // The table's selection model and delegates refer to the model; they go first, and their
+    // viewport's last events no longer reach a view that is being destroyed.
+    m_table->viewport()->removeEventFilter(this);
     delete m_table;
     m_table = nullptr;
 }
@@ -332,6 +346,7 @@ void GridTableView::applyAppearance() {
 }
 
 void GridTableView::updateDecorations() {
+    hideGroupedColumns();
     m_groupByBox->setVisible(m_groupByBoxVisible);
     m_groupByBox->updateGeometry();
     m_groupByBox->update();
@@ -347,6 +362,60 @@ void GridTableView::updateDecorations() {
     m_table->viewport()->update();
     m_navigator->updateState();
     updateSelectionTotals();
+}
+
+void GridTableView::hideGroupedColumns() {
+    // The group rows name the value of a column grouped on, so its cells would only repeat it.
+    // Only the header hides it: the engine's columns, and so layouts and exports, keep it.
+    QHeaderView *header = m_table->horizontalHeader();
+    bool changed = false;
+    for (int section = 0; section < header->count(); ++section) {
+        const int column = m_model->engineColumn(section);
+        const bool grouped = column >= 0 && m_engine->groupLevelOf(column) >= 0;
+        if (header->isSectionHidden(section) != grouped) {
+            // The header resizes the section to nothing and back on its own.
+            m_hidingColumns = true;
+            header->setSectionHidden(section, grouped);
+            m_hidingColumns = false;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    const QModelIndex current = m_table->currentIndex();
+    const int shown = m_table->firstShownSection();
+    if (current.isValid() && header->isSectionHidden(current.column()) && shown >= 0)
+        m_table->selectionModel()->setCurrentIndex(current.sibling(current.row(), shown),
+                                                   QItemSelectionModel::ClearAndSelect);
+    m_table->gridHeader()->placeFilterCells();
+    fitFillColumn();
+}
+
+void GridTableView::setFillColumn(const QString &field) {
+    m_fillField = field;
+    fitFillColumn();
+}
+
+bool GridTableView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitFillColumn();
+    return QWidget::eventFilter(watched, event);
+}
+
+void GridTableView::fitFillColumn() {
+    const int column = m_fillField.isEmpty() ? -1 : m_engine->columnIndex(m_fillField);
+    const int section = column >= 0 ? m_engine->visibleColumnOf(column) : -1;
+    QHeaderView *header = m_table->horizontalHeader();
+    if (section < 0 || header->isSectionHidden(section))
+        return;
+    const int others = header->length() - header->sectionSize(section);
+    const int width = qMax(m_fillMinimum.value(column, naturalWidth(column, {})),
+                           m_table->viewport()->width() - others);
+    if (width != header->sectionSize(section)) {
+        const bool chosen = m_widthsChosen;
+        header->resizeSection(section, width);
+        m_widthsChosen = chosen; // the window's width chose it, not the user
+    }
 }
 
 void GridTableView::setGroupByBoxVisible(bool visible) {
@@ -448,9 +517,14 @@ QString GridTableView::selectionTotalsText() const {
         = m_model->selectionTotals(m_table->selectionModel()->selection());
     if (totals.count == 0)
         return {};
-    return QStringLiteral("N = %1   \u03a3 = %2")
-        .arg(totals.count)
-        .arg(NumberFormat(QStringLiteral(",0.00;-,0.00")).format(totals.sum, m_engine->locale()));
+    // Written as the footer of the focused column writes its sum, so that both agree on the
+    // decimal point and the thousands separator.
+    const int column = m_model->engineColumn(m_table->currentIndex().column());
+    const QString sum
+        = column >= 0 && isNumeric(m_engine->fieldType(column))
+              ? m_engine->summaryText(column, SummaryKind::Sum, totals.sum)
+              : NumberFormat(QStringLiteral(",0.00;-,0.00")).format(totals.sum, m_engine->locale());
+    return QStringLiteral("N = %1   \u03a3 = %2").arg(totals.count).arg(sum);
 }
 
 void GridTableView::updateSelectionTotals() {
@@ -554,30 +628,51 @@ std::unique_ptr<QMenu> GridTableView::createGroupRowMenu() {
     return menu;
 }
 
+int GridTableView::naturalWidth(int column, const std::vector<qsizetype> &sampleRows,
+                                std::size_t measuredTexts) const {
+    const QFontMetrics header(m_appearance.font(GridElement::Header));
+    // Room for the text, its margins and a sort triangle with its key's place.
+    int width = header.horizontalAdvance(m_engine->column(column).headerText()) + 24;
+    const QFontMetrics content(m_appearance.font(GridElement::Content));
+    // The first column's data rows start one indent per group level to the right.
+    const int section = m_engine->visibleColumnOf(column);
+    const int indent = section >= 0 && section == m_table->firstShownSection()
+                           ? int(m_engine->groupColumns().size()) * GridDelegate::groupIndent
+                           : 0;
+    std::vector<QString> texts;
+    texts.reserve(sampleRows.size());
+    for (qsizetype row : sampleRows)
+        texts.push_back(m_engine->cellText(row, column));
+    // Measuring a text costs far more than making it, and a text is about as wide as it is
+    // long: the longest few stand for the rest.
+    const std::size_t measured = std::min(texts.size(), measuredTexts);
+    std::partial_sort(
+        texts.begin(), texts.begin() + std::ptrdiff_t(measured), texts.end(),
+        [](const QString &left, const QString &right) { return left.size() > right.size(); });
+    for (std::size_t index = 0; index < measured; ++index)
+        width = qMax(width, content.horizontalAdvance(texts[index]) + 12 + indent);
+    const QFontMetrics footer(m_appearance.font(GridElement::Footer));
+    for (const QString &line : m_engine->footerText(column).split(QLatin1Char('\n')))
+        width = qMax(width, footer.horizontalAdvance(line) + 14);
+    return width;
+}
+
 void GridTableView::bestFit(int column) {
     const int section = column >= 0 ? m_engine->visibleColumnOf(column) : -1;
     if (section < 0)
         return;
     // The widest of the header, the lines on the screen and the footer: measuring every row of
     // a million would stall the grid.
-    const QFontMetrics header(m_appearance.font(GridElement::Header));
-    int width = header.horizontalAdvance(m_engine->column(column).headerText()) + 24;
-    const QFontMetrics content(m_appearance.font(GridElement::Content));
-    // The first column's data rows start one indent per group level to the right.
-    const int indent = m_table->horizontalHeader()->visualIndex(section) == 0
-                           ? int(m_engine->groupColumns().size()) * GridDelegate::groupIndent
-                           : 0;
+    std::vector<qsizetype> rows;
+    int width = 0;
     const int first = qMax(0, m_table->rowAt(0));
     int last = m_table->rowAt(m_table->viewport()->height() - 1);
     if (last < 0)
         last = m_model->rowCount() - 1;
-    int measured = 0;
     for (int line = first; line <= last; ++line) {
         const DisplayRow row = m_engine->displayRow(line);
         if (row.kind == DisplayRow::Kind::Data) {
-            width = qMax(width, content.horizontalAdvance(m_engine->cellText(row.dataRow, column))
-                                    + 12 + indent);
-            ++measured;
+            rows.push_back(row.dataRow);
         } else if (row.kind == DisplayRow::Kind::GroupFooter) {
             width = qMax(width,
                          QFontMetrics(m_appearance.font(GridElement::Footer))
@@ -585,17 +680,41 @@ void GridTableView::bestFit(int column) {
                              + 12);
         }
     }
-    if (measured == 0) {
-        // Every group collapsed: the first rows behind them stand for the column.
-        const GridEngine::RowList &rows = m_engine->filteredRows();
-        for (std::size_t index = 0; index < std::min<std::size_t>(rows.size(), 200); ++index)
-            width = qMax(width, content.horizontalAdvance(m_engine->cellText(rows[index], column))
-                                    + 12 + indent);
-    }
-    const QFontMetrics footer(m_appearance.font(GridElement::Footer));
-    for (const QString &line : m_engine->footerText(column).split(QLatin1Char('\n')))
-        width = qMax(width, footer.horizontalAdvance(line) + 14);
+    // Every group collapsed: the first rows behind them stand for the column.
+    const std::vector<qsizetype> sample = rows.empty() ? sampleRows() : rows;
+    width = qMax(width, naturalWidth(column, sample));
     m_table->horizontalHeader()->resizeSection(section, width);
+}
+
+std::vector<qsizetype> GridTableView::sampleRows() const {
+    const GridEngine::RowList &rows = m_engine->filteredRows();
+    const std::size_t count = std::min<std::size_t>(rows.size(), widthSampleRows);
+    return {rows.begin(), rows.begin() + std::ptrdiff_t(count)};
+}
+
+void GridTableView::fitColumnsOnFirstLoad() {
+    // Once, when the first rows arrive: then the user's widths, or a layout's, stand.
+    if (m_widthsChosen || m_engine->widthsFromLayout() || m_engine->filteredRowCount() == 0
+        || m_engine->visibleColumns().empty())
+        return;
+    const std::vector<qsizetype> sample = sampleRows();
+    const int widest = qMax(maximumFittedWidth, m_table->viewport()->width() / 3);
+    QHeaderView *header = m_table->horizontalHeader();
+    m_fillMinimum.clear();
+    {
+        const QSignalBlocker blocker(header);
+        for (int column : m_engine->visibleColumns()) {
+            const int headerWidth = naturalWidth(column, {});
+            const int width = qMax(headerWidth,
+                                   qMin(naturalWidth(column, sample, measuredSampleTexts), widest));
+            m_fillMinimum.insert(column, width);
+            m_engine->setColumnWidth(column, width); // the header follows
+        }
+    }
+    m_table->gridHeader()->placeFilterCells();
+    m_footer->update();
+    m_widthsChosen = true;
+    fitFillColumn();
 }
 
 void GridTableView::bestFitAll() {

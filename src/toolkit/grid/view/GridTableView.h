@@ -5,9 +5,12 @@
 #include <GridEngine.h>
 #include <GridModel.h>
 
+#include <QHash>
 #include <QWidget>
 
+#include <limits>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -83,6 +86,16 @@ public:
 
     void bestFit(int column);
     void bestFitAll();
+    // The column of `field` takes the width the others leave in the window (at least the one
+    // its values need), as the window is resized; empty: none does.
+    void setFillColumn(const QString &field);
+
+    // Rows measured for a column's width on the first load: the first ones of a million stand
+    // for the rest. The widest a column gets from its values alone, so that a long
+    // explanation does not take the screen (a third of a wide grid).
+    static constexpr std::size_t widthSampleRows = 300;
+    static constexpr std::size_t measuredSampleTexts = 12; // the longest of them
+    static constexpr int maximumFittedWidth = 320;
 
 signals:
     // The focused data row changed (-1 on a group line).
@@ -94,7 +107,16 @@ signals:
 private:
     class Cursor;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void applyAppearance();
+    void hideGroupedColumns();
+    void fitColumnsOnFirstLoad();
+    void fitFillColumn();
+    // The width the header, the values of `sampleRows` and the footer of `column` need; of the
+    // values only the `measuredTexts` longest are measured.
+    int naturalWidth(int column, const std::vector<qsizetype> &sampleRows,
+                     std::size_t measuredTexts = std::numeric_limits<std::size_t>::max()) const;
+    std::vector<qsizetype> sampleRows() const;
     void restoreHeaderOrder();
     void updateDecorations();
     void updateSelectionTotals();
@@ -114,6 +136,10 @@ private:
     bool m_footerVisible = false;
     bool m_filterBoxAllowed = true;
     bool m_groupByBoxVisible = true;
+    bool m_hidingColumns = false; // the header resizes sections it hides or shows
+    bool m_widthsChosen = false;  // by the first load's fit, or by the user
+    QString m_fillField;
+    QHash<int, int> m_fillMinimum; // engine column -> the width its values need
     bool m_syncing = false; // the grid's focus and the source's current row follow each other
     const GridStyleSheet *m_sheet = nullptr;
     QList<QMetaObject::Connection> m_sourceConnections;
