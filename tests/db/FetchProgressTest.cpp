@@ -1,0 +1,107 @@
+#include "FetchProgress.h"
+#include "DatabaseError.h"
+#include "DatabaseFixture.h"
+#include "Query.h"
+
+#include <functional>
+
+using toolkit::db::DatabaseError;
+using toolkit::db::FetchProgress;
+using toolkit::db::Query;
+using toolkit::db::StatementCancelled;
+
+namespace {
+
+// A progress that answers by a rule of the test and counts its calls and the rows it was told.
+class ScriptedProgress : public FetchProgress {
+public:
+    explicit ScriptedProgress(std::function<bool(int call)> answer)
+        : m_answer(std::move(answer)) {}
+    bool rowsArrived(std::size_t rows) override {
+        lastRows = rows;
+        return m_answer(++calls);
+    }
+    int calls = 0;
+    std::size_t lastRows = 0;
+
+private:
+    std::function<bool(int)> m_answer;
+};
+
+class FetchProgressTest : public DatabaseFixture {
+protected:
+    // Rows of the server's running statements other than ours that sleep.
+    std::string sleepingStatements() const {
+        return scalar("select count(*) from pg_stat_activity where state = 'active' and query "
+                      "like '%pg_sleep(600)%' and pid <> pg_backend_pid()");
+    }
+};
+
+TEST_F(FetchProgressTest, AStoppedFetchIsCancelledOnTheServerAndTheConnectionGoesOn) {
+    Query query(connection);
+    query.setSql({"select g from generate_series(1, 3) g, pg_sleep(600)"});
+    ScriptedProgress progress([](int call) { return call < 3; });
+    query.setFetchProgress(&progress);
+    connection.open();
+    const int backend = connection.backendProcessId();
+
+    EXPECT_THROW(query.open(), StatementCancelled);
+    EXPECT_FALSE(query.isOpen());
+    EXPECT_EQ(query.rowCount(), 0);
+    EXPECT_GE(progress.calls, 3);
+    EXPECT_EQ(sleepingStatements(), "0");
+    // The same server process, ready for the next statement.
+    EXPECT_EQ(connection.backendProcessId(), backend);
+    EXPECT_EQ(connection.execute("select 41 + 1", {}, toolkit::db::Statement::Read).text(0, 0),
+              "42");
+}
+
+TEST_F(FetchProgressTest, AFetchThatGoesOnReportsAndLoadsEveryRow) {
+    Query query(connection);
+    query.setSql({"select g from generate_series(1, 50000) g, pg_sleep(0.2)"});
+    ScriptedProgress progress([](int) { return true; });
+    query.setFetchProgress(&progress);
+    query.open();
+    EXPECT_EQ(query.rowCount(), 50000);
+    EXPECT_GE(progress.calls, 1); // asked while the server slept
+    EXPECT_LE(progress.lastRows, 50000u);
+}
+
+TEST_F(FetchProgressTest, AStatementStartedWhileAFetchWaitsIsRefusedAndTheFetchGoesOn) {
+    Query query(connection);
+    query.setSql({"select g from generate_series(1, 3) g, pg_sleep(0.3)"});
+    QString refusal;
+    ScriptedProgress progress([&](int) {
+        // What another window's handler would do while this one lets events in.
+        if (refusal.isEmpty()) {
+            try {
+                connection.execute("select 1", {}, toolkit::db::Statement::Read);
+                refusal = QStringLiteral("ran");
+            } catch (const DatabaseError &error) {
+                refusal = error.message();
+            }
+        }
+        return true;
+    });
+    query.setFetchProgress(&progress);
+    query.open();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("busy"))) << refusal.toStdString();
+    EXPECT_EQ(query.rowCount(), 3);
+}
+
+TEST_F(FetchProgressTest, ACancelInATransactionAbortsOnlyBackToItsSavepoint) {
+    prepare("create table kept (v int)");
+    Query query(connection);
+    query.setSql({"select pg_sleep(600)"});
+    ScriptedProgress progress([](int) { return false; });
+    query.setFetchProgress(&progress);
+    connection.runInTransaction([&] {
+        connection.execute("insert into kept values (7)");
+        connection.execute("savepoint before_rows", {}, toolkit::db::Statement::Read);
+        EXPECT_THROW(query.open(), StatementCancelled);
+        connection.execute("rollback to savepoint before_rows", {}, toolkit::db::Statement::Read);
+    });
+    EXPECT_EQ(scalar("select string_agg(v::text, ',') from kept"), "7");
+}
+
+} // namespace
