@@ -49,7 +49,7 @@ protected:
     std::string sleepingQueries() const {
         return m_database.scalar("select count(*) from pg_stat_activity where state = 'active'"
                                  " and query like '%view_contab_det%'"
-                                 " and pid <> pg_backend_pid()");
+                                 " and datname = current_database() and pid <> pg_backend_pid()");
     }
     // Waits, generously, until the program's query runs on the server.
     bool queryRuns() const {

@@ -33,7 +33,8 @@ protected:
     // Rows of the server's running statements other than ours that sleep.
     std::string sleepingStatements() const {
         return scalar("select count(*) from pg_stat_activity where state = 'active' and query "
-                      "like '%pg_sleep(600)%' and pid <> pg_backend_pid()");
+                      "like '%pg_sleep(600)%' and datname = current_database() and pid <> "
+                      "pg_backend_pid()");
     }
 };
 

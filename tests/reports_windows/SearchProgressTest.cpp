@@ -105,7 +105,7 @@ protected:
     std::string sleepingQueries() const {
         return m_database.scalar("select count(*) from pg_stat_activity where state = 'active'"
                                  " and query like '%view_contab_det%'"
-                                 " and pid <> pg_backend_pid()");
+                                 " and datname = current_database() and pid <> pg_backend_pid()");
     }
 
     testing_support::TestDatabase m_database{"jyr_tpl_demo"};

@@ -47,12 +47,15 @@ bool CommandLineProgress::rowsArrived(std::size_t rows) {
     if (m_terminal && elapsed >= SearchProgressPanel::shownAfter.count()
         && (m_lastShown < 0 || elapsed - m_lastShown >= redrawMilliseconds)) {
         m_lastShown = elapsed;
-        // On one line, drawn over: the carriage return and the erase to the end of the line.
-        m_errors << '\r'
-                 << SearchProgressPanel::progressText(rows, std::chrono::milliseconds(elapsed))
-                 << "\x1b[K";
-        m_errors.flush();
-        m_lineShown = true;
+        const QString text
+            = SearchProgressPanel::progressText(rows, std::chrono::milliseconds(elapsed));
+        if (text != m_lastText) {
+            m_lastText = text;
+            // On one line, drawn over: the carriage return and the erase to the end of the line.
+            m_errors << '\r' << text << "\x1b[K";
+            m_errors.flush();
+            m_lineShown = true;
+        }
     }
     return !interrupted();
 }

@@ -4,6 +4,7 @@
 #include "FetchProgress.h"
 
 #include <QElapsedTimer>
+#include <QString>
 
 #include <csignal>
 
@@ -38,6 +39,7 @@ private:
     bool m_terminal;
     QElapsedTimer m_clock;
     qint64 m_lastShown = -1;
+    QString m_lastText;
     bool m_lineShown = false;
     struct sigaction m_previous {};
 };
