@@ -3,7 +3,10 @@
 #include "DatabaseFixture.h"
 #include "Query.h"
 
+#include <QStringList>
+
 #include <functional>
+#include <utility>
 
 using toolkit::db::DatabaseError;
 using toolkit::db::FetchProgress;
@@ -68,26 +71,48 @@ TEST_F(FetchProgressTest, AFetchThatGoesOnReportsAndLoadsEveryRow) {
     EXPECT_LE(progress.lastRows, 50000u);
 }
 
-TEST_F(FetchProgressTest, AStatementStartedWhileAFetchWaitsIsRefusedAndTheFetchGoesOn) {
+TEST_F(FetchProgressTest, WhatAnotherHandlerStartsWhileAFetchWaitsIsRefusedAndTheFetchGoesOn) {
     Query query(connection);
     query.setSql({"select g from generate_series(1, 3) g, pg_sleep(0.3)"});
-    QString refusal;
-    ScriptedProgress progress([&](int) {
-        // What another window's handler would do while this one lets events in.
-        if (refusal.isEmpty()) {
-            try {
-                connection.execute("select 1", {}, toolkit::db::Statement::Read);
-                refusal = QStringLiteral("ran");
-            } catch (const DatabaseError &error) {
-                refusal = error.message();
+    const QString server = connection.server();
+    // What another window's handlers would do while this one lets events in: a statement, a
+    // login to another server, a close.
+    const std::pair<const char *, std::function<void()>> meanwhile[] = {
+        {"statement",
+         [&] {
+             connection.execute("select 1", {}, toolkit::db::Statement::Read);
+         }},
+        {"setting",
+         [&] {
+             connection.setServer(QStringLiteral("elsewhere.invalid"));
+         }},
+        {"close",
+         [&] {
+             connection.close();
+         }},
+    };
+    QStringList refusals;
+    ScriptedProgress progress([&](int call) {
+        if (call == 1) {
+            for (const auto &[name, action] : meanwhile) {
+                try {
+                    action();
+                    refusals << QStringLiteral("%1 carried out").arg(QLatin1String(name));
+                } catch (const DatabaseError &error) {
+                    refusals << error.message();
+                }
             }
         }
         return true;
     });
     query.setFetchProgress(&progress);
     query.open();
-    EXPECT_TRUE(refusal.contains(QStringLiteral("busy"))) << refusal.toStdString();
+    ASSERT_EQ(refusals.size(), 3);
+    for (const QString &refusal : refusals)
+        EXPECT_TRUE(refusal.contains(QStringLiteral("busy"))) << refusal.toStdString();
     EXPECT_EQ(query.rowCount(), 3);
+    EXPECT_EQ(connection.server(), server);
+    EXPECT_TRUE(connection.isOpen());
 }
 
 TEST_F(FetchProgressTest, ACancelInATransactionAbortsOnlyBackToItsSavepoint) {

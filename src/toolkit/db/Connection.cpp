@@ -151,8 +151,15 @@ template<typename Value>
 void Connection::changeSetting(Value &setting, const Value &value) {
     if (setting == value)
         return;
+    refuseWhileBusy();
     close();
     setting = value;
+}
+
+void Connection::refuseWhileBusy() const {
+    if (m_busy)
+        throw DatabaseError(QStringLiteral("The connection is busy with another statement; try "
+                                           "again when it has ended"));
 }
 
 void Connection::setServer(const QString &server) {
@@ -301,6 +308,8 @@ void Connection::open() {
 void Connection::close() {
     if (!m_connection)
         return;
+    // The running statement's rows come from this connection below the caller.
+    refuseWhileBusy();
     m_connection.reset();
     emit closed();
 }
@@ -386,9 +395,7 @@ void Connection::run(const QString &sql, const std::vector<ParameterValue> &para
                      const std::function<void()> &restart, FetchProgress *progress) {
     // A fetch that lets events in may be reached by another handler's statement: libpq has one
     // statement at a time, and the other one must not end up inside this one's rows.
-    if (m_busy)
-        throw DatabaseError(QStringLiteral("The connection is busy with another statement; try "
-                                           "again when it has ended"));
+    refuseWhileBusy();
     m_busy = true;
     const auto idle = qScopeGuard([this] { m_busy = false; });
     const BoundParameters bound(parameters);

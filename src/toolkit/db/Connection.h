@@ -92,7 +92,8 @@ public:
                FetchProgress *progress = nullptr);
 
     // True while a statement runs. A fetch whose progress lets events in may be reached by
-    // another caller: its statement is refused with a DatabaseError, never sent in between.
+    // another caller: its statement, a changed setting and close() are refused with a
+    // DatabaseError, never carried out in between.
     bool isBusy() const { return m_busy; }
 
     // Runs `unit` (statements of this connection) as one transaction: committed when it ends,
@@ -117,6 +118,7 @@ private:
     // connect(), and while the server is starting, stopping or unreachable, again after a
     // growing pause, for about 30 s in all.
     ConnectionHandle connectWhileServerStarts() const;
+    void refuseWhileBusy() const;
     void ensureAlive();
     bool isAlive();
     RetryMode askHandler(const QString &cause);
