@@ -1,10 +1,12 @@
 #include "SearchProgressPanel.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+
+#include <utility>
 
 namespace reports {
 
@@ -70,7 +72,7 @@ bool SearchProgressPanel::rowsArrived(std::size_t rows) {
         appear();
     placeOverGrid();
     m_label->setText(progressText(rows, elapsed));
-    QCoreApplication::processEvents();
+    QApplication::processEvents();
     return !m_cancelRequested;
 }
 
@@ -85,6 +87,9 @@ void SearchProgressPanel::appear() {
     // The decoding threads fill the grid's rows now: it must not read them until they are done.
     if (m_grid)
         m_grid->setUpdatesEnabled(false);
+    // The hourglass of the search said "wait"; now the other windows and "Renunta" answer.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_cursorChanged = true;
     m_cancel->setEnabled(true);
     show();
     raise();
@@ -98,6 +103,8 @@ void SearchProgressPanel::placeOverGrid() {
 }
 
 void SearchProgressPanel::giveControlsBack() {
+    if (std::exchange(m_cursorChanged, false))
+        QApplication::restoreOverrideCursor();
     if (m_grid)
         m_grid->setUpdatesEnabled(true);
     for (auto it = m_disabled.rbegin(); it != m_disabled.rend(); ++it) {

@@ -57,6 +57,7 @@ private:
     bool m_running = false;
     bool m_shown = false;
     bool m_cancelRequested = false;
+    bool m_cursorChanged = false;
     // The controls disabled while the panel shows, each with its state before.
     std::vector<std::pair<QPointer<QWidget>, bool>> m_disabled;
 };
