@@ -94,12 +94,17 @@ protected:
             }
             if (whileShown)
                 whileShown();
-            if (panel.isRunning() && !panel.cancelRequested())
+            if (panel.isRunning() && !panel.cancelRequested()) {
+                m_sinceRenunta.start();
                 QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
+            }
         });
         waited.start();
         watcher.start();
         QTest::mouseClick(searchButton(*m_slow), Qt::LeftButton);
+        // Only reported (in the XML output), never asserted: from "Renunta" to the search's end.
+        if (m_sinceRenunta.isValid())
+            RecordProperty("renunta_to_search_end_ms", static_cast<int>(m_sinceRenunta.elapsed()));
         return seen;
     }
     std::string sleepingQueries() const {
@@ -113,6 +118,7 @@ protected:
     std::unique_ptr<TdmJyr> m_dm;
     std::unique_ptr<QWidget> m_slow;
     std::unique_ptr<QWidget> m_fast;
+    QElapsedTimer m_sinceRenunta;
 };
 
 TEST_F(SearchProgressTest, ShowsItsProgressAfterASecondAndRenuntaLeavesTheGridEmptyAndTheDates) {
