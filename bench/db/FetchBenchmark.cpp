@@ -8,6 +8,7 @@
 // run in a database of its own.
 
 #include "Connection.h"
+#include "FetchProgress.h"
 #include "Query.h"
 #include "TestDatabase.h"
 
@@ -114,7 +115,18 @@ long peakResidentMegabytes() {
     return usage.ru_maxrss / 1024;
 }
 
-void BM_Fetch_db(benchmark::State &state) {
+// A progress that lets the load go on, as a window's does while nobody presses "Renunta".
+class ContinuingProgress : public toolkit::db::FetchProgress {
+public:
+    bool rowsArrived(std::size_t) override {
+        ++calls;
+        return true;
+    }
+    long calls = 0;
+};
+
+// The load as the analysis windows run it: asked about its progress while it waits.
+void loadPostings(benchmark::State &state, toolkit::db::FetchProgress *progress) {
     createPostings();
     Connection connection;
     configure(connection, benchDatabase);
@@ -122,6 +134,7 @@ void BM_Fetch_db(benchmark::State &state) {
     Query query(connection);
     query.setSql({selectAll});
     query.setReadOnly(true);
+    query.setFetchProgress(progress);
     std::size_t memory = 0;
     for (auto _ : state) {
         query.close();
@@ -133,6 +146,17 @@ void BM_Fetch_db(benchmark::State &state) {
     state.counters["rows"] = static_cast<double>(query.rowCount());
     state.counters["dataset_MB"] = static_cast<double>(memory) / (1024.0 * 1024.0);
     state.counters["peak_rss_MB"] = static_cast<double>(peakResidentMegabytes());
+}
+
+void BM_Fetch_db(benchmark::State &state) {
+    loadPostings(state, nullptr);
+}
+
+void BM_Fetch_db_with_progress(benchmark::State &state) {
+    ContinuingProgress progress;
+    loadPostings(state, &progress);
+    state.counters["progress_calls"]
+        = static_cast<double>(progress.calls) / static_cast<double>(state.iterations());
 }
 
 void BM_Fetch_psql_copy(benchmark::State &state) {
@@ -235,6 +259,12 @@ BENCHMARK(BM_Transport_cursor)
     ->UseRealTime();
 BENCHMARK(BM_Fetch_db)
     ->Name("BM_Fetch/db")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(BM_Fetch_db_with_progress)
+    ->Name("BM_Fetch/db_with_progress")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)

@@ -7,6 +7,8 @@
 #include "SavedGridLayout.h"
 #include "u_dmJyr.h"
 
+#include <unistd.h>
+
 namespace {
 
 reports::CommandLineAnalyses catalogueAnalyses() {
@@ -45,6 +47,7 @@ int runExportCommand(const QStringList &arguments, QIODevice &input, QTextStream
     session.operatorCheck = [&dataModule](const QString &operatorCode, const QString &password) {
         return dataModule.operatorMatches(operatorCode, password);
     };
+    session.errorsOnTerminal = isatty(STDERR_FILENO) == 1;
     QFile standardOutput;
     if (standardOutput.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered))
         session.standardOutput = &standardOutput;

@@ -547,10 +547,11 @@ TEST_F(GridViewTest, ADoubleClickOrEnterOnADataLineActivatesItsRowButNotOnAGroup
     EXPECT_EQ(activated, (std::vector<qsizetype>{1, 3})); // the third largest
 
     // A group row opens and closes; a double-click on an editable cell edits it.
+    // The grouped column leaves the headers, so the group row is clicked in another one.
     engine().groupBy(column("conts"));
-    doubleClick(0, "conts");
+    doubleClick(0, "explicatie");
     EXPECT_TRUE(engine().group(0).expanded);
-    grid().setCurrentIndex(view->model().index(0, 0));
+    grid().setCurrentIndex(view->model().index(0, section("explicatie")));
     key(Qt::Key_Return);
     EXPECT_FALSE(engine().group(0).expanded);
     engine().ungroup(column("conts"));

@@ -5,6 +5,8 @@
 #include "PeriodSearch.h"
 #include "u_dmJyr.h"
 
+#include <QScopeGuard>
+
 namespace reports {
 
 AnalysisRun::AnalysisRun(const AnalysisDefinition &definition, toolkit::db::Connection &connection,
@@ -37,7 +39,9 @@ AnalysisRun::~AnalysisRun() {
         m_ownEngine->setDataSource(nullptr);
 }
 
-void AnalysisRun::search(const SearchInput &input) {
+void AnalysisRun::search(const SearchInput &input, toolkit::db::FetchProgress *progress) {
+    m_query.setFetchProgress(progress);
+    const auto forget = qScopeGuard([this] { m_query.setFetchProgress(nullptr); });
     PeriodSearch steps;
     steps.rules = m_definition.rules;
     steps.analysisQuery = &m_query;

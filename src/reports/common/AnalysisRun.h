@@ -44,8 +44,9 @@ public:
 
     // A search: the checks in their order, the period handed over by the analysis's variant,
     // and the query run so that it reads the period just written. Throws PeriodRefusal when a
-    // check fails (nothing written, the rows as they were) or a database error.
-    void search(const SearchInput &input);
+    // check fails (nothing written, the rows as they were) or a database error. When `progress`
+    // stops the rows, throws StatementCancelled: the query closed, the period written.
+    void search(const SearchInput &input, toolkit::db::FetchProgress *progress = nullptr);
 
     // Writes the rows to `fileName` by `variant` (see writeAnalysisFile); returns the name of
     // the file written, or an empty text when the user cancelled through `progress`.

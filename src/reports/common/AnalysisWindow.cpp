@@ -1,5 +1,6 @@
 #include "AnalysisWindow.h"
 
+#include "DatabaseError.h"
 #include "DateEdit.h"
 #include "DialogService.h"
 #include "DocumentPostingsWindow.h"
@@ -12,6 +13,8 @@
 #include "HandlerGuard.h"
 #include "ListSeparator.h"
 #include "Navigator.h"
+#include "SearchProgressPanel.h"
+#include "SearchTurns.h"
 #include "u_dmJyr.h"
 #include "u_frmGridStyle.h"
 
@@ -25,8 +28,12 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
+
+#include <QScopeGuard>
 
 #include <stdexcept>
+#include <utility>
 
 namespace reports {
 
@@ -82,6 +89,7 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
         m_controls.StatusBar1->addWidget(m_statusPanel, 1);
     }
     setUpGrid();
+    m_progress = new SearchProgressPanel(m_controls.form, m_controls.cxGrid1);
     connectButtons();
     connectDateEdits();
     if (definition.groupChart)
@@ -189,6 +197,13 @@ bool AnalysisWindow::eventFilter(QObject *watched, QEvent *event) {
             const Period month = currentMonth();
             m_controls.cxDateEdit1->setDate(month.first);
             m_controls.cxDateEdit2->setDate(month.last);
+        } else if (event->type() == QEvent::Close && m_progress->isRunning()) {
+            // The search's rows are still coming in below this call: the window closes once
+            // they stopped.
+            event->ignore();
+            m_progress->requestCancel();
+            m_closeAfterSearch = true;
+            return true;
         } else if (event->type() == QEvent::Close && definition().closeQueryOnClose) {
             m_run.query().close();
         }
@@ -197,13 +212,32 @@ bool AnalysisWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void AnalysisWindow::search() {
+    if (m_progress->isRunning())
+        return;
+    if (!SearchTurns::busy()) {
+        SearchTurns::request(this, [this] { runSearch(); });
+        return;
+    }
+    SearchTurns::request(this, [this] { toolkit::runHandler([this] { runSearch(); }); });
+}
+
+void AnalysisWindow::runSearch() {
+    m_progress->begin();
+    const auto ended = qScopeGuard([this] {
+        m_progress->end();
+        if (std::exchange(m_closeAfterSearch, false))
+            QTimer::singleShot(0, m_controls.form, &QWidget::close);
+    });
     try {
         m_run.search({m_controls.account ? m_controls.account->text() : QString(),
-                      m_controls.cxDateEdit1->date(), m_controls.cxDateEdit2->date()});
+                      m_controls.cxDateEdit1->date(), m_controls.cxDateEdit2->date()},
+                     m_progress);
     } catch (const PeriodRefusal &refusal) {
         if (refusal.kind() != RefusalKind::MessageBox)
             throw;
         toolkit::dialogs().message(m_controls.form, refusal.message());
+    } catch (const toolkit::db::StatementCancelled &) {
+        // The user stopped it: the grid is empty, as after a failed search, and that is all.
     }
 }
 

@@ -24,6 +24,7 @@ namespace reports {
 
 class DocumentPostingsWindow;
 class GroupChartWindow;
+class SearchProgressPanel;
 
 // What every analysis window does, as its definition says: the title, the grid view as the
 // analysis designs it, the date edits' snapping and the dates on show, "Cauta", the export
@@ -58,7 +59,12 @@ public:
     toolkit::grid::GridTableView &view() const;
 
     // "Cauta". A refusal of the message-box kind is shown in a message box and ends the
-    // search; other refusals and database errors are thrown to the handler's edge.
+    // search; other refusals and database errors are thrown to the handler's edge. A search
+    // that takes longer than about a second shows its progress and can be stopped with
+    // "Renunta": the grid stays empty, as after a failed search, and nothing is reported. While
+    // another window's search runs, this one waits for its turn and then runs with the dates
+    // on show at that time (its errors then go to the error box). Closing the window during its
+    // search stops the search; the window closes once it has ended.
     void search();
     // The click of the export button named `button` (as "cxButton2"): the save dialog with the
     // default path, the file, and what the window shows afterwards. A cancelled dialog ends
@@ -78,6 +84,8 @@ public:
 
     // The text of the status bar's one panel (empty without a status bar).
     QString statusText() const;
+    // The panel that shows a long search's progress.
+    SearchProgressPanel &searchProgress() const { return *m_progress; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -88,6 +96,7 @@ private:
     void connectDateEdits();
     void addChartButton();
     void setStatusText(const QString &text);
+    void runSearch();
     template<typename Handler>
     void onClick(const QString &button, Handler handler);
 
@@ -96,6 +105,8 @@ private:
     QLabel *m_statusPanel = nullptr;
     std::unique_ptr<DocumentPostingsWindow> m_documentWindow;
     std::unique_ptr<GroupChartWindow> m_chartWindow;
+    SearchProgressPanel *m_progress = nullptr;
+    bool m_closeAfterSearch = false;
 };
 
 // Builds the Designer form `Form` on `window`.

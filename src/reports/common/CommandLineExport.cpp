@@ -1,6 +1,8 @@
 #include "CommandLineExport.h"
 
 #include "AnalysisRun.h"
+#include "CommandLineProgress.h"
+#include "DatabaseError.h"
 #include "ExportError.h"
 #include "GridEngine.h"
 #include "LayoutError.h"
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <optional>
 #include <stdexcept>
 
 namespace reports {
@@ -216,11 +219,23 @@ int run(const QStringList &arguments, const CommandLineSession &session,
             analysis.engine(), std::string_view(stored->constData(), std::size_t(stored->size())),
             QStringLiteral("cxGrid1DBTableView1"), toolkit::grid::LayoutStorageOptions::all());
     }
+    std::optional<CommandLineProgress> progress;
+    progress.emplace(errors, session.errorsOnTerminal);
+    const auto cancelled = [&] {
+        progress.reset();
+        errors << "Cancelled by an interrupt: nothing was written" << Qt::endl;
+        return Cancelled;
+    };
     try {
-        analysis.search(search);
+        analysis.search(search, &*progress);
     } catch (const PeriodRefusal &refusal) {
         throw BadInputError(refusal.what());
+    } catch (const toolkit::db::StatementCancelled &) {
+        return cancelled();
     }
+    progress->endLine();
+    if (progress->interrupted())
+        return cancelled();
     const QString output = options.values.value("output");
     if (output == QStringLiteral("-") || isStream(output)) {
         // Written whole beside, then poured into the stream: the formats need to go back in
@@ -230,7 +245,12 @@ int run(const QStringList &arguments, const CommandLineSession &session,
             throw toolkit::grid::ExportError("Cannot create a temporary folder: "
                                              + scratch.errorString().toStdString());
         const QString written = analysis.write(
-            variant, scratch.filePath(QStringLiteral("export.") + extensionOf(variant)), separator);
+            variant, scratch.filePath(QStringLiteral("export.") + extensionOf(variant)), separator,
+            &*progress);
+        if (written.isEmpty() || progress->interrupted())
+            return cancelled();
+        // Poured as a whole: an interrupt from here on ends the program as it always did.
+        progress.reset();
         if (output == QStringLiteral("-")) {
             if (!session.standardOutput)
                 throw BadInputError("--output - needs a standard output");
@@ -245,7 +265,9 @@ int run(const QStringList &arguments, const CommandLineSession &session,
         }
         return Written;
     }
-    const QString written = analysis.write(variant, output, separator);
+    const QString written = analysis.write(variant, output, separator, &*progress);
+    if (written.isEmpty())
+        return cancelled();
     if (written != output && session.standardOutput)
         session.standardOutput->write((written + QLatin1Char('\n')).toLocal8Bit());
     return Written;

@@ -37,6 +37,8 @@ struct CommandLineSession {
     // Standard output: the file itself for "--output -", else the name of the file written
     // when it differs from the one given.
     QIODevice *standardOutput = nullptr;
+    // Standard error is a terminal: a long search shows its progress there.
+    bool errorsOnTerminal = false;
 };
 
 // The analyses the command line runs.
@@ -44,10 +46,14 @@ struct CommandLineAnalyses {
     std::vector<const AnalysisDefinition *> definitions;
 };
 
-enum ExitCode { Written = 0, Failed = 1, BadInput = 2, LoginRefused = 3 };
+// Cancelled: stopped by an interrupt (Ctrl+C), nothing written; the code a shell gives a command
+// that an interrupt ended (128 + SIGINT).
+enum ExitCode { Written = 0, Failed = 1, BadInput = 2, LoginRefused = 3, Cancelled = 130 };
 
 // Runs "export ANALYSIS --from ... --to ... --output FILE ..." (the arguments after the program's
 // name) as the analysis window would run a search and an export, and returns the exit code.
+// From the search on, an interrupt (SIGINT) cancels the server's query or the file being
+// written and ends with Cancelled, leaving no file.
 // The operator's password comes from JYR_OPERATOR_PASSWORD, else from the first line of
 // `input`. Messages go to `errors`.
 int runCommandLineExport(const QStringList &arguments, const CommandLineSession &session,

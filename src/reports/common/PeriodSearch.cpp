@@ -1,8 +1,10 @@
 #include "PeriodSearch.h"
 
+#include "DatabaseError.h"
 #include "Query.h"
 #include "WaitCursor.h"
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -10,6 +12,7 @@ namespace reports {
 
 using toolkit::ColumnType;
 using toolkit::db::Query;
+using toolkit::db::Statement;
 
 void writePeriodRow(Query &rowQuery, const Period &period, bool closeAfterwards) {
     if (rowQuery.isOpen())
@@ -63,13 +66,26 @@ void handOverAndRun(const PeriodSearch &search, const Period &period) {
     }
     // The write and the read in one transaction: on a database whose period row is one row for
     // everybody, its lock keeps another client's period out until these rows are read.
-    search.periodRowQuery->connection().runInTransaction([&] {
+    toolkit::db::Connection &connection = search.periodRowQuery->connection();
+    std::exception_ptr cancelled;
+    connection.runInTransaction([&] {
         writePeriodRow(*search.periodRowQuery, period,
                        search.rules.variant == PeriodVariant::OwnQuery);
         if (search.rules.hourglass == Hourglass::AfterWrite)
             hourglass.emplace(true);
-        runAnalysisQuery(search);
+        // A read the user cancels aborts what it ran in; the period the user wrote stays: the
+        // cancel is undone back to here and the write committed.
+        connection.execute(QStringLiteral("savepoint jyr_analysis_rows"), {}, Statement::Read);
+        try {
+            runAnalysisQuery(search);
+        } catch (const toolkit::db::StatementCancelled &) {
+            cancelled = std::current_exception();
+            connection.execute(QStringLiteral("rollback to savepoint jyr_analysis_rows"), {},
+                               Statement::Read);
+        }
     });
+    if (cancelled)
+        std::rethrow_exception(cancelled);
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 #include "Connection.h"
 
 #include "DatabaseError.h"
+#include "FetchProgress.h"
 
 #include <libpq-fe.h>
 
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <thread>
+
+#include <poll.h>
 
 namespace toolkit::db {
 
@@ -57,6 +61,81 @@ DatabaseError failureOf(const PGresult *result, const PGconn *connection) {
                              .arg(QLatin1String(PQresStatus(PQresultStatus(result)))));
 }
 
+// Asks libpq's server process to stop the statement the connection runs. PQcancel is meant to
+// be called while the statement runs, from any thread; its own failure leaves the statement
+// running to its end, which is all a failed cancel can do.
+void requestCancel(PGconn *connection) {
+    if (PGcancel *cancel = PQgetCancel(connection)) {
+        char error[256];
+        PQcancel(cancel, error, sizeof error);
+        PQfreeCancel(cancel);
+    }
+}
+
+// A statement's FetchProgress, asked about every interval while its results are awaited, also
+// while the server sends nothing (the results are then awaited on the socket with a timeout, not
+// in libpq's blocking wait). Without a progress it does nothing, and the statement waits in
+// PQgetResult as usual.
+class ProgressWatch {
+public:
+    ProgressWatch(PGconn *connection, FetchProgress *progress)
+        : m_connection(connection)
+        , m_progress(progress)
+        , m_nextReport(Clock::now() + interval) {}
+
+    // Returns when PQgetResult would not block (or the connection failed, which it then says).
+    void awaitResult() {
+        if (!m_progress)
+            return;
+        // A result that is there already: only every few hundred the clock is read, so that a
+        // fast stream of rows pays a counter for the progress.
+        if (!PQisBusy(m_connection)) {
+            if ((++m_results & (resultsBetweenClockReads - 1)) == 0 && Clock::now() >= m_nextReport)
+                report();
+            return;
+        }
+        while (PQisBusy(m_connection)) {
+            const Clock::time_point now = Clock::now();
+            if (now >= m_nextReport)
+                report();
+            const int socket = PQsocket(m_connection);
+            if (socket < 0)
+                return;
+            pollfd readable{socket, POLLIN, 0};
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_nextReport - now);
+            const int ready = ::poll(
+                &readable, 1,
+                static_cast<int>(std::max<long long>(1, std::min<long long>(left.count(), 1000))));
+            if (ready < 0 && errno != EINTR)
+                return;
+            if (ready > 0 && !PQconsumeInput(m_connection))
+                return;
+        }
+    }
+    void rowArrived() { ++m_rows; }
+    bool cancelled() const { return m_cancelled; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds interval{50};
+    static constexpr std::size_t resultsBetweenClockReads = 256;
+
+    void report() {
+        m_nextReport = Clock::now() + interval;
+        if (m_cancelled || m_progress->rowsArrived(m_rows))
+            return;
+        m_cancelled = true;
+        requestCancel(m_connection);
+    }
+
+    PGconn *m_connection;
+    FetchProgress *m_progress;
+    Clock::time_point m_nextReport;
+    std::size_t m_results = 0;
+    std::size_t m_rows = 0;
+    bool m_cancelled = false;
+};
+
 } // namespace
 
 void ConnectionCloser::operator()(pg_conn *connection) const {
@@ -72,8 +151,15 @@ template<typename Value>
 void Connection::changeSetting(Value &setting, const Value &value) {
     if (setting == value)
         return;
+    refuseWhileBusy();
     close();
     setting = value;
+}
+
+void Connection::refuseWhileBusy() const {
+    if (m_busy)
+        throw DatabaseError(QStringLiteral("The connection is busy with another statement; try "
+                                           "again when it has ended"));
 }
 
 void Connection::setServer(const QString &server) {
@@ -222,6 +308,8 @@ void Connection::open() {
 void Connection::close() {
     if (!m_connection)
         return;
+    // The running statement's rows come from this connection below the caller.
+    refuseWhileBusy();
     m_connection.reset();
     emit closed();
 }
@@ -293,11 +381,7 @@ void Connection::abandonStatement() {
     PGconn *connection = m_connection.get();
     if (!connection)
         return;
-    if (PGcancel *cancel = PQgetCancel(connection)) {
-        char error[256];
-        PQcancel(cancel, error, sizeof error);
-        PQfreeCancel(cancel);
-    }
+    requestCancel(connection);
     while (PGresult *rest = PQgetResult(connection))
         PQclear(rest);
     if (PQstatus(connection) != CONNECTION_OK) {
@@ -308,7 +392,12 @@ void Connection::abandonStatement() {
 
 void Connection::run(const QString &sql, const std::vector<ParameterValue> &parameters,
                      Statement kind, bool singleRow, const std::function<void(ResultHandle)> &take,
-                     const std::function<void()> &restart) {
+                     const std::function<void()> &restart, FetchProgress *progress) {
+    // A fetch that lets events in may be reached by another handler's statement: libpq has one
+    // statement at a time, and the other one must not end up inside this one's rows.
+    refuseWhileBusy();
+    m_busy = true;
+    const auto idle = qScopeGuard([this] { m_busy = false; });
     const BoundParameters bound(parameters);
     const QByteArray text = sql.toUtf8();
     bool repeated = false;
@@ -326,8 +415,13 @@ void Connection::run(const QString &sql, const std::vector<ParameterValue> &para
         } else {
             if (singleRow)
                 PQsetSingleRowMode(connection);
+            ProgressWatch watch(connection, progress);
             try {
-                while (PGresult *raw = PQgetResult(connection)) {
+                while (true) {
+                    watch.awaitResult();
+                    PGresult *raw = PQgetResult(connection);
+                    if (!raw)
+                        break;
                     ResultHandle result(raw);
                     const ExecStatusType status = PQresultStatus(raw);
                     if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT
@@ -336,8 +430,11 @@ void Connection::run(const QString &sql, const std::vector<ParameterValue> &para
                         emit closed();
                         throw DatabaseError(QStringLiteral("COPY is not supported here"));
                     }
-                    if (failure)
+                    // The rows of a cancelled statement are not wanted any more.
+                    if (failure || watch.cancelled())
                         continue;
+                    if (status == PGRES_SINGLE_TUPLE)
+                        watch.rowArrived();
                     if (isSuccess(status))
                         take(std::move(result));
                     else
@@ -348,6 +445,15 @@ void Connection::run(const QString &sql, const std::vector<ParameterValue> &para
                 throw;
             }
             lost = PQstatus(connection) != CONNECTION_OK;
+            if (watch.cancelled()) {
+                // Also when the statement ended before the request reached the server: the
+                // caller asked for no rows. A cancelled statement is never run again.
+                if (lost) {
+                    dropConnection();
+                    emit closed();
+                }
+                throw StatementCancelled();
+            }
         }
         if (!lost) {
             if (failure)
@@ -434,7 +540,7 @@ Result Connection::executeTyped(const QString &sql, const std::vector<ParameterV
 }
 
 void Connection::fetch(const QString &sql, const std::vector<ParameterValue> &parameters,
-                       RowReceiver &receiver, Statement kind) {
+                       RowReceiver &receiver, Statement kind, FetchProgress *progress) {
     bool described = false;
     bool finished = false;
     run(
@@ -458,7 +564,8 @@ void Connection::fetch(const QString &sql, const std::vector<ParameterValue> &pa
             described = false;
             finished = false;
             receiver.restart();
-        });
+        },
+        progress);
     // Rows without the result that ends them were cut short, whatever libpq said.
     if (described && !finished)
         throw DatabaseError(QStringLiteral("The rows of the query ended before their end"));

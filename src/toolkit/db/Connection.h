@@ -17,6 +17,8 @@ struct pg_conn;
 
 namespace toolkit::db {
 
+class FetchProgress;
+
 struct ConnectionCloser {
     void operator()(pg_conn *connection) const;
 };
@@ -82,9 +84,17 @@ public:
                         Statement kind = Statement::Write);
     // Runs a query and hands its rows to `receiver` one by one while they arrive, so that a
     // large result never sits in memory whole. An exception of the receiver cancels the query
-    // and leaves the connection usable.
+    // and leaves the connection usable. With `progress`, the fetch reports while it waits and
+    // throws StatementCancelled once the progress stopped it (the connection stays usable; a
+    // transaction block around it is aborted, as by any failed statement).
     void fetch(const QString &sql, const std::vector<ParameterValue> &parameters,
-               RowReceiver &receiver, Statement kind = Statement::Read);
+               RowReceiver &receiver, Statement kind = Statement::Read,
+               FetchProgress *progress = nullptr);
+
+    // True while a statement runs. A fetch whose progress lets events in may be reached by
+    // another caller: its statement, a changed setting and close() are refused with a
+    // DatabaseError, never carried out in between.
+    bool isBusy() const { return m_busy; }
 
     // Runs `unit` (statements of this connection) as one transaction: committed when it ends,
     // rolled back when it throws. When the connection is lost during the unit, the
@@ -108,6 +118,7 @@ private:
     // connect(), and while the server is starting, stopping or unreachable, again after a
     // growing pause, for about 30 s in all.
     ConnectionHandle connectWhileServerStarts() const;
+    void refuseWhileBusy() const;
     void ensureAlive();
     bool isAlive();
     RetryMode askHandler(const QString &cause);
@@ -122,7 +133,7 @@ private:
     // The common road of execute() and fetch(): `take` receives each result.
     void run(const QString &sql, const std::vector<ParameterValue> &parameters, Statement kind,
              bool singleRow, const std::function<void(ResultHandle)> &take,
-             const std::function<void()> &restart);
+             const std::function<void()> &restart, FetchProgress *progress = nullptr);
 
     QString m_server;
     int m_port = 5432;
@@ -138,6 +149,7 @@ private:
     int m_reconnections = 0;
     RetryMode m_lastLossAnswer = RetryMode::Raise;
     int m_transactionDepth = 0;
+    bool m_busy = false;
     ConnectionHandle m_connection;
     QString m_lastFatalNotice;
 };

@@ -38,4 +38,7 @@ DatabaseError DatabaseError::fromConnection(const pg_conn *connection) {
     return DatabaseError(trimmed(PQerrorMessage(connection)));
 }
 
+StatementCancelled::StatementCancelled()
+    : DatabaseError(QStringLiteral("The statement was cancelled"), queryCanceledState) {}
+
 } // namespace toolkit::db

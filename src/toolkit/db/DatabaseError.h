@@ -36,4 +36,14 @@ private:
     QString m_detail;
 };
 
+// A statement that its caller stopped (FetchProgress said no): the server was asked to cancel
+// it, and its rows are gone. Not a failure to report.
+class StatementCancelled : public DatabaseError {
+public:
+    StatementCancelled();
+
+    // The server's SQLSTATE of a statement cancelled on request.
+    static constexpr const char *queryCanceledState = "57014";
+};
+
 } // namespace toolkit::db

@@ -171,7 +171,7 @@ void Query::load() {
     }
     const QString text = statementText();
     try {
-        m_connection.fetch(text, values, *this);
+        m_connection.fetch(text, values, *this, Statement::Read, m_progress);
     } catch (...) {
         restart();
         m_bindings.clear();

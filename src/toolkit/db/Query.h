@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DataSource.h"
 #include "DecodePipeline.h"
+#include "FetchProgress.h"
 #include "FieldDecoder.h"
 #include "FieldDefinition.h"
 #include "SqlText.h"
@@ -73,6 +74,10 @@ public:
     // to its match.
     void setUpdateCondition(const QString &condition, const QVariantMap &parameters = {});
 
+    // Told while open() and refresh() wait for the rows, and able to stop them (null: none).
+    // A stopped load throws StatementCancelled and leaves the query closed.
+    void setFetchProgress(FetchProgress *progress) { m_progress = progress; }
+
     // Runs the statement and loads its rows; the first row becomes current. Nothing when open.
     // Opens the connection when it is closed. On failure the query is closed.
     void open();
@@ -126,6 +131,7 @@ private:
     bool m_identityWithValues = false;
     QString m_condition;
     QVariantMap m_conditionParameters;
+    FetchProgress *m_progress = nullptr;
 
     // Per data set column: the result column's name, as UPDATE and INSERT name it.
     std::vector<QString> m_columnNames;

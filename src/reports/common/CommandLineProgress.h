@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ExportProgress.h"
+#include "FetchProgress.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <csignal>
+
+class QTextStream;
+
+namespace reports {
+
+// A command-line export's progress and its Ctrl+C. While it lives, an interrupt (SIGINT) does
+// not end the program: it stops the search (the server's query is cancelled) or the file being
+// written, and the export ends as cancelled. On a terminal the search shows, after about a
+// second, the rows that have arrived and the time elapsed on one line of standard error.
+class CommandLineProgress : public toolkit::db::FetchProgress,
+                            public toolkit::grid::ExportProgress {
+public:
+    // `errors` is standard error; `terminal` says whether a person watches it.
+    CommandLineProgress(QTextStream &errors, bool terminal);
+    // The handler of the interrupt before it comes back.
+    ~CommandLineProgress() override;
+    CommandLineProgress(const CommandLineProgress &) = delete;
+    CommandLineProgress &operator=(const CommandLineProgress &) = delete;
+
+    bool rowsArrived(std::size_t rows) override;
+    bool rowsWritten(std::size_t written, std::size_t total) override;
+
+    // An interrupt came while this object lived.
+    bool interrupted() const;
+    // Ends the progress line, when one was shown.
+    void endLine();
+
+private:
+    QTextStream &m_errors;
+    bool m_terminal;
+    QElapsedTimer m_clock;
+    qint64 m_lastShown = -1;
+    QString m_lastText;
+    bool m_lineShown = false;
+    struct sigaction m_previous {};
+};
+
+} // namespace reports

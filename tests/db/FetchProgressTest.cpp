@@ -1,0 +1,133 @@
+#include "FetchProgress.h"
+#include "DatabaseError.h"
+#include "DatabaseFixture.h"
+#include "Query.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+
+using toolkit::db::DatabaseError;
+using toolkit::db::FetchProgress;
+using toolkit::db::Query;
+using toolkit::db::StatementCancelled;
+
+namespace {
+
+// A progress that answers by a rule of the test and counts its calls and the rows it was told.
+class ScriptedProgress : public FetchProgress {
+public:
+    explicit ScriptedProgress(std::function<bool(int call)> answer)
+        : m_answer(std::move(answer)) {}
+    bool rowsArrived(std::size_t rows) override {
+        lastRows = rows;
+        return m_answer(++calls);
+    }
+    int calls = 0;
+    std::size_t lastRows = 0;
+
+private:
+    std::function<bool(int)> m_answer;
+};
+
+class FetchProgressTest : public DatabaseFixture {
+protected:
+    // Rows of the server's running statements other than ours that sleep.
+    std::string sleepingStatements() const {
+        return scalar("select count(*) from pg_stat_activity where state = 'active' and query "
+                      "like '%pg_sleep(600)%' and datname = current_database() and pid <> "
+                      "pg_backend_pid()");
+    }
+};
+
+TEST_F(FetchProgressTest, AStoppedFetchIsCancelledOnTheServerAndTheConnectionGoesOn) {
+    Query query(connection);
+    query.setSql({"select g from generate_series(1, 3) g, pg_sleep(600)"});
+    ScriptedProgress progress([](int call) { return call < 3; });
+    query.setFetchProgress(&progress);
+    connection.open();
+    const int backend = connection.backendProcessId();
+
+    EXPECT_THROW(query.open(), StatementCancelled);
+    EXPECT_FALSE(query.isOpen());
+    EXPECT_EQ(query.rowCount(), 0);
+    EXPECT_GE(progress.calls, 3);
+    EXPECT_EQ(sleepingStatements(), "0");
+    // The same server process, ready for the next statement.
+    EXPECT_EQ(connection.backendProcessId(), backend);
+    EXPECT_EQ(connection.execute("select 41 + 1", {}, toolkit::db::Statement::Read).text(0, 0),
+              "42");
+}
+
+TEST_F(FetchProgressTest, AFetchThatGoesOnReportsAndLoadsEveryRow) {
+    Query query(connection);
+    query.setSql({"select g from generate_series(1, 50000) g, pg_sleep(0.2)"});
+    ScriptedProgress progress([](int) { return true; });
+    query.setFetchProgress(&progress);
+    query.open();
+    EXPECT_EQ(query.rowCount(), 50000);
+    EXPECT_GE(progress.calls, 1); // asked while the server slept
+    EXPECT_LE(progress.lastRows, 50000u);
+}
+
+TEST_F(FetchProgressTest, WhatAnotherHandlerStartsWhileAFetchWaitsIsRefusedAndTheFetchGoesOn) {
+    Query query(connection);
+    query.setSql({"select g from generate_series(1, 3) g, pg_sleep(0.3)"});
+    const QString server = connection.server();
+    // What another window's handlers would do while this one lets events in: a statement, a
+    // login to another server, a close.
+    const std::pair<const char *, std::function<void()>> meanwhile[] = {
+        {"statement",
+         [&] {
+             connection.execute("select 1", {}, toolkit::db::Statement::Read);
+         }},
+        {"setting",
+         [&] {
+             connection.setServer(QStringLiteral("elsewhere.invalid"));
+         }},
+        {"close",
+         [&] {
+             connection.close();
+         }},
+    };
+    QStringList refusals;
+    ScriptedProgress progress([&](int call) {
+        if (call == 1) {
+            for (const auto &[name, action] : meanwhile) {
+                try {
+                    action();
+                    refusals << QStringLiteral("%1 carried out").arg(QLatin1String(name));
+                } catch (const DatabaseError &error) {
+                    refusals << error.message();
+                }
+            }
+        }
+        return true;
+    });
+    query.setFetchProgress(&progress);
+    query.open();
+    ASSERT_EQ(refusals.size(), 3);
+    for (const QString &refusal : refusals)
+        EXPECT_TRUE(refusal.contains(QStringLiteral("busy"))) << refusal.toStdString();
+    EXPECT_EQ(query.rowCount(), 3);
+    EXPECT_EQ(connection.server(), server);
+    EXPECT_TRUE(connection.isOpen());
+}
+
+TEST_F(FetchProgressTest, ACancelInATransactionAbortsOnlyBackToItsSavepoint) {
+    prepare("create table kept (v int)");
+    Query query(connection);
+    query.setSql({"select pg_sleep(600)"});
+    ScriptedProgress progress([](int) { return false; });
+    query.setFetchProgress(&progress);
+    connection.runInTransaction([&] {
+        connection.execute("insert into kept values (7)");
+        connection.execute("savepoint before_rows", {}, toolkit::db::Statement::Read);
+        EXPECT_THROW(query.open(), StatementCancelled);
+        connection.execute("rollback to savepoint before_rows", {}, toolkit::db::Statement::Read);
+    });
+    EXPECT_EQ(scalar("select string_agg(v::text, ',') from kept"), "7");
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "AnalysisCatalogue.h"
+#include "AnalysisWindow.h"
+#include "DateEdit.h"
+#include "Query.h"
+#include "ScriptedDialogService.h"
+#include "SearchProgressPanel.h"
+#include "SearchTurns.h"
+#include "TestDatabase.h"
+#include "u_dmJyr.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// A search that waits for a slow server: its progress after a second, "Renunta", and the
+// searches of other windows meanwhile. The detailed analysis reads a view that sleeps before
+// its first row; the journal register stays fast.
+namespace {
+
+using reports::AnalysisWindow;
+
+const reports::CatalogueEntry &entryNamed(const QString &commandName) {
+    for (const reports::CatalogueEntry &entry : reports::analysisCatalogue()) {
+        if (entry.definition().commandName == commandName)
+            return entry;
+    }
+    throw std::logic_error("no analysis " + commandName.toStdString());
+}
+
+class SearchProgressTest : public testing::Test {
+protected:
+    SearchProgressTest() {
+        m_database.execute("alter view view_contab_det rename to view_contab_det_fast;"
+                           "create view view_contab_det as select * from view_contab_det_fast"
+                           " where (select true from pg_sleep(600));"
+                           "grant select on view_contab_det to jyr;");
+        DatabaseSettings settings;
+        settings.server = QString::fromStdString(m_database.server().host);
+        settings.servicePassword = QString::fromStdString(m_database.server().servicePassword);
+        m_dm = std::make_unique<TdmJyr>(settings);
+        m_dm->pgConn.setPort(m_database.server().port);
+        m_dm->pgConn.setDatabase(QString::fromStdString(m_database.name()));
+        m_slow = open("analiza-contabila-detaliata");
+    }
+    ~SearchProgressTest() override {
+        m_fast.reset();
+        m_slow.reset();
+    }
+
+    static std::unique_ptr<QWidget> open(const QString &commandName) {
+        std::unique_ptr<QWidget> window = entryNamed(commandName).createWindow();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+    static AnalysisWindow &analysis(QWidget &window) {
+        return *window.findChild<AnalysisWindow *>();
+    }
+    static QAbstractButton *searchButton(QWidget &window) {
+        return window.findChild<QAbstractButton *>(analysis(window).definition().searchButton);
+    }
+    // Types March 2025 into the window's date edits.
+    static void typeMarch(QWidget &window) {
+        window.findChild<toolkit::DateEdit *>("cxDateEdit1")->setDate(QDate(2025, 3, 1));
+        window.findChild<toolkit::DateEdit *>("cxDateEdit2")->setDate(QDate(2025, 3, 31));
+    }
+
+    // Presses "Cauta" in the slow window; once its progress shows, `whileShown` runs (from the
+    // window's own event handling, as a user's action would) and "Renunta" is pressed unless
+    // it closed the window. Returns the progress text seen, empty when it never showed (the
+    // search is then stopped after a generous wait, so that the test fails instead of hanging).
+    QString searchSlowly(const std::function<void()> &whileShown = {}) {
+        typeMarch(*m_slow);
+        reports::SearchProgressPanel &panel = analysis(*m_slow).searchProgress();
+        QString seen;
+        QElapsedTimer waited;
+        QTimer watcher;
+        watcher.setInterval(20);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!seen.isEmpty() || !panel.isRunning())
+                return;
+            seen = panel.text();
+            if (seen.isEmpty()) {
+                if (waited.elapsed() > 60'000)
+                    panel.requestCancel();
+                return;
+            }
+            if (whileShown)
+                whileShown();
+            if (panel.isRunning() && !panel.cancelRequested()) {
+                m_sinceRenunta.start();
+                QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
+            }
+        });
+        waited.start();
+        watcher.start();
+        QTest::mouseClick(searchButton(*m_slow), Qt::LeftButton);
+        // Only reported (in the XML output), never asserted: from "Renunta" to the search's end.
+        if (m_sinceRenunta.isValid())
+            RecordProperty("renunta_to_search_end_ms", static_cast<int>(m_sinceRenunta.elapsed()));
+        return seen;
+    }
+    std::string sleepingQueries() const {
+        return m_database.scalar("select count(*) from pg_stat_activity where state = 'active'"
+                                 " and query like '%view_contab_det%'"
+                                 " and datname = current_database() and pid <> pg_backend_pid()");
+    }
+
+    testing_support::TestDatabase m_database{"jyr_tpl_demo"};
+    toolkit::ScopedScriptedDialogs m_dialogs;
+    std::unique_ptr<TdmJyr> m_dm;
+    std::unique_ptr<QWidget> m_slow;
+    std::unique_ptr<QWidget> m_fast;
+    QElapsedTimer m_sinceRenunta;
+};
+
+TEST_F(SearchProgressTest, ShowsItsProgressAfterASecondAndRenuntaLeavesTheGridEmptyAndTheDates) {
+    bool controlsDisabled = false;
+    const QString seen = searchSlowly([&] {
+        controlsDisabled = !searchButton(*m_slow)->isEnabled();
+        EXPECT_EQ(analysis(*m_slow).searchProgress().cancelButton()->text(), "Renunta");
+    });
+
+    EXPECT_TRUE(QRegularExpression(R"(^\d+ randuri primite, [1-9]\d* s$)").match(seen).hasMatch())
+        << seen.toStdString();
+    EXPECT_TRUE(controlsDisabled);
+    toolkit::db::Query &query = analysis(*m_slow).query();
+    EXPECT_FALSE(query.isOpen());
+    EXPECT_EQ(query.rowCount(), 0);
+    EXPECT_TRUE(m_dialogs->messages.isEmpty()) << m_dialogs->messages.join('|').toStdString();
+    EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('|').toStdString();
+    // The server stopped the query; the period written by the search stays.
+    EXPECT_EQ(sleepingQueries(), "0");
+    EXPECT_EQ(m_database.scalar("select data_incep || ' ' || data_sf from data_list_sesiune"),
+              "2025-03-01 2025-03-31");
+    // The window is the user's again, and the panel gone.
+    EXPECT_TRUE(searchButton(*m_slow)->isEnabled());
+    EXPECT_TRUE(analysis(*m_slow).searchProgress().isHidden());
+    EXPECT_FALSE(reports::SearchTurns::busy());
+}
+
+TEST_F(SearchProgressTest, AnotherWindowsSearchWaitsForItsTurnAndThenRuns) {
+    m_fast = open("registru-jurnal");
+    typeMarch(*m_fast);
+    bool waitedMeanwhile = false;
+    bool fastOpenMeanwhile = true;
+    const QString seen = searchSlowly([&] {
+        QTest::mouseClick(searchButton(*m_fast), Qt::LeftButton);
+        QTest::mouseClick(searchButton(*m_fast), Qt::LeftButton); // queued once, not twice
+        waitedMeanwhile = reports::SearchTurns::waiting(&analysis(*m_fast));
+        fastOpenMeanwhile = analysis(*m_fast).query().isOpen();
+    });
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(waitedMeanwhile);
+    EXPECT_FALSE(fastOpenMeanwhile);
+    EXPECT_FALSE(analysis(*m_slow).query().isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(analysis(*m_fast).query().isOpen(), 30'000);
+    EXPECT_GT(analysis(*m_fast).query().rowCount(), 0);
+    EXPECT_FALSE(reports::SearchTurns::waiting(&analysis(*m_fast)));
+    EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('|').toStdString();
+}
+
+TEST_F(SearchProgressTest, ClosingTheWindowDuringItsSearchStopsItAndClosesAfterwards) {
+    const QString seen = searchSlowly([&] { m_slow->close(); });
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(sleepingQueries(), "0");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_slow->isVisible(), 30'000);
+    EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('|').toStdString();
+}
+
+} // namespace
