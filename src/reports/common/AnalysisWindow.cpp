@@ -10,6 +10,7 @@
 #include "HandlerGuard.h"
 #include "ListSeparator.h"
 #include "Navigator.h"
+#include "ReadingOrder.h"
 #include "u_dmJyr.h"
 #include "u_frmGridStyle.h"
 
@@ -66,6 +67,9 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
     setUpGrid();
     connectButtons();
     connectDateEdits();
+    // The Tab key reads the window as the eye does: the period row, "Cauta" and the buttons
+    // beside it, the grid, the buttons under it, and round again.
+    toolkit::setTabOrderToReadingOrder(m_controls.form);
     m_controls.form->installEventFilter(this);
 }
 
@@ -95,8 +99,6 @@ void AnalysisWindow::setUpGrid() {
     grid.setIndicatorVisible(design.indicator);
     grid.setNavigatorVisible(true);
     grid.navigator()->setInfoPanelVisible(true);
-    // The tab key reaches the grid's rows, not its frame.
-    m_controls.cxGrid1->setFocusProxy(grid.table());
 }
 
 template<typename Handler>

@@ -93,6 +93,7 @@ private:
 
     void applyAppearance();
     void restoreHeaderOrder();
+    void showFocusedLine();
     void updateDecorations();
     void updateSelectionTotals();
     void reportError(const QString &message);
