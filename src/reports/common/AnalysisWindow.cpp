@@ -11,14 +11,18 @@
 #include "ListSeparator.h"
 #include "Navigator.h"
 #include "ReadingOrder.h"
+#include "TwoLineCaption.h"
 #include "u_dmJyr.h"
 #include "u_frmGridStyle.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
 
@@ -118,13 +122,20 @@ void AnalysisWindow::connectButtons() {
         m_controls.form->findChild<QAbstractButton *>(exportButton.button)
             ->setText(exportButton.caption);
     }
-    if (!analysis.layoutButton.isEmpty())
+    if (!analysis.layoutButton.isEmpty()) {
         onClick(analysis.layoutButton, &AnalysisWindow::layoutClick);
+        if (auto *button = m_controls.form->findChild<QPushButton *>(analysis.layoutButton))
+            toolkit::wrapCaptionOnTwoLines(button);
+    }
 }
 
 void AnalysisWindow::connectDateEdits() {
     toolkit::DateEdit *first = m_controls.cxDateEdit1;
     toolkit::DateEdit *second = m_controls.cxDateEdit2;
+    // The calendars name months and days in Romanian, as the rest of the window speaks.
+    const QLocale romanian(QLocale::Romanian, QLocale::Romania);
+    first->calendar()->setLocale(romanian);
+    second->calendar()->setLocale(romanian);
     const auto snapFirstDate = [first] {
         first->setDate(snapFirst(first->date()));
     };
