@@ -343,6 +343,37 @@ TEST_P(CatalogueWindowsTest, TheFocusedRowIsShownAfterASearchAndAfterAFilter) {
     focusedLineIsShown("after a filter");
 }
 
+TEST_P(CatalogueWindowsTest, AWindowMadeSmallStillShowsItsWholePeriodRow) {
+    m_window->resize(400, 300);
+    QCoreApplication::processEvents();
+    for (const char *name : {"cxDateEdit1", "cxDateEdit2"}) {
+        const auto *edit = control<toolkit::DateEdit>(name);
+        // A whole day and the calendar button beside it.
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("28.02.2025"))
+                                     + edit->height())
+            << name;
+    }
+    for (const QLabel *label : m_window->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(m_window.get()) && !label->wordWrap() && !label->text().isEmpty()) {
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << label->objectName().toStdString();
+        }
+    }
+    QStringList buttons{definition().searchButton};
+    for (const reports::ExportButton &button : definition().exports)
+        buttons.append(button.button);
+    for (const QString &name : buttons) {
+        const auto *button = control<QAbstractButton>(name);
+        EXPECT_GE(button->width(), button->minimumSizeHint().width()) << name.toStdString();
+    }
+    if (!definition().layoutButton.isEmpty()) {
+        // The long caption stands on two lines, the text unchanged.
+        const auto *layout = control<QAbstractButton>(definition().layoutButton);
+        EXPECT_GE(layout->height(), 2 * layout->fontMetrics().height());
+        EXPECT_LT(layout->width(), layout->fontMetrics().horizontalAdvance(layout->text()));
+    }
+}
+
 std::string analysisName(const testing::TestParamInfo<std::size_t> &info) {
     std::string name
         = reports::analysisCatalogue().at(info.param).definition().commandName.toStdString();

@@ -90,6 +90,24 @@ DateEdit::DateEdit(QWidget *parent)
 
 DateEdit::~DateEdit() = default;
 
+QSize DateEdit::minimumSizeHint() const {
+    QSize size = QLineEdit::minimumSizeHint();
+    // The widest day in the digits of this font, the text margins and the frame, and the
+    // trailing button (an icon the height of the edit, with its own margins).
+    const int text = fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000"));
+    const QMargins margins = textMargins();
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int button = size.height() + 4;
+    size.setWidth(qMax(size.width(), text + margins.left() + margins.right() + frame + button + 8));
+    return size;
+}
+
+QSize DateEdit::sizeHint() const {
+    QSize size = QLineEdit::sizeHint();
+    size.setWidth(qMax(size.width(), minimumSizeHint().width()));
+    return size;
+}
+
 std::optional<QDate> DateEdit::parse(const QString &text, bool *ok, const QDate &today) {
     const QString trimmed = text.trimmed();
     if (ok)
