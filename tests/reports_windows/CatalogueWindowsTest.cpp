@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -114,6 +115,9 @@ TEST_P(CatalogueWindowsTest, ShowsItsDefinitionsTitleCaptionsAndDates) {
               defined.rules.datesOnShow ? reports::DateValue(month.first) : reports::DateValue());
     EXPECT_EQ(second->date(),
               defined.rules.datesOnShow ? reports::DateValue(month.last) : reports::DateValue());
+    // The calendars name months and days in Romanian whatever the locale.
+    EXPECT_EQ(first->calendar()->locale().name(), "ro_RO");
+    EXPECT_EQ(second->calendar()->locale().name(), "ro_RO");
     EXPECT_EQ(query().objectName(), defined.queryName);
     EXPECT_FALSE(query().isOpen()); // nothing runs before "Cauta"
 }
