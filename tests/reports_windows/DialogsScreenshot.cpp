@@ -5,7 +5,8 @@
 //
 //   dialogs_screenshot OUTPUT_FOLDER PREFIX
 //
-// writes PREFIX-window-800.png, PREFIX-save-dialog.png and PREFIX-delete-confirmation.png, and
+// writes PREFIX-window-800.png, PREFIX-calendar.png (the first date edit's calendar open),
+// PREFIX-save-dialog.png and PREFIX-delete-confirmation.png, and
 // PREFIX-800-COMMAND.png of every analysis window of the catalogue asked for 800 pixels, with
 // the size each takes. Needs JYR_TEST_CLUSTER_ENV of a running test server.
 #include "AnalysisCatalogue.h"
@@ -93,6 +94,10 @@ int main(int argc, char **argv) {
     window.ui().cxButton1->click();
     QTest::qWait(300);
     bool saved = saveScreen(prefix + QStringLiteral("window-800.png"));
+    window.ui().cxDateEdit1->showPopup();
+    QTest::qWait(300);
+    saved = saveScreen(prefix + QStringLiteral("calendar.png")) && saved;
+    window.ui().cxDateEdit1->hidePopup();
     saved = pictureModal(prefix + QStringLiteral("save-dialog.png"),
                          [&window] { window.ui().cxButton2->click(); })
             && saved;
