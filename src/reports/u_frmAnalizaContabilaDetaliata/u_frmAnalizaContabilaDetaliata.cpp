@@ -3,8 +3,6 @@
 #include "ui_u_frmAnalizaContabilaDetaliata.h"
 
 #include "AnalizaContabilaDetaliataDefinition.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 
 TfrmAnalizaContabilaDetaliata::TfrmAnalizaContabilaDetaliata(QWidget *parent)
     : QWidget(parent)

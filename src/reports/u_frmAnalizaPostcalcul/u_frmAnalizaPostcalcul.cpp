@@ -3,8 +3,6 @@
 #include "ui_u_frmAnalizaPostcalcul.h"
 
 #include "AnalizaPostcalculDefinition.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 
 TfrmAnalizaPostcalcul::TfrmAnalizaPostcalcul(QWidget *parent)
     : QWidget(parent)

@@ -3,8 +3,6 @@
 #include "ui_u_frmAnalizaRegistruJurnal.h"
 
 #include "AnalizaRegistruJurnalDefinition.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 
 TfrmAnalizaRegistruJurnal::TfrmAnalizaRegistruJurnal(QWidget *parent)
     : QWidget(parent)

@@ -3,8 +3,6 @@
 #include "ui_u_frmAnaliza_Profitabilitate.h"
 
 #include "Analiza_ProfitabilitateDefinition.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 
 TfrmAnaliza_Profitabilitate::TfrmAnaliza_Profitabilitate(QWidget *parent)
     : QWidget(parent)

@@ -3,8 +3,6 @@
 #include "ui_u_frmCheltVenPeComenziFaraRegii.h"
 
 #include "CheltVenPeComenziFaraRegiiDefinition.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 
 TfrmCheltVenPeComenziFaraRegii::TfrmCheltVenPeComenziFaraRegii(QWidget *parent)
     : QWidget(parent)

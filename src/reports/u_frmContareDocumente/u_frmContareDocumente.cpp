@@ -3,8 +3,6 @@
 #include "ui_u_frmContareDocumente.h"
 
 #include "ContareDocumenteDefinition.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 
 TfrmContareDocumente::TfrmContareDocumente(QWidget *parent)
     : QWidget(parent)

@@ -3,8 +3,6 @@
 #include "ui_u_frmFisaDeContAnalitica.h"
 
 #include "FisaDeContAnaliticaDefinition.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 #include "HandlerGuard.h"
 #include "u_frmConts_select.h"
 

@@ -2,8 +2,6 @@
 
 #include "ui_u_frmVerifDecontTurism.h"
 
-#include "GridTable.h"
-#include "GridTableView.h"
 #include "VerifDecontTurismDefinition.h"
 
 TfrmVerifDecontTurism::TfrmVerifDecontTurism(QWidget *parent)
