@@ -1,16 +1,24 @@
 #include "JyrApplication.h"
 
 #include "HandlerGuard.h"
+#include "QtDialogService.h"
+#include "StandardDialogsTranslation.h"
 
 #include <QIcon>
+#include <QTextStream>
 
 JyrApplication::JyrApplication(int &argc, char **argv)
     : QApplication(argc, argv) {
+    // No display name: the platform would append it to every window's title, and the windows
+    // are titled by their own names ("frmMenuJYR"). The message boxes carry the program's name.
     setApplicationName(QStringLiteral("jyr"));
-    setApplicationDisplayName(QStringLiteral("JYR Analize"));
     // The desktop shell finds the launcher, and with it the icon, of the program's windows.
     setDesktopFileName(QStringLiteral(JYR_APP_ID));
     setWindowIcon(QIcon::fromTheme(QStringLiteral(JYR_APP_ID)));
+    toolkit::setDialogService(std::make_unique<toolkit::QtDialogService>(messageBoxTitle));
+    if (!toolkit::installRomanianQtTranslation())
+        QTextStream(stderr) << "jyr: the Romanian texts of the standard dialogs are missing"
+                            << Qt::endl;
 }
 
 QString JyrApplication::errorBoxText(const QString &message) {

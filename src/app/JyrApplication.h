@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
 
 #include <exception>
 
@@ -11,6 +12,9 @@ class JyrApplication : public QApplication {
     Q_OBJECT
 public:
     JyrApplication(int &argc, char **argv);
+
+    // The title bar of the message and error boxes.
+    static inline const QString messageBoxTitle = QStringLiteral("JYR Analize");
 
     bool notify(QObject *receiver, QEvent *event) override;
 

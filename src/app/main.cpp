@@ -45,6 +45,23 @@ QString programUsage() {
            + exportUsage();
 }
 
+// Whether the platform Qt is about to start for the desktop can open windows: a platform named
+// in QT_QPA_PLATFORM is taken at its word (offscreen, vnc), otherwise the session must name an X
+// or Wayland display. Without one Qt would stop the program with an abort and a hint about
+// reinstalling it, which says nothing to the user.
+bool desktopCanStart() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if (platform.startsWith("xcb"))
+            return !qEnvironmentVariableIsEmpty("DISPLAY");
+        if (platform.startsWith("wayland"))
+            return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        return true;
+    }
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -79,6 +96,12 @@ int main(int argc, char **argv) {
         QTextStream out(asked ? stdout : stderr);
         out << programUsage() << Qt::endl;
         return asked ? 0 : 2;
+    }
+    if (!desktopCanStart()) {
+        QTextStream(stderr) << "jyr: the desktop program needs a graphical session (no DISPLAY or "
+                               "WAYLAND_DISPLAY is set); \"jyr export\" runs without one"
+                            << Qt::endl;
+        return 1;
     }
     JyrApplication application(argc, argv);
     JyrStartup startup;

@@ -43,4 +43,17 @@ run xcb env QT_QPA_PLATFORM=xcb "$jyr" export fisa-cont --from 2025-01-01 --to 2
     --output "$work/x.csv"
 [ "$(cat "$work/xcb.status")" = 2 ] || fail "export under xcb ended with $(cat "$work/xcb.status"): $(cat "$work/xcb.err")"
 [ "$(cat "$work/xcb.err")" = "--operator is required" ] || fail "export under xcb said: $(cat "$work/xcb.err")"
+# The desktop without a display says so in one line and ends with an error, never an abort;
+# --help, --version and export above ran with no display at all (env -i).
+for platform in "" xcb wayland; do
+    if [ -n "$platform" ]; then
+        run desktop env QT_QPA_PLATFORM=$platform "$jyr"
+    else
+        run desktop "$jyr"
+    fi
+    [ "$(cat "$work/desktop.status")" = 1 ] || fail "the desktop without a display (platform '$platform') ended with $(cat "$work/desktop.status")"
+    [ "$(wc -l <"$work/desktop.err")" = 1 ] || fail "the desktop without a display said: $(cat "$work/desktop.err")"
+    grep -q 'needs a graphical session' "$work/desktop.err" || fail "the desktop without a display said: $(cat "$work/desktop.err")"
+    [ ! -s "$work/desktop.out" ] || fail "the desktop without a display printed: $(cat "$work/desktop.out")"
+done
 echo "program arguments answered"

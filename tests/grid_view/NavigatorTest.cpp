@@ -158,3 +158,27 @@ TEST(Navigator, RefreshRunsTheOwnersHandlerAndButtonsCanBeHidden) {
     EXPECT_TRUE(profiles.navigator.isButtonVisible(Button::Cancel));
     EXPECT_TRUE(profiles.navigator.findChild<QToolButton *>("navigatorPost")->isHidden());
 }
+
+TEST(Navigator, AReadOnlySourceShowsNoEditButtonsAndTheOwnersChoiceStays) {
+    // The buttons on show as initials, as enabledButtons() writes them.
+    const auto shownButtons = [](const Navigator &navigator) {
+        static const char letters[] = "FPNLIDEOCR";
+        QString result;
+        for (int index = 0; index < Navigator::buttonCount; ++index)
+            result += navigator.isButtonVisible(static_cast<Button>(index))
+                          ? QLatin1Char(letters[index])
+                          : QLatin1Char('.');
+        return result;
+    };
+    Profiles profiles;
+    EXPECT_EQ(shownButtons(profiles.navigator), "FPNLIDEOCR");
+    profiles.navigator.setButtonVisible(Button::Post, false);
+    profiles.table.setReadOnly(true);
+    profiles.navigator.updateState();
+    EXPECT_EQ(shownButtons(profiles.navigator), "FPNL.....R");
+    profiles.table.setReadOnly(false);
+    profiles.navigator.updateState();
+    EXPECT_EQ(shownButtons(profiles.navigator), "FPNLIDE.CR");
+    profiles.navigator.setDataSource(nullptr);
+    EXPECT_EQ(shownButtons(profiles.navigator), "FPNL.....R");
+}

@@ -1,13 +1,20 @@
 #include "AnalysisCatalogue.h"
 #include "AnalysisWindow.h"
 #include "DateEdit.h"
+#include "GridControl.h"
+#include "GridEngine.h"
+#include "GridTable.h"
+#include "GridTableView.h"
 #include "HandlerGuard.h"
+#include "Navigator.h"
 #include "Query.h"
 #include "ScriptedDialogService.h"
 #include "TestDatabase.h"
 #include "u_dmJyr.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +23,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 // What every analysis window does as its definition says, checked for each entry of the
 // catalogue on the demo data: the window a new analysis gets without writing it.
@@ -105,6 +115,9 @@ TEST_P(CatalogueWindowsTest, ShowsItsDefinitionsTitleCaptionsAndDates) {
               defined.rules.datesOnShow ? reports::DateValue(month.first) : reports::DateValue());
     EXPECT_EQ(second->date(),
               defined.rules.datesOnShow ? reports::DateValue(month.last) : reports::DateValue());
+    // The calendars name months and days in Romanian whatever the locale.
+    EXPECT_EQ(first->calendar()->locale().name(), "ro_RO");
+    EXPECT_EQ(second->calendar()->locale().name(), "ro_RO");
     EXPECT_EQ(query().objectName(), defined.queryName);
     EXPECT_FALSE(query().isOpen()); // nothing runs before "Cauta"
 }
@@ -237,6 +250,133 @@ TEST_P(CatalogueWindowsTest, EachExportButtonWritesItsFileAndSaysSoAsItsDefiniti
         EXPECT_EQ(m_dialogs->messages, button.after == reports::AfterExport::StatusBarPathAndOk
                                            ? QStringList{"ok"}
                                            : QStringList{});
+    }
+}
+
+// The controls the Tab key visits from the first date edit on, in the order the window reads
+// (rows left to right, the buttons beside the period before the grid, those under it after),
+// the grid as one stop: its rows.
+const std::map<QString, QStringList> readingOrders{
+    {"fisa-cont",
+     {"cxDateEdit1", "cxDateEdit2", "cxButtonEdit1", "btnCauta", "gridTable", "cxButton2"}},
+    {"analiza-contabila-detaliata",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton3", "cxButton2", "cxButton4",
+      "gridTable"}},
+    {"registru-jurnal",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
+      "cxButton4"}},
+    {"profitabilitate",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
+      "btnGrafic"}},
+    {"contare-documente",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
+      "cxButton4"}},
+    {"chelt-ven-comenzi",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "gridTable", "cxButton3", "cxButton4",
+      "btnGrafic"}},
+    {"verificare-decont-turism",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton3", "cxButton4", "gridTable"}},
+    {"postcalcul",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3", "cxButton4",
+      "btnGrafic"}},
+};
+
+TEST_P(CatalogueWindowsTest, TabGoesRoundTheWindowInReadingOrderBeforeAndAfterASearch) {
+    const auto expected = readingOrders.find(definition().commandName);
+    ASSERT_NE(expected, readingOrders.end()) << "a reading order for every analysis";
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    // Keys from the focused control, as the user presses them; the names of what gets the focus.
+    const auto walk = [](Qt::KeyboardModifiers modifiers, qsizetype steps) {
+        QStringList visited;
+        for (qsizetype step = 0; step < steps; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            visited.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                       : QStringLiteral("(none)"));
+        }
+        return visited;
+    };
+    const QStringList &order = expected->second;
+    QStringList round = order.mid(1);
+    round.append(order.first()); // and back to the first
+    QStringList backwards = order;
+    std::reverse(backwards.begin(), backwards.end());
+    for (const bool searched : {false, true}) {
+        SCOPED_TRACE(searched ? "after a search" : "before a search");
+        if (searched) {
+            search(QDate(2025, 3, 1), QDate(2025, 3, 31), busiestAccount());
+            ASSERT_GT(query().rowCount(), 0); // the grid's filter row is built anew
+        }
+        control<toolkit::DateEdit>("cxDateEdit1")->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(walk(Qt::NoModifier, round.size()).join(' ').toStdString(),
+                  round.join(' ').toStdString());
+        EXPECT_EQ(walk(Qt::ShiftModifier, backwards.size()).join(' ').toStdString(),
+                  backwards.join(' ').toStdString());
+    }
+}
+
+TEST_P(CatalogueWindowsTest, TheFocusedRowIsShownAfterASearchAndAfterAFilter) {
+    toolkit::grid::GridTableView &view = analysis().view();
+    const auto focusedLineIsShown = [&view](const char *when) {
+        SCOPED_TRACE(when);
+        const qsizetype shown = view.engine().filteredRowCount();
+        ASSERT_GT(shown, 0);
+        const QModelIndex current = view.table()->currentIndex();
+        ASSERT_TRUE(current.isValid());
+        EXPECT_TRUE(view.table()->viewport()->rect().intersects(view.table()->visualRect(current)));
+        const QString info = view.navigator()->infoText();
+        EXPECT_TRUE(info.endsWith(QStringLiteral(" / %1").arg(shown))) << info.toStdString();
+        EXPECT_FALSE(info.startsWith(QStringLiteral("0 /"))) << info.toStdString();
+    };
+    search(QDate(2025, 3, 1), QDate(2025, 3, 31), busiestAccount());
+    focusedLineIsShown("after a search");
+    EXPECT_EQ(view.navigator()->infoText(), QStringLiteral("1 / %1").arg(query().rowCount()));
+
+    // A filter that keeps the last line's rows and drops the focused first one where it can.
+    toolkit::grid::GridEngine &engine = view.engine();
+    const std::vector<int> &columns = engine.visibleColumns();
+    const auto textColumn = std::find_if(columns.begin(), columns.end(), [&engine](int column) {
+        return engine.fieldType(column) == toolkit::ColumnType::Text;
+    });
+    ASSERT_NE(textColumn, columns.end());
+    const int column = *textColumn;
+    const QString kept = engine.cellText(engine.filteredRows().back(), column);
+    auto *cell = view.findChild<QLineEdit *>("filterCell_" + engine.column(column).field);
+    ASSERT_NE(cell, nullptr);
+    cell->setFocus();
+    cell->insert(kept); // as typed, whatever the letters
+
+    focusedLineIsShown("after a filter");
+}
+
+TEST_P(CatalogueWindowsTest, AWindowMadeSmallStillShowsItsWholePeriodRow) {
+    m_window->resize(400, 300);
+    QCoreApplication::processEvents();
+    for (const char *name : {"cxDateEdit1", "cxDateEdit2"}) {
+        const auto *edit = control<toolkit::DateEdit>(name);
+        // A whole day and the calendar button beside it.
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("28.02.2025"))
+                                     + edit->height())
+            << name;
+    }
+    for (const QLabel *label : m_window->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(m_window.get()) && !label->wordWrap() && !label->text().isEmpty()) {
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << label->objectName().toStdString();
+        }
+    }
+    QStringList buttons{definition().searchButton};
+    for (const reports::ExportButton &button : definition().exports)
+        buttons.append(button.button);
+    for (const QString &name : buttons) {
+        const auto *button = control<QAbstractButton>(name);
+        EXPECT_GE(button->width(), button->minimumSizeHint().width()) << name.toStdString();
+    }
+    if (!definition().layoutButton.isEmpty()) {
+        // The long caption stands on two lines, the text unchanged.
+        const auto *layout = control<QAbstractButton>(definition().layoutButton);
+        EXPECT_GE(layout->height(), 2 * layout->fontMetrics().height());
+        EXPECT_LT(layout->width(), layout->fontMetrics().horizontalAdvance(layout->text()));
     }
 }
 

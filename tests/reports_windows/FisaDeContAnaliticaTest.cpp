@@ -3,6 +3,7 @@
 #include "ui_u_frmFisaDeContAnalitica.h"
 
 #include "GridControl.h"
+#include "GridTable.h"
 #include "GridTableView.h"
 #include "JyrStartup.h"
 #include "JyrWindows.h"
@@ -165,9 +166,12 @@ TEST_F(FisaDeContAnaliticaTest, TheWindowAsDesigned) {
                            "tip_sold_final", "data_incep", "data_sf",        "user"}));
 
     // Tab order: the date edits, the account, "Cauta", the grid, "Export csv".
-    const std::vector<QWidget *> order
-        = {ui().cxDateEdit1, ui().cxDateEdit2,           ui().cxButtonEdit1,
-           ui().btnCauta,    ui().cxGrid1->focusProxy(), ui().cxButton2};
+    const std::vector<QWidget *> order = {ui().cxDateEdit1,
+                                          ui().cxDateEdit2,
+                                          ui().cxButtonEdit1,
+                                          ui().btnCauta,
+                                          ui().cxGrid1->tableView()->table(),
+                                          ui().cxButton2};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         QWidget *next = order[i]->nextInFocusChain();
         while (next != order[i + 1] && !(next->focusPolicy() & Qt::TabFocus && next->isVisible()))

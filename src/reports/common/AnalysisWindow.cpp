@@ -13,18 +13,22 @@
 #include "HandlerGuard.h"
 #include "ListSeparator.h"
 #include "Navigator.h"
+#include "ReadingOrder.h"
 #include "SearchProgressPanel.h"
 #include "SearchTurns.h"
+#include "TwoLineCaption.h"
 #include "u_dmJyr.h"
 #include "u_frmGridStyle.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -98,6 +102,9 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
         connect(&view(), &GridTableView::dataRowActivated, this, [this](qsizetype dataRow) {
             toolkit::runHandler([this, dataRow] { openDocument(dataRow); });
         });
+    // The Tab key reads the window as the eye does: the period row, "Cauta" and the buttons
+    // beside it, the grid, the buttons under it, and round again.
+    toolkit::setTabOrderToReadingOrder(m_controls.form);
     m_controls.form->installEventFilter(this);
 }
 
@@ -129,8 +136,6 @@ void AnalysisWindow::setUpGrid() {
     grid.setIndicatorVisible(design.indicator);
     grid.setNavigatorVisible(true);
     grid.navigator()->setInfoPanelVisible(true);
-    // The tab key reaches the grid's rows, not its frame.
-    m_controls.cxGrid1->setFocusProxy(grid.table());
 }
 
 template<typename Handler>
@@ -150,13 +155,20 @@ void AnalysisWindow::connectButtons() {
         m_controls.form->findChild<QAbstractButton *>(exportButton.button)
             ->setText(exportButton.caption);
     }
-    if (!analysis.layoutButton.isEmpty())
+    if (!analysis.layoutButton.isEmpty()) {
         onClick(analysis.layoutButton, &AnalysisWindow::layoutClick);
+        if (auto *button = m_controls.form->findChild<QPushButton *>(analysis.layoutButton))
+            toolkit::wrapCaptionOnTwoLines(button);
+    }
 }
 
 void AnalysisWindow::connectDateEdits() {
     toolkit::DateEdit *first = m_controls.cxDateEdit1;
     toolkit::DateEdit *second = m_controls.cxDateEdit2;
+    // The calendars name months and days in Romanian, as the rest of the window speaks.
+    const QLocale romanian(QLocale::Romanian, QLocale::Romania);
+    first->calendar()->setLocale(romanian);
+    second->calendar()->setLocale(romanian);
     const auto snapFirstDate = [first] {
         first->setDate(snapFirst(first->date()));
     };

@@ -3,8 +3,6 @@
 #include "ui_u_frmAnalizaContabilaDetaliata.h"
 
 #include "AnalizaContabilaDetaliataDefinition.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 
 TfrmAnalizaContabilaDetaliata::TfrmAnalizaContabilaDetaliata(QWidget *parent)
     : QWidget(parent)
@@ -13,10 +11,6 @@ TfrmAnalizaContabilaDetaliata::TfrmAnalizaContabilaDetaliata(QWidget *parent)
           std::make_unique<reports::AnalysisWindow>(reports::analizaContabilaDetaliataDefinition(),
                                                     reports::controlsOf(this, *m_ui, m_ui->Label3)))
     , dsViewContabDet(m_analysis->query())
-    , dsDataList(*m_analysis->run().ownPeriodRow()) {
-    // The grid's own bars (group-by box, navigator) come after its rows.
-    setTabOrder(m_ui->cxButton1, m_ui->cxGrid1->tableView()->table());
-    setTabOrder(m_ui->cxGrid1->tableView()->table(), m_ui->cxButton3);
-}
+    , dsDataList(*m_analysis->run().ownPeriodRow()) {}
 
 TfrmAnalizaContabilaDetaliata::~TfrmAnalizaContabilaDetaliata() = default;

@@ -3,8 +3,6 @@
 #include "ui_u_frmCheltVenPeComenziFaraRegii.h"
 
 #include "CheltVenPeComenziFaraRegiiDefinition.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 
 TfrmCheltVenPeComenziFaraRegii::TfrmCheltVenPeComenziFaraRegii(QWidget *parent)
     : QWidget(parent)
@@ -12,10 +10,6 @@ TfrmCheltVenPeComenziFaraRegii::TfrmCheltVenPeComenziFaraRegii(QWidget *parent)
     , m_analysis(
           std::make_unique<reports::AnalysisWindow>(reports::cheltVenPeComenziFaraRegiiDefinition(),
                                                     reports::controlsOf(this, *m_ui, m_ui->Label3)))
-    , dsPostcalculRulaj(m_analysis->query()) {
-    // The grid's own bars (group-by box, navigator) come after its rows.
-    setTabOrder(m_ui->cxButton1, m_ui->cxGrid1->tableView()->table());
-    setTabOrder(m_ui->cxGrid1->tableView()->table(), m_ui->cxButton3);
-}
+    , dsPostcalculRulaj(m_analysis->query()) {}
 
 TfrmCheltVenPeComenziFaraRegii::~TfrmCheltVenPeComenziFaraRegii() = default;

@@ -3,18 +3,12 @@
 #include "ui_u_frmContareDocumente.h"
 
 #include "ContareDocumenteDefinition.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 
 TfrmContareDocumente::TfrmContareDocumente(QWidget *parent)
     : QWidget(parent)
     , m_ui(reports::setUpForm<Ui::TfrmContareDocumente>(this))
     , m_analysis(std::make_unique<reports::AnalysisWindow>(
           reports::contareDocumenteDefinition(), reports::controlsOf(this, *m_ui, m_ui->Label3)))
-    , dsView_Contab_Det(m_analysis->query()) {
-    // The grid's own bars (group-by box, navigator) come after its rows.
-    setTabOrder(m_ui->cxButton1, m_ui->cxGrid1->tableView()->table());
-    setTabOrder(m_ui->cxGrid1->tableView()->table(), m_ui->cxButton3);
-}
+    , dsView_Contab_Det(m_analysis->query()) {}
 
 TfrmContareDocumente::~TfrmContareDocumente() = default;

@@ -3,8 +3,6 @@
 #include "ui_u_frmFisaDeContAnalitica.h"
 
 #include "FisaDeContAnaliticaDefinition.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 #include "HandlerGuard.h"
 #include "u_frmConts_select.h"
 
@@ -25,10 +23,6 @@ TfrmFisaDeContAnalitica::TfrmFisaDeContAnalitica(QWidget *parent)
     , m_analysis(std::make_unique<reports::AnalysisWindow>(reports::fisaDeContAnaliticaDefinition(),
                                                            controlsOf(this, *m_ui)))
     , dsFisaContAnalitic(m_analysis->query()) {
-    // The grid's own bars (group-by box, navigator) come after its rows.
-    setTabOrder(m_ui->cxButtonEdit1, m_ui->btnCauta);
-    setTabOrder(m_ui->btnCauta, m_ui->cxGrid1->tableView()->table());
-    setTabOrder(m_ui->cxGrid1->tableView()->table(), m_ui->cxButton2);
     toolkit::connectHandler(m_ui->cxButtonEdit1, &toolkit::ButtonEdit::buttonClicked, this,
                             &TfrmFisaDeContAnalitica::cxButtonEdit1PropertiesButtonClick);
 }

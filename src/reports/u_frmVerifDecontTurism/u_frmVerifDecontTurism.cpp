@@ -2,8 +2,6 @@
 
 #include "ui_u_frmVerifDecontTurism.h"
 
-#include "GridTable.h"
-#include "GridTableView.h"
 #include "VerifDecontTurismDefinition.h"
 
 TfrmVerifDecontTurism::TfrmVerifDecontTurism(QWidget *parent)
@@ -12,10 +10,6 @@ TfrmVerifDecontTurism::TfrmVerifDecontTurism(QWidget *parent)
     , m_analysis(std::make_unique<reports::AnalysisWindow>(
           reports::verifDecontTurismDefinition(), reports::controlsOf(this, *m_ui, m_ui->Label3)))
     , dsViewVerifTvaInclus(m_analysis->query())
-    , dsDataList(*m_analysis->run().ownPeriodRow()) {
-    // The buttons stand above the grid; the grid's own bars (group-by box, navigator) come
-    // after its rows.
-    setTabOrder(m_ui->cxButton4, m_ui->cxGrid1->tableView()->table());
-}
+    , dsDataList(*m_analysis->run().ownPeriodRow()) {}
 
 TfrmVerifDecontTurism::~TfrmVerifDecontTurism() = default;

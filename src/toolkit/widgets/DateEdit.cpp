@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -13,9 +15,43 @@
 
 namespace toolkit {
 
+namespace {
+
+// A small sheet of a calendar: a coloured top with two rings and a grid of days. Drawn here,
+// since the styles offer a drop-down arrow but no calendar.
+QIcon calendarIcon(const QPalette &palette) {
+    QIcon icon;
+    for (const int size : {16, 24, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = size / 16.0;
+        const QRectF sheet(1.5 * unit, 2.5 * unit, 13 * unit, 12 * unit);
+        const QColor ink = palette.color(QPalette::Text);
+        painter.setPen(QPen(ink, unit));
+        painter.setBrush(palette.color(QPalette::Base));
+        painter.drawRect(sheet);
+        painter.fillRect(QRectF(sheet.left(), sheet.top(), sheet.width(), 3 * unit),
+                         palette.color(QPalette::Highlight));
+        painter.drawLine(QPointF(5 * unit, 1 * unit), QPointF(5 * unit, 4 * unit));
+        painter.drawLine(QPointF(11 * unit, 1 * unit), QPointF(11 * unit, 4 * unit));
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column)
+                painter.fillRect(QRectF((3.5 + column * 2.5) * unit, (7.5 + row * 2.2) * unit,
+                                        1.5 * unit, 1.4 * unit),
+                                 ink);
+        }
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
 DateEdit::DateEdit(QWidget *parent)
     : QLineEdit(parent) {
-    QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
+    QAction *drop = addAction(calendarIcon(palette()), TrailingPosition);
     drop->setObjectName(QStringLiteral("calendarButton"));
     connect(drop, &QAction::triggered, this, &DateEdit::showPopup);
     connect(this, &QLineEdit::editingFinished, this, &DateEdit::commitText);
@@ -53,6 +89,24 @@ DateEdit::DateEdit(QWidget *parent)
 }
 
 DateEdit::~DateEdit() = default;
+
+QSize DateEdit::minimumSizeHint() const {
+    QSize size = QLineEdit::minimumSizeHint();
+    // The widest day in the digits of this font, the text margins and the frame, and the
+    // trailing button (an icon the height of the edit, with its own margins).
+    const int text = fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000"));
+    const QMargins margins = textMargins();
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int button = size.height() + 4;
+    size.setWidth(qMax(size.width(), text + margins.left() + margins.right() + frame + button + 8));
+    return size;
+}
+
+QSize DateEdit::sizeHint() const {
+    QSize size = QLineEdit::sizeHint();
+    size.setWidth(qMax(size.width(), minimumSizeHint().width()));
+    return size;
+}
 
 std::optional<QDate> DateEdit::parse(const QString &text, bool *ok, const QDate &today) {
     const QString trimmed = text.trimmed();

@@ -33,6 +33,11 @@ public:
     void hidePopup();
     QCalendarWidget *calendar() const { return m_calendar; }
 
+    // Wide enough for a whole day as shown ("28.02.2025") beside the calendar button: a period
+    // row never shows the tail of a date.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
     static constexpr auto displayFormat = "dd.MM.yyyy";
     // The day written in `text`; nullopt for empty text, and for text that is no day (then
     // *ok is false). A year of two digits is of 2000-2099; day and month alone are of the

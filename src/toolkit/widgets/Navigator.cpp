@@ -43,6 +43,7 @@ int indexOf(Navigator::Button button) {
 Navigator::Navigator(QWidget *parent)
     : QWidget(parent) {
     m_allowed.fill(true);
+    m_shown.fill(true);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
@@ -105,7 +106,8 @@ void Navigator::setRefreshHandler(std::function<void()> handler) {
 }
 
 void Navigator::setButtonVisible(Button which, bool visible) {
-    button(which)->setVisible(visible);
+    m_shown[indexOf(which)] = visible;
+    updateState();
 }
 
 bool Navigator::isButtonVisible(Button which) const {
@@ -160,8 +162,14 @@ void Navigator::updateState() {
         editing,
         active && !editing && static_cast<bool>(m_refresh),
     };
-    for (int index = 0; index < buttonCount; ++index)
+    // The edit buttons of a source that can never be written would only ever be grey.
+    const bool everWritable = m_source != nullptr && !m_source->isReadOnly();
+    for (int index = 0; index < buttonCount; ++index) {
+        const auto which = static_cast<Button>(index);
+        const bool editButton = which >= Button::Insert && which <= Button::Cancel;
+        m_buttons[index]->setHidden(!m_shown[index] || (editButton && !everWritable));
         m_buttons[index]->setEnabled(enabled[index] && m_allowed[index]);
+    }
     m_info->setText(active && records > 0 ? QStringLiteral("%1 / %2").arg(current + 1).arg(records)
                                           : QString());
 }

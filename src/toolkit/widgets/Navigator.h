@@ -35,6 +35,7 @@ public:
     // What the refresh button does (re-running a query); without it the button stays disabled.
     void setRefreshHandler(std::function<void()> handler);
 
+    // The edit buttons (insert to cancel) show only over a source that is not read-only.
     void setButtonVisible(Button which, bool visible);
     bool isButtonVisible(Button which) const;
     // A button switched off stays disabled whatever the source's state.
@@ -63,6 +64,7 @@ private:
     std::function<void()> m_refresh;
     std::array<QToolButton *, buttonCount> m_buttons{};
     std::array<bool, buttonCount> m_allowed{};
+    std::array<bool, buttonCount> m_shown{};
     QLabel *m_info = nullptr;
     QList<QMetaObject::Connection> m_connections;
 };

@@ -16,6 +16,9 @@ FilterPanel::FilterPanel(QWidget *parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 1, 4, 1);
+    // Reached by the mouse: the Tab key treats the grid as one stop, its rows.
+    m_clear->setFocusPolicy(Qt::ClickFocus);
+    m_active->setFocusPolicy(Qt::ClickFocus);
     m_clear->setObjectName(QStringLiteral("filterPanelClear"));
     m_clear->setText(QStringLiteral("\u2715"));
     m_clear->setToolTip(QStringLiteral("Sterge filtrul"));

@@ -112,6 +112,8 @@ void GridHeader::rebuildFilterRow() {
             edit->setObjectName(name);
             m_cells.push_back(edit);
         }
+        // Reached by the mouse: the Tab key treats the grid as one stop, its rows.
+        m_cells.back()->setFocusPolicy(Qt::ClickFocus);
         m_cells.back()->setVisible(m_filterRowVisible);
     }
     refreshFilterRow();

@@ -142,6 +142,11 @@ GridTableView::GridTableView(QWidget *parent)
         }
         restoreHeaderOrder();
         header->rebuildFilterRow();
+        showFocusedLine();
+        updateDecorations();
+    });
+    connect(m_engine.get(), &GridEngine::recomputed, this, [this] {
+        showFocusedLine();
         updateDecorations();
         fitColumnsOnFirstLoad();
     });
@@ -477,6 +482,19 @@ void GridTableView::focusDataRow(qsizetype dataRow) {
     const QModelIndex index = m_model->index(int(line), column);
     m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_table->scrollTo(index);
+}
+
+void GridTableView::showFocusedLine() {
+    // A grid with rows always has a focused line, so that the navigator counts from it and the
+    // keyboard starts there: the line that had the focus, else the first one.
+    if (m_model->rowCount() == 0 || m_model->columnCount() == 0)
+        return;
+    QModelIndex current = m_table->currentIndex();
+    if (!current.isValid()) {
+        current = m_model->index(0, 0);
+        m_table->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+    }
+    m_table->scrollTo(current);
 }
 
 QString GridTableView::selectionText() const {

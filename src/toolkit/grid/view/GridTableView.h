@@ -118,6 +118,7 @@ private:
                      std::size_t measuredTexts = std::numeric_limits<std::size_t>::max()) const;
     std::vector<qsizetype> sampleRows() const;
     void restoreHeaderOrder();
+    void showFocusedLine();
     void updateDecorations();
     void updateSelectionTotals();
     void reportError(const QString &message);
