@@ -4,9 +4,11 @@
 
 #include <GridEngine.h>
 #include <GridModel.h>
+#include <PrintHeading.h>
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -76,10 +78,26 @@ public:
     // "N = 3   Σ = 1.234,50": count and sum of the selected numeric cells, empty without any.
     QString selectionTotalsText() const;
 
-    // The standard context menus; the caller owns and shows them. Engine columns.
+    // What a print of the grid says at its top and where its PDF is first proposed, asked
+    // for at each print; set by the window that shows the grid. Without it the print has no
+    // title and the PDF is proposed as "grid.pdf".
+    struct PrintSetup {
+        PrintHeading heading;
+        QString pdfProposal;
+    };
+    void setPrintSetup(std::function<PrintSetup()> setup);
+    // The print preview of the grid (GridPrintDocument), through the dialog service.
+    void printPreview();
+    // The save dialog, then the grid as a PDF. False when the dialog or the export was
+    // cancelled; throws ExportError when the file cannot be written.
+    bool exportPdf();
+
+    // The standard context menus; the caller owns and shows them. Engine columns. Each ends
+    // with the print preview and the PDF export, as does the menu of a data row.
     std::unique_ptr<QMenu> createHeaderMenu(int column);
     std::unique_ptr<QMenu> createFooterMenu(int column);
     std::unique_ptr<QMenu> createGroupRowMenu();
+    std::unique_ptr<QMenu> createRowMenu();
 
     void bestFit(int column);
     void bestFitAll();
@@ -96,6 +114,8 @@ private:
     void updateDecorations();
     void updateSelectionTotals();
     void reportError(const QString &message);
+    void addPrintActions(QMenu &menu);
+    PrintSetup printSetup() const;
 
     std::unique_ptr<GridEngine> m_engine;
     std::unique_ptr<GridModel> m_model;
@@ -113,6 +133,7 @@ private:
     bool m_groupByBoxVisible = true;
     bool m_syncing = false; // the grid's focus and the source's current row follow each other
     const GridStyleSheet *m_sheet = nullptr;
+    std::function<PrintSetup()> m_printSetup;
     QList<QMetaObject::Connection> m_sourceConnections;
 };
 
