@@ -38,6 +38,8 @@ QFont fontOf(const QPagedPaintDevice &device, qreal points, bool bold = false,
     font.setItalic(italic);
     // Metrics measured for the device hold under the shrinking transform only unhinted.
     font.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: a PDF reader finds and copies "fi" as typed (and unshaped text is quicker).
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return QFont(font, &device);
 }
 
