@@ -27,7 +27,7 @@ constexpr qreal screenDpi = 96; // the column widths are the screen's pixels
 constexpr int narrowestColumn = 16;
 const QColor headerFill(0xd9, 0xd9, 0xd9);
 const QColor groupFill(0xec, 0xec, 0xec);
-const QColor groupFooterFill(0xf5, 0xf5, 0xf5);
+const QColor groupFooterRule(0xc0, 0xc0, 0xc0);
 const QColor ruleColour(0x80, 0x80, 0x80);
 
 QFont fontOf(const QPagedPaintDevice &device, qreal points, bool bold = false,
@@ -81,7 +81,7 @@ private:
     void paintDataRow(QPainter &painter, const DisplayRow &line, qreal top);
     void paintGroupHeader(QPainter &painter, const DisplayRow &line, qreal top) const;
     void paintSummaries(QPainter &painter, qreal top, qreal height, const QFont &font,
-                        const QFontMetricsF &metrics, const QColor &fill,
+                        const QFontMetricsF &metrics,
                         const std::function<QString(int)> &textOf) const;
     void paintFoot(QPainter &painter, std::size_t index) const;
     void paintText(QPainter &painter, const QFontMetricsF &metrics, const QString &text, qreal left,
@@ -232,9 +232,18 @@ bool GridPrintDocument::Pages::paintPage(QPainter &painter, std::size_t index,
     if (index == 0)
         paintHeading(painter, top);
     const qreal tableTop = top;
+    const std::vector<DisplayRow> &lines = m_document.m_lines;
+    qreal bottom = tableTop + m_headerHeight;
+    for (std::size_t line = page.first; line < page.end; ++line)
+        bottom += lineHeight(lines[line]);
+    if (page.footer)
+        bottom += m_footerHeight;
     paintHeaders(painter, top);
     top += m_headerHeight;
-    const std::vector<DisplayRow> &lines = m_document.m_lines;
+    // The columns' rules first, once a page: a group's header line is painted over them.
+    painter.setPen(QPen(ruleColour, 0));
+    for (const Column &column : m_columns)
+        painter.drawLine(QPointF(column.left, tableTop), QPointF(column.left, bottom));
     for (std::size_t line = page.first; line < page.end; ++line) {
         const DisplayRow &row = lines[line];
         const qreal height = lineHeight(row);
@@ -246,7 +255,7 @@ bool GridPrintDocument::Pages::paintPage(QPainter &painter, std::size_t index,
             paintGroupHeader(painter, row, top);
             break;
         case DisplayRow::Kind::GroupFooter:
-            paintSummaries(painter, top, height, m_body, m_bodyMetrics, groupFooterFill,
+            paintSummaries(painter, top, height, m_body, m_bodyMetrics,
                            [&](int column) { return m_engine.groupFooterText(row.group, column); });
             break;
         }
@@ -256,16 +265,13 @@ bool GridPrintDocument::Pages::paintPage(QPainter &painter, std::size_t index,
     if (page.footer) {
         painter.setPen(QPen(ruleColour, 0));
         painter.drawLine(QPointF(0, top), QPointF(m_tableWidth, top));
-        paintSummaries(painter, top, m_footerHeight, m_bold, m_boldMetrics, Qt::white,
+        paintSummaries(painter, top, m_footerHeight, m_bold, m_boldMetrics,
                        [&](int column) { return m_engine.footerText(column); });
-        top += m_footerHeight;
     }
-    // The columns' rules, once a page.
     painter.setPen(QPen(ruleColour, 0));
-    for (const Column &column : m_columns)
-        painter.drawLine(QPointF(column.left, tableTop), QPointF(column.left, top));
-    painter.drawLine(QPointF(m_tableWidth, tableTop), QPointF(m_tableWidth, top));
-    painter.drawLine(QPointF(0, top), QPointF(m_tableWidth, top));
+    painter.drawLine(QPointF(0, tableTop), QPointF(0, bottom));
+    painter.drawLine(QPointF(m_tableWidth, tableTop), QPointF(m_tableWidth, bottom));
+    painter.drawLine(QPointF(0, bottom), QPointF(m_tableWidth, bottom));
     paintFoot(painter, index);
     painter.restore();
     return proceed;
@@ -335,10 +341,10 @@ void GridPrintDocument::Pages::paintGroupHeader(QPainter &painter, const Display
 
 void GridPrintDocument::Pages::paintSummaries(QPainter &painter, qreal top, qreal height,
                                               const QFont &font, const QFontMetricsF &metrics,
-                                              const QColor &fill,
                                               const std::function<QString(int)> &textOf) const {
-    if (fill != Qt::white)
-        painter.fillRect(QRectF(0, top, m_tableWidth, height), fill);
+    painter.setPen(QPen(groupFooterRule, 0));
+    painter.drawLine(QPointF(0, top), QPointF(m_tableWidth, top));
+    painter.drawLine(QPointF(0, top + height), QPointF(m_tableWidth, top + height));
     painter.setFont(font);
     painter.setPen(Qt::black);
     for (const Column &column : m_columns) {
