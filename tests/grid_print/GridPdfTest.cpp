@@ -34,13 +34,13 @@ double amountOf(int index) {
 }
 
 // Postings of three accounts, document numbers 50001 to 50150, amounts growing by 1.25.
-std::unique_ptr<DataSet> postings() {
+std::unique_ptr<DataSet> postings(int count = postingCount) {
     auto data = std::make_unique<DataSet>();
     data->addColumn("conts", ColumnType::Text);
     data->addColumn("nr_doc", ColumnType::Integer);
     data->addColumn("valoare", ColumnType::Double);
     data->addColumn("explicatie", ColumnType::Text);
-    for (int index = 0; index < postingCount; ++index) {
+    for (int index = 0; index < count; ++index) {
         data->column(0).appendText(accounts[index % 3]);
         data->column(1).appendInteger(firstNumber + index);
         data->column(2).appendDouble(amountOf(index));
@@ -168,6 +168,36 @@ TEST_F(GridPdfTest, GridWiderThanThePageShrinksToKeepEveryColumnOnOnePage) {
     for (const QString &page : pages)
         EXPECT_TRUE(headers.match(page).hasMatch()) << page.toStdString();
     EXPECT_EQ(numbersIn(pages.join(QLatin1Char('\f'))).size(), std::size_t(postingCount));
+}
+
+TEST_F(GridPdfTest, LongGridPaintedInPartsReadsAsOneDocument) {
+    // Enough pages for the parts painted on several threads and joined.
+    constexpr int rows = 9000;
+    const std::unique_ptr<DataSet> many = postings(rows);
+    GridEngine longGrid(romanian());
+    longGrid.setDataSet(many.get());
+    longGrid.createDefaultColumns();
+    longGrid.setColumnCaption(longGrid.columnIndex("nr_doc"), "Numar");
+    longGrid.setFooterSummaries({{SummaryKind::Count, "nr_doc", {}, {}}});
+    const QString fileName = grid_export::toPdf(longGrid, heading(), path("lung.pdf")).fileName;
+    const QStringList pages = pdfPages(fileName);
+    ASSERT_GT(pages.size(), 128);
+    for (int page = 0; page < pages.size(); ++page) {
+        SCOPED_TRACE(page + 1);
+        EXPECT_TRUE(pages[page].contains(pageNumber(page + 1, int(pages.size()))));
+        EXPECT_TRUE(pages[page].contains(QStringLiteral("Numar")));
+        EXPECT_EQ(pages[page].contains(QStringLiteral("Fisa de proba")), page == 0);
+    }
+    std::vector<int> expected(rows);
+    for (int index = 0; index < rows; ++index)
+        expected[std::size_t(index)] = firstNumber + index;
+    // Five-digit numbers from 50001 on, the last ones past 59000 too.
+    static const QRegularExpression number(QStringLiteral("(?<![\\d.,])5\\d{4}(?![\\d.,])"));
+    std::vector<int> found;
+    for (const QRegularExpressionMatch &match : number.globalMatch(pages.join(QLatin1Char('\f'))))
+        found.push_back(match.captured().toInt());
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("9000")));
 }
 
 TEST_F(GridPdfTest, EmptyGridIsOnePageOfHeadersAndACancelledOneLeavesNoFile) {

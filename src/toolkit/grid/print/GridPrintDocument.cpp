@@ -55,7 +55,10 @@ public:
     Pages(const GridPrintDocument &document, const QPagedPaintDevice &device);
 
     int count() const { return int(m_pages.size()); }
-    bool paint(QPagedPaintDevice &device, ExportProgress *progress);
+    // Paints pages [first, end) from the device's current page on; `lineDone` is called after
+    // each line and stops the painting by returning false.
+    bool paint(QPagedPaintDevice &device, std::size_t first, std::size_t end,
+               const std::function<bool()> &lineDone);
 
 private:
     struct Column {
@@ -74,8 +77,7 @@ private:
     qreal lineHeight(const DisplayRow &line) const;
     void plan();
     // False when the user cancelled during the page.
-    bool paintPage(QPainter &painter, std::size_t index, ProgressTicker &ticker,
-                   std::size_t &painted);
+    bool paintPage(QPainter &painter, std::size_t index, const std::function<bool()> &lineDone);
     void paintHeading(QPainter &painter, qreal &top) const;
     void paintHeaders(QPainter &painter, qreal top) const;
     void paintDataRow(QPainter &painter, const DisplayRow &line, qreal top);
@@ -202,28 +204,25 @@ void GridPrintDocument::Pages::plan() {
     m_pages.push_back(page);
 }
 
-bool GridPrintDocument::Pages::paint(QPagedPaintDevice &device, ExportProgress *progress) {
-    ProgressTicker ticker(progress, m_document.m_lines.size());
-    if (!ticker.start())
-        return false;
+bool GridPrintDocument::Pages::paint(QPagedPaintDevice &device, std::size_t first, std::size_t end,
+                                     const std::function<bool()> &lineDone) {
     QPainter painter;
     if (!painter.begin(&device))
         throw ExportError("Cannot print: the printer or file refused to start.");
-    std::size_t painted = 0;
-    for (std::size_t index = 0; index < m_pages.size(); ++index) {
-        if (index > 0)
+    for (std::size_t index = first; index < std::min(end, m_pages.size()); ++index) {
+        if (index > first)
             device.newPage();
-        if (!paintPage(painter, index, ticker, painted)) {
+        if (!paintPage(painter, index, lineDone)) {
             painter.end();
             return false;
         }
     }
     painter.end();
-    return ticker.finish();
+    return true;
 }
 
 bool GridPrintDocument::Pages::paintPage(QPainter &painter, std::size_t index,
-                                         ProgressTicker &ticker, std::size_t &painted) {
+                                         const std::function<bool()> &lineDone) {
     bool proceed = true;
     const Page &page = m_pages[index];
     painter.save();
@@ -260,7 +259,7 @@ bool GridPrintDocument::Pages::paintPage(QPainter &painter, std::size_t index,
             break;
         }
         top += height;
-        proceed = ticker.tick(++painted) && proceed;
+        proceed = lineDone() && proceed;
     }
     if (page.footer) {
         painter.setPen(QPen(ruleColour, 0));
@@ -416,8 +415,20 @@ GridPrintDocument::GridPrintDocument(const GridEngine &engine, PrintHeading head
 }
 
 bool GridPrintDocument::print(QPagedPaintDevice &device, ExportProgress *progress) const {
+    ProgressTicker ticker(progress, m_lines.size());
+    if (!ticker.start())
+        return false;
     Pages pages(*this, device);
-    return pages.paint(device, progress);
+    std::size_t painted = 0;
+    return pages.paint(device, 0, std::size_t(pages.count()), [&] {
+        return ticker.tick(++painted);
+    }) && ticker.finish();
+}
+
+bool GridPrintDocument::printPages(QPagedPaintDevice &device, int first, int end,
+                                   const std::function<bool()> &lineDone) const {
+    Pages pages(*this, device);
+    return pages.paint(device, std::size_t(first), std::size_t(end), lineDone);
 }
 
 int GridPrintDocument::pageCount(const QPagedPaintDevice &device) const {

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <vector>
 
 class QPagedPaintDevice;
@@ -33,11 +35,18 @@ public:
     // Paints every page on `device` (a printer or a PDF writer), from the device's current
     // page on. False when cancelled through `progress`.
     bool print(QPagedPaintDevice &device, ExportProgress *progress = nullptr) const;
+    // Paints pages [first, end) of those print() paints, from the device's current page on,
+    // for a document painted on several devices at once (one thread each: the document is
+    // only read). `lineDone` is called after each line and stops it by returning false.
+    bool printPages(QPagedPaintDevice &device, int first, int end,
+                    const std::function<bool()> &lineDone) const;
     // The pages print() paints on `device`.
     int pageCount(const QPagedPaintDevice &device) const;
     // What the first page says under the subtitle.
     const QStringList &notes() const { return m_notes; }
     const PrintHeading &heading() const { return m_heading; }
+    // The lines of the grid it prints: group headers, data rows and group footers.
+    std::size_t lineCount() const { return m_lines.size(); }
 
 private:
     class Pages;
