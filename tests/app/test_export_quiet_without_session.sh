@@ -41,6 +41,16 @@ cron_jyr export analiza-contabila-detaliata --from 2025-01-01 --to 2025-01-31 --
 [ ! -s "$work/stderr" ] || fail "a successful export wrote to standard error"
 [ "$(wc -l <"$work/rows.csv")" -gt 1 ] || fail "the export wrote no rows"
 
+# The print to PDF needs fonts, not a display, and is as quiet.
+status=0
+cron_jyr export fisa-cont --conts 4111 --from 2025-01-01 --to 2025-01-31 --operator demo \
+    --host 127.0.0.1 --port "$PGPORT" --database "$database" --format pdf \
+    --output "$work/fisa.pdf" || status=$?
+[ "$status" -eq 0 ] || fail "the PDF export ended with $status, not 0"
+[ ! -s "$work/stderr" ] || fail "a successful PDF export wrote to standard error"
+pdftotext -layout "$work/fisa.pdf" "$work/fisa.txt"
+grep -q "Fisa De Cont Analitic" "$work/fisa.txt" || fail "the PDF does not read back with its title"
+
 # The runtime folder the export made for itself is private to its user.
 folder="$work/tmp/jyr-runtime-$(id -u)"
 [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder has mode $(stat -c %a "$folder")"

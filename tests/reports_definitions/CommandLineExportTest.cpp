@@ -5,6 +5,7 @@
 #include "SavedGridLayout.h"
 
 #include "Connection.h"
+#include "PdfText.h"
 #include "Query.h"
 #include "TestDatabase.h"
 
@@ -117,7 +118,7 @@ TEST_F(CommandLineExportTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten
           "demo", "--output", output},
          BadInput,
          "Alegeti Perioada Dorita!"},
-        {QStringList{"export", "fisa-cont", "--conts", "401", "--format", "pdf"} + base, BadInput,
+        {QStringList{"export", "fisa-cont", "--conts", "401", "--format", "ods"} + base, BadInput,
          "--format"},
         {QStringList{"export", "fisa-cont", "--conts", "401", "--separator", ";;"} + base, BadInput,
          "--separator"},
@@ -166,6 +167,28 @@ TEST_F(CommandLineExportTest, WritesTheAccountStatementAsTheWindowsGridExport) {
         << bytes.left(80).toStdString();
     EXPECT_TRUE(bytes.contains(";\"user\"\r\n"));
     EXPECT_TRUE(bytes.contains("\"Sold Initial\""));
+}
+
+TEST_F(CommandLineExportTest, PdfFormatPrintsTheGridUnderTheTitleAndPeriod) {
+    const std::string account = database.scalar(
+        "select conts from doc_contare group by conts order by count(*) desc limit 1");
+    const QString output = folder.filePath("fisa.csv");
+    ASSERT_EQ(run({"export", "fisa-cont", "--conts", QString::fromStdString(account), "--from",
+                   "2025-02-17", "--to", "2025-03-05", "--format", "pdf", "--operator", "demo",
+                   "--output", output}),
+              Written)
+        << errorText.toStdString();
+    EXPECT_FALSE(QFile::exists(output));
+    const QStringList pages = grid_print_testing::pdfPages(folder.filePath("fisa.pdf"));
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages[0].contains(reports::fisaDeContAnaliticaDefinition().title));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Perioada: 01.02.2025 - 31.03.2025")))
+        << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Cont: %1").arg(account.c_str())));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("sold_final_lei")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Sold Initial")));
+    // In the statement's order the balances carry no note.
+    EXPECT_FALSE(pages.join(QString()).contains(QStringLiteral("Soldul final urmeaza")));
 }
 
 TEST_F(CommandLineExportTest, AllRowsExportHasEveryFieldAndAFolderIsAFileError) {

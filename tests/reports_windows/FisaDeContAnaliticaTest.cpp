@@ -3,15 +3,18 @@
 #include "ui_u_frmFisaDeContAnalitica.h"
 
 #include "GridControl.h"
+#include "GridHeader.h"
 #include "GridTable.h"
 #include "GridTableView.h"
 #include "JyrStartup.h"
 #include "JyrWindows.h"
+#include "PdfText.h"
 #include "u_frmFisaDeContAnalitica.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -416,4 +419,70 @@ TEST(FisaDeContAnaliticaStartup, TheStartUpCreatesTheWindowForTheMenu) {
     EXPECT_NE(qobject_cast<TfrmConta_select *>(jyrWindows().frmConta_select), nullptr);
     EXPECT_EQ(&frmConts_select(), jyrWindows().frmConts_select);
     EXPECT_FALSE(jyrWindows().analysisWindow("btnFisaCont")->isVisible());
+}
+
+TEST_F(FisaDeContAnaliticaTest, BalancesShownOutOfTheStatementsOrderAreMarkedOnScreenAndInPrint) {
+    search("5311", "17.02.2024", "05.03.2024");
+    ASSERT_EQ(card().rowCount(), 3);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    toolkit::grid::GridTableView &view = m_window->analysis().view();
+    toolkit::grid::GridEngine &engine = view.engine();
+    auto *header = static_cast<toolkit::grid::GridHeader *>(view.table()->horizontalHeader());
+    const auto marked = [&](const char *field) {
+        const int section = engine.visibleColumnOf(engine.columnIndex(QString::fromLatin1(field)));
+        const bool italic = header->sectionFont(section).italic();
+        const QString tooltip
+            = view.model().headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString();
+        EXPECT_EQ(italic, !tooltip.isEmpty()) << field;
+        return italic;
+    };
+    const auto expectMarks = [&](bool expected) {
+        for (const char *field : {"sold_final_lei", "sold_final", "tip_sold_final"})
+            EXPECT_EQ(marked(field), expected) << field;
+        EXPECT_FALSE(marked("valoare_db"));
+    };
+    expectMarks(false);
+
+    // A click on a header sorts by it, a Ctrl+click takes the sort away.
+    const int dateSection = engine.visibleColumnOf(engine.columnIndex("data_doc"));
+    const QPoint dateHeader(header->sectionViewportPosition(dateSection)
+                                + header->sectionSize(dateSection) / 2,
+                            header->height() / 4);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, dateHeader);
+    ASSERT_FALSE(engine.sortKeys().empty());
+    expectMarks(true);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ControlModifier, dateHeader);
+    ASSERT_TRUE(engine.sortKeys().empty());
+    expectMarks(false);
+
+    engine.setFilterText(engine.columnIndex("nr_doc"), QStringLiteral("C2"));
+    expectMarks(true);
+    // The print of the filtered card, from the grid's menu, says so under its heading.
+    const QString pdf = folder.filePath("fisa.pdf");
+    m_dialogs->saveAnswers.push_back(pdf);
+    view.createRowMenu()->findChild<QAction *>(QStringLiteral("exportPdf"))->trigger();
+    EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join("\n").toStdString();
+    EXPECT_TRUE(m_dialogs->saveProposals.last().endsWith("FisaContAnalitic.pdf"));
+    const QStringList pages = grid_print_testing::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("Fisa De Cont Analitic"));
+    EXPECT_TRUE(pages[0].contains("Perioada: 01.02.2024 - 31.03.2024")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("Cont: 5311"));
+    EXPECT_TRUE(pages[0].contains("Soldul final urmeaza ordinea fisei de cont"));
+    EXPECT_TRUE(pages[0].contains("incasare"));
+    EXPECT_FALSE(pages[0].contains("plata furnizor"));
+
+    engine.clearFilter();
+    expectMarks(false);
+    // The preview paints the same document; back in the card's order it carries no note.
+    m_dialogs->previewPdf = folder.filePath("preview.pdf");
+    view.createHeaderMenu(engine.columnIndex("conts"))
+        ->findChild<QAction *>(QStringLiteral("printPreview"))
+        ->trigger();
+    EXPECT_EQ(m_dialogs->previews, 1);
+    const QStringList preview = grid_print_testing::pdfPages(m_dialogs->previewPdf);
+    ASSERT_EQ(preview.size(), 1);
+    EXPECT_TRUE(preview[0].contains("plata furnizor"));
+    EXPECT_FALSE(preview[0].contains("Soldul final urmeaza"));
 }

@@ -20,6 +20,7 @@ enum class ExportVariant {
     GridText, // the grid as shown, tab-separated, every value between double quotes
     GridXlsx, // the grid as shown, as a workbook
     AllRows,  // every row and field of the analysis query
+    GridPdf,  // the grid as shown, printed to a PDF (the command line's; no window's button)
 };
 
 // What a window shows once an export has written its file.
@@ -47,6 +48,9 @@ struct GridDesign {
     bool groupFooters = false;
     bool indicator = false;
     bool groupByBox = true;
+    // Fields whose values the query computes in its own row order (running balances), with
+    // what the grid says of them while it shows the rows in another order.
+    QHash<QString, QString> orderNotes;
 };
 
 // The fields of an analysis row that name the document behind it.

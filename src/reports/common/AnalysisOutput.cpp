@@ -3,6 +3,7 @@
 #include "AllRowsExport.h"
 #include "GridEngine.h"
 #include "GridExport.h"
+#include "GridPdf.h"
 #include "Query.h"
 
 namespace reports {
@@ -16,11 +17,13 @@ void applyGridDesign(GridEngine &engine, const GridDesign &design) {
     engine.setGroupSummaries(design.groupSummaries);
     engine.setGroupFooterMode(design.groupFooters ? GridEngine::GroupFooterMode::Always
                                                   : GridEngine::GroupFooterMode::Hidden);
+    for (auto note = design.orderNotes.cbegin(); note != design.orderNotes.cend(); ++note)
+        engine.setOrderNote(note.key(), note.value());
 }
 
 QString writeAnalysisFile(ExportVariant variant, const toolkit::db::Query &query,
                           const GridEngine &engine, const QString &fileName, char separator,
-                          ExportProgress *progress) {
+                          const PrintHeading &heading, ExportProgress *progress) {
     GridExportResult result;
     switch (variant) {
     case ExportVariant::GridCsv:
@@ -31,6 +34,9 @@ QString writeAnalysisFile(ExportVariant variant, const toolkit::db::Query &query
         break;
     case ExportVariant::GridXlsx:
         result = grid_export::toXlsx(engine, fileName, progress);
+        break;
+    case ExportVariant::GridPdf:
+        result = grid_export::toPdf(engine, heading, fileName, progress);
         break;
     case ExportVariant::AllRows:
         result.outcome = exportAllRows(query.data(), fileName, separator, progress);

@@ -2,6 +2,8 @@
 
 #include "AnalysisDefinition.h"
 
+#include <PrintHeading.h>
+
 #include <QString>
 
 namespace toolkit::db {
@@ -19,10 +21,12 @@ void applyGridDesign(toolkit::grid::GridEngine &engine, const GridDesign &design
 
 // Writes the analysis rows to `fileName` by `variant`: a grid variant writes `engine` as the
 // user sees it (the file gets the variant's extension), the all-rows variant every row and
-// field of `query` under the name exactly as given. Returns the name of the file written, or
-// an empty text when the user cancelled through `progress`. Throws ExportError.
+// field of `query` under the name exactly as given; the PDF has `heading` at its top. Returns
+// the name of the file written, or an empty text when the user cancelled through `progress`.
+// Throws ExportError.
 QString writeAnalysisFile(ExportVariant variant, const toolkit::db::Query &query,
                           const toolkit::grid::GridEngine &engine, const QString &fileName,
-                          char separator, toolkit::grid::ExportProgress *progress = nullptr);
+                          char separator, const toolkit::grid::PrintHeading &heading,
+                          toolkit::grid::ExportProgress *progress = nullptr);
 
 } // namespace reports

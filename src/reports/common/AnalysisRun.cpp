@@ -52,11 +52,29 @@ void AnalysisRun::search(const SearchInput &input, toolkit::db::FetchProgress *p
             m_query.setParameter(m_definition.accountParameter, account, toolkit::ColumnType::Text);
         };
     runPeriodSearch(steps, input.account, input.first, input.second);
+    m_searched = input;
+}
+
+toolkit::grid::PrintHeading AnalysisRun::printHeading() const {
+    toolkit::grid::PrintHeading heading;
+    heading.title = m_definition.title;
+    if (!m_searched)
+        return heading;
+    const QString &format = m_engine->formatter().dateFormat();
+    const auto text = [&format](const DateValue &date) {
+        return date ? date->toString(format) : QString();
+    };
+    heading.subtitle = QStringLiteral("Perioada: %1 - %2")
+                           .arg(text(m_searched->first), text(m_searched->second));
+    if (!m_definition.accountParameter.isEmpty() && !m_searched->account.isEmpty())
+        heading.subtitle += QStringLiteral("   Cont: ") + m_searched->account;
+    return heading;
 }
 
 QString AnalysisRun::write(ExportVariant variant, const QString &fileName, char separator,
                            toolkit::grid::ExportProgress *progress) const {
-    return writeAnalysisFile(variant, m_query, *m_engine, fileName, separator, progress);
+    return writeAnalysisFile(variant, m_query, *m_engine, fileName, separator, printHeading(),
+                             progress);
 }
 
 } // namespace reports

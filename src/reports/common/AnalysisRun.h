@@ -3,7 +3,10 @@
 #include "AnalysisDefinition.h"
 #include "Query.h"
 
+#include <PrintHeading.h>
+
 #include <memory>
+#include <optional>
 
 namespace toolkit::grid {
 class ExportProgress;
@@ -53,6 +56,10 @@ public:
     QString write(ExportVariant variant, const QString &fileName, char separator,
                   toolkit::grid::ExportProgress *progress = nullptr) const;
 
+    // What a print of the rows says at its top: the analysis's title, and the period (and the
+    // account) of the last search that ran, the dates as the grid shows dates.
+    toolkit::grid::PrintHeading printHeading() const;
+
 private:
     const AnalysisDefinition &m_definition;
     toolkit::db::Query &m_sharedPeriodRow;
@@ -60,6 +67,7 @@ private:
     std::unique_ptr<toolkit::db::Query> m_ownPeriodRow;
     std::unique_ptr<toolkit::grid::GridEngine> m_ownEngine;
     toolkit::grid::GridEngine *m_engine;
+    std::optional<SearchInput> m_searched;
 };
 
 } // namespace reports

@@ -4,6 +4,7 @@
 #include "DateEdit.h"
 #include "DialogService.h"
 #include "DocumentPostingsWindow.h"
+#include "ExportFileName.h"
 #include "ExportProgressDialog.h"
 #include "GridControl.h"
 #include "GridLayoutDialogHook.h"
@@ -136,6 +137,14 @@ void AnalysisWindow::setUpGrid() {
     grid.setIndicatorVisible(design.indicator);
     grid.setNavigatorVisible(true);
     grid.navigator()->setInfoPanelVisible(true);
+    grid.setPrintSetup([this] {
+        const AnalysisDefinition &analysis = definition();
+        const QString name = analysis.exports.empty() ? analysis.commandName
+                                                      : analysis.exports.front().defaultFileName;
+        return GridTableView::PrintSetup{
+            m_run.printHeading(), exportProposal(dmJyr().glUserDocsPath,
+                                                 toolkit::grid::withExportExtension(name, u"pdf"))};
+    });
 }
 
 template<typename Handler>

@@ -98,9 +98,10 @@ ExportVariant formatVariant(const QString &format, const AnalysisDefinition &def
     static const QMap<QString, ExportVariant> variants = {{"csv", ExportVariant::GridCsv},
                                                           {"text", ExportVariant::GridText},
                                                           {"xlsx", ExportVariant::GridXlsx},
-                                                          {"all-rows", ExportVariant::AllRows}};
+                                                          {"all-rows", ExportVariant::AllRows},
+                                                          {"pdf", ExportVariant::GridPdf}};
     if (!variants.contains(format))
-        throw BadInputError(QString("--format is one of csv, text, xlsx, all-rows, not \"%1\"")
+        throw BadInputError(QString("--format is one of csv, text, xlsx, all-rows, pdf, not \"%1\"")
                                 .arg(format)
                                 .toStdString());
     return variants.value(format);
@@ -133,7 +134,14 @@ bool isStream(const QString &output) {
 }
 
 QString extensionOf(ExportVariant variant) {
-    return variant == ExportVariant::GridXlsx ? QStringLiteral("xlsx") : QStringLiteral("csv");
+    switch (variant) {
+    case ExportVariant::GridXlsx:
+        return QStringLiteral("xlsx");
+    case ExportVariant::GridPdf:
+        return QStringLiteral("pdf");
+    default:
+        return QStringLiteral("csv");
+    }
 }
 
 // Copies the finished file `from` into `to`, named `toName` in errors.
@@ -278,7 +286,7 @@ int run(const QStringList &arguments, const CommandLineSession &session,
 QString commandLineUsage(const CommandLineAnalyses &analyses) {
     return QStringLiteral(
                "usage: jyr export ANALYSIS --from YYYY-MM-DD --to YYYY-MM-DD [--conts ACCOUNT]\n"
-               "                  [--format csv|text|xlsx|all-rows] [--layout NAME] "
+               "                  [--format csv|text|xlsx|all-rows|pdf] [--layout NAME] "
                "[--separator CHAR]\n"
                "                  --operator CODE [--host H] [--port P] [--database D] --output "
                "FILE\n"

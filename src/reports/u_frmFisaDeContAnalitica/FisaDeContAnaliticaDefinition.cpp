@@ -62,6 +62,12 @@ AnalysisDefinition build() {
          "valoare_db_lei", "valoare_cr_lei", "valoare_db",   "valoare_cr",   "sold_final_lei",
          "sold_final",     "tip_sold_final", "data_incep",   "data_sf",      "emitent"},
         {{QStringLiteral("emitent"), QStringLiteral("user")}});
+    // The query adds up the final balance row by row in the statement's order.
+    const QString balanceNote = QStringLiteral(
+        "Soldul final urmeaza ordinea fisei de cont: sortat sau filtrat, nu mai este soldul "
+        "randurilor de deasupra");
+    for (const char *field : {"sold_final_lei", "sold_final", "tip_sold_final"})
+        definition.grid.orderNotes.insert(QString::fromLatin1(field), balanceNote);
     definition.exports
         = {{QStringLiteral("cxButton2"), QStringLiteral("Export csv"), ExportVariant::GridCsv,
             QStringLiteral("FisaContAnalitic.csv"), AfterExport::StatusBarPrefixed}};

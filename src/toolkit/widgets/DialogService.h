@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace toolkit {
@@ -25,6 +27,10 @@ public:
     virtual std::optional<QString> saveFileName(QWidget *parent, const QString &filter,
                                                 const QString &proposal)
         = 0;
+    // The print preview of a document that `paint` paints on a printer, A4 in landscape
+    // proposed, from which the user may print it. What `paint` throws ends the preview and is
+    // thrown on.
+    virtual void printPreview(QWidget *parent, const std::function<void(QPrinter &)> &paint) = 0;
 };
 
 // The service in force; a Qt implementation until replaced.

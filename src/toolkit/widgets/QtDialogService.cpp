@@ -3,6 +3,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <exception>
 
 namespace toolkit {
 
@@ -55,6 +61,29 @@ std::optional<QString> QtDialogService::saveFileName(QWidget *parent, const QStr
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+void QtDialogService::printPreview(QWidget *parent, const std::function<void(QPrinter &)> &paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.resize(1100, 800);
+    std::exception_ptr failure;
+    // The dialog asks for the pages from its own event handling: nothing may be thrown there.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+        if (failure)
+            return;
+        try {
+            paint(*target);
+        } catch (...) {
+            failure = std::current_exception();
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
+    dialog.exec();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace toolkit

@@ -18,6 +18,7 @@ public:
     bool confirm(QWidget *parent, const QString &text) override;
     std::optional<QString> saveFileName(QWidget *parent, const QString &filter,
                                         const QString &proposal) override;
+    void printPreview(QWidget *parent, const std::function<void(QPrinter &)> &paint) override;
 
 private:
     QString m_title;

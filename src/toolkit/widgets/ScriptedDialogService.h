@@ -2,14 +2,17 @@
 
 #include "DialogService.h"
 
+#include <QPrinter>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <deque>
 
 namespace toolkit {
 
 // The dialog service of the tests: records every text it is shown and answers from queues
-// that the test fills (confirm: Yes when the queue is empty; save dialog: cancel).
+// that the test fills (confirm: Yes when the queue is empty; save dialog: cancel). A print
+// preview paints its pages into a PDF (previewPdf, or a scratch file), as a printer would.
 class ScriptedDialogService : public DialogService {
 public:
     void message(QWidget *, const QString &text) override { messages.append(text); }
@@ -38,6 +41,17 @@ public:
         return answer;
     }
 
+    void printPreview(QWidget *, const std::function<void(QPrinter &)> &paint) override {
+        ++previews;
+        QTemporaryDir scratch;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(previewPdf.isEmpty() ? scratch.filePath(QStringLiteral("p.pdf"))
+                                                       : previewPdf);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        paint(printer);
+    }
+
     QStringList messages;
     QStringList errors;
     QStringList questions;
@@ -45,6 +59,8 @@ public:
     QStringList saveProposals;
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> saveAnswers;
+    int previews = 0;
+    QString previewPdf;
 };
 
 // Installs a scripted service for the lifetime of the object and puts the previous one back.

@@ -492,6 +492,28 @@ const GridEngine::RowList &GridEngine::filteredRows() const {
     return m_rowOrder.rows();
 }
 
+bool GridEngine::showsSourceOrder() const {
+    const qsizetype rows = m_data ? qsizetype(m_data->rowCount()) : 0;
+    return m_sortKeys.empty() && m_groupColumns.empty() && filteredRowCount() == rows;
+}
+
+void GridEngine::setOrderNote(const QString &field, const QString &note) {
+    if (note.isEmpty())
+        m_orderNotes.remove(field.toLower());
+    else
+        m_orderNotes.insert(field.toLower(), note);
+}
+
+QString GridEngine::orderNote(int column) const {
+    if (column < 0 || column >= columnCount())
+        return {};
+    return m_orderNotes.value(m_columns.at(column).field.toLower());
+}
+
+bool GridEngine::isShownOutOfOrder(int column) const {
+    return !orderNote(column).isEmpty() && !showsSourceOrder();
+}
+
 qsizetype GridEngine::filteredRowCount() const {
     if (!m_rowOrder.isPending())
         return qsizetype(m_rowOrder.rows().size());

@@ -20,6 +20,7 @@
 #include <DataSet.h>
 #include <DataSource.h>
 
+#include <QHash>
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
@@ -212,6 +213,16 @@ public:
     // first asked for (here, or by opening a group).
     const RowList &filteredRows() const;
     qsizetype filteredRowCount() const;
+    // Every row shows, in the data source's own order: no sort key, no grouping, no row
+    // filtered out. Only then do order-dependent columns (running totals) read as computed.
+    bool showsSourceOrder() const;
+    // A column whose values follow the source's row order (a running balance) gets a note: what
+    // the grid says of it while the rows show in another order. Kept by field, whatever the
+    // columns and layouts do; an empty note clears it.
+    void setOrderNote(const QString &field, const QString &note);
+    QString orderNote(int column) const; // empty for a column of its own
+    // A column with an order note while the rows do not show in the source's order.
+    bool isShownOutOfOrder(int column) const;
     // The lines the grid shows: data rows, group headers and group footers, expanded groups
     // opened. Looking one up costs O(log groups), wherever it is.
     qsizetype displayRowCount() const { return m_lines.count(); }
@@ -299,6 +310,7 @@ private:
 
     QPointer<DataSource> m_source;
     const DataSet *m_data = nullptr;
+    QHash<QString, QString> m_orderNotes; // by field in lower case
     CellFormatter m_formatter;
     std::vector<QMetaObject::Connection> m_sourceConnections;
     bool m_sourceWasInserting = false;

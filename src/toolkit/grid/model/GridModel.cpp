@@ -148,6 +148,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     }
     case ColumnRole:
         return column;
+    case Qt::ToolTipRole:
+        if (m_engine->isShownOutOfOrder(column))
+            return m_engine->orderNote(column);
+        return {};
     default:
         return {};
     }

@@ -22,7 +22,8 @@ namespace toolkit::grid {
 //   group lines), GroupRole (engine group index, -1 outside groups), ExpandedRole (bool, group
 //   headers), GroupRowCountRole, IsNullRole, ColumnRole (the engine's logical column).
 // Header data: the column's header text (Qt::DisplayRole), and for Qt::InitialSortOrderRole
-// its sort direction when it is a sort key; SortIndexRole gives its position among the keys.
+// its sort direction when it is a sort key; SortIndexRole gives its position among the keys;
+// Qt::ToolTipRole the column's order note while the rows show out of the order it follows.
 //
 // Edits (setData with EditRole, or CheckStateRole on a boolean) go through the DataSource:
 // the row becomes current and setFieldValue() writes the value, so the source's edit protocol

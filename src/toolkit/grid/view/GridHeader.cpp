@@ -179,6 +179,14 @@ void GridHeader::placeFilterCells() {
     }
 }
 
+QFont GridHeader::sectionFont(int logicalIndex) const {
+    QFont caption = font();
+    const int column = m_owner->model().engineColumn(logicalIndex);
+    if (column >= 0 && m_owner->engine().isShownOutOfOrder(column))
+        caption.setItalic(true);
+    return caption;
+}
+
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const {
     const GridAppearance &look = m_owner->appearance();
     const QColor background = look.background(GridElement::Header);
@@ -228,7 +236,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
         }
     }
     painter->setPen(look.textColor(GridElement::Header));
-    painter->setFont(font());
+    painter->setFont(sectionFont(logicalIndex));
     const QString text = model() != nullptr
                              ? model()->headerData(logicalIndex, Qt::Horizontal).toString()
                              : QString();

@@ -31,6 +31,9 @@ public:
     void placeFilterCells();
 
     QSize sizeHint() const override;
+    // The font of a section's caption: the header's, in italics while the column's values are
+    // shown out of the order they follow (GridEngine::isShownOutOfOrder).
+    QFont sectionFont(int logicalIndex) const;
 
 signals:
     void sectionClickedWithModifiers(int section, Qt::KeyboardModifiers modifiers);

@@ -258,9 +258,9 @@ bool GridTable::activateDataLine(const QModelIndex &index) {
 
 void GridTable::contextMenuEvent(QContextMenuEvent *event) {
     const QModelIndex index = indexAt(event->pos());
-    if (!index.isValid() || kindOf(index) != DisplayRow::Kind::GroupHeader)
-        return;
-    std::unique_ptr<QMenu> menu = m_owner->createGroupRowMenu();
+    std::unique_ptr<QMenu> menu = index.isValid() && kindOf(index) == DisplayRow::Kind::GroupHeader
+                                      ? m_owner->createGroupRowMenu()
+                                      : m_owner->createRowMenu();
     menu->exec(event->globalPos());
 }
 

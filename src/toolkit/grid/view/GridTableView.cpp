@@ -10,6 +10,10 @@
 
 #include <DataSource.h>
 #include <DialogService.h>
+#include <ExportProgressDialog.h>
+#include <GridPdf.h>
+#include <GridPrintDocument.h>
+#include <HandlerGuard.h>
 #include <Navigator.h>
 #include <NumberFormat.h>
 #include <RecordCursor.h>
@@ -20,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -600,6 +605,8 @@ std::unique_ptr<QMenu> GridTableView::createHeaderMenu(int column) {
     menu->addSeparator();
     add(QStringLiteral("Latime optima"), "bestFit", [this, column] { bestFit(column); });
     add(QStringLiteral("Latime optima (toate coloanele)"), "bestFitAll", [this] { bestFitAll(); });
+    menu->addSeparator();
+    addPrintActions(*menu);
     return menu;
 }
 
@@ -643,6 +650,8 @@ std::unique_ptr<QMenu> GridTableView::createGroupRowMenu() {
     QAction *collapse = menu->addAction(QStringLiteral("Restrange tot"));
     collapse->setObjectName(QStringLiteral("collapseAll"));
     connect(collapse, &QAction::triggered, menu.get(), [this] { m_engine->collapseAll(); });
+    menu->addSeparator();
+    addPrintActions(*menu);
     return menu;
 }
 
@@ -673,6 +682,47 @@ int GridTableView::naturalWidth(int column, const std::vector<qsizetype> &sample
     for (const QString &line : m_engine->footerText(column).split(QLatin1Char('\n')))
         width = qMax(width, footer.horizontalAdvance(line) + 14);
     return width;
+}
+
+std::unique_ptr<QMenu> GridTableView::createRowMenu() {
+    auto menu = std::make_unique<QMenu>(this);
+    addPrintActions(*menu);
+    return menu;
+}
+
+void GridTableView::addPrintActions(QMenu &menu) {
+    QAction *preview = menu.addAction(QStringLiteral("Previzualizare tiparire"));
+    preview->setObjectName(QStringLiteral("printPreview"));
+    connectHandler(preview, &QAction::triggered, this, &GridTableView::printPreview);
+    QAction *pdf = menu.addAction(QStringLiteral("Export PDF"));
+    pdf->setObjectName(QStringLiteral("exportPdf"));
+    connectHandler(pdf, &QAction::triggered, this, [this] { exportPdf(); });
+}
+
+void GridTableView::setPrintSetup(std::function<PrintSetup()> setup) {
+    m_printSetup = std::move(setup);
+}
+
+GridTableView::PrintSetup GridTableView::printSetup() const {
+    if (m_printSetup)
+        return m_printSetup();
+    return {PrintHeading{}, QStringLiteral("grid.pdf")};
+}
+
+void GridTableView::printPreview() {
+    const GridPrintDocument document(*m_engine, printSetup().heading);
+    dialogs().printPreview(window(), [&document](QPrinter &printer) { document.print(printer); });
+}
+
+bool GridTableView::exportPdf() {
+    const PrintSetup setup = printSetup();
+    const std::optional<QString> chosen
+        = dialogs().saveFileName(window(), QStringLiteral("*.pdf"), setup.pdfProposal);
+    if (!chosen)
+        return false;
+    ExportProgressDialog progress(this, QStringLiteral("Export ") + *chosen);
+    return grid_export::toPdf(*m_engine, setup.heading, *chosen, &progress).outcome
+           == ExportOutcome::Written;
 }
 
 void GridTableView::bestFit(int column) {

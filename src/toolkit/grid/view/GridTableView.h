@@ -4,10 +4,12 @@
 
 #include <GridEngine.h>
 #include <GridModel.h>
+#include <PrintHeading.h>
 
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -79,10 +81,26 @@ public:
     // "N = 3   Σ = 1.234,50": count and sum of the selected numeric cells, empty without any.
     QString selectionTotalsText() const;
 
-    // The standard context menus; the caller owns and shows them. Engine columns.
+    // What a print of the grid says at its top and where its PDF is first proposed, asked
+    // for at each print; set by the window that shows the grid. Without it the print has no
+    // title and the PDF is proposed as "grid.pdf".
+    struct PrintSetup {
+        PrintHeading heading;
+        QString pdfProposal;
+    };
+    void setPrintSetup(std::function<PrintSetup()> setup);
+    // The print preview of the grid (GridPrintDocument), through the dialog service.
+    void printPreview();
+    // The save dialog, then the grid as a PDF. False when the dialog or the export was
+    // cancelled; throws ExportError when the file cannot be written.
+    bool exportPdf();
+
+    // The standard context menus; the caller owns and shows them. Engine columns. Each ends
+    // with the print preview and the PDF export, as does the menu of a data row.
     std::unique_ptr<QMenu> createHeaderMenu(int column);
     std::unique_ptr<QMenu> createFooterMenu(int column);
     std::unique_ptr<QMenu> createGroupRowMenu();
+    std::unique_ptr<QMenu> createRowMenu();
 
     void bestFit(int column);
     void bestFitAll();
@@ -122,6 +140,8 @@ private:
     void updateDecorations();
     void updateSelectionTotals();
     void reportError(const QString &message);
+    void addPrintActions(QMenu &menu);
+    PrintSetup printSetup() const;
 
     std::unique_ptr<GridEngine> m_engine;
     std::unique_ptr<GridModel> m_model;
@@ -143,6 +163,7 @@ private:
     QHash<int, int> m_fillMinimum; // engine column -> the width its values need
     bool m_syncing = false; // the grid's focus and the source's current row follow each other
     const GridStyleSheet *m_sheet = nullptr;
+    std::function<PrintSetup()> m_printSetup;
     QList<QMetaObject::Connection> m_sourceConnections;
 };
 
