@@ -177,6 +177,28 @@ TEST_P(CatalogueWindowsTest, EnterInTheSecondDateEditSearchesAsCautaDoes) {
     EXPECT_GT(query().rowCount(), 0);
 }
 
+TEST_P(CatalogueWindowsTest, CautaSearchesForTheDaysTypedEvenWhileAnEditStillHasTheFocus) {
+    const QString account = busiestAccount();
+    search(QDate(2025, 3, 1), QDate(2025, 3, 31), account);
+    const qsizetype march = query().rowCount();
+    search(QDate(2026, 6, 1), QDate(2026, 6, 30), account);
+    ASSERT_NE(query().rowCount(), march) << "two months that the row counts tell apart";
+
+    // The days typed, and "Cauta" pressed without leaving the edit (as a button that takes no
+    // focus, or a shortcut, does).
+    for (const char *name : {"cxDateEdit1", "cxDateEdit2"}) {
+        auto *edit = control<toolkit::DateEdit>(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, name == std::string("cxDateEdit1") ? "1.3.25" : "31.3.25");
+    }
+    control<QAbstractButton>(definition().searchButton)->click();
+    EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+    EXPECT_EQ(control<toolkit::DateEdit>("cxDateEdit1")->date(), QDate(2025, 3, 1));
+    EXPECT_EQ(control<toolkit::DateEdit>("cxDateEdit2")->date(), QDate(2025, 3, 31));
+    EXPECT_EQ(query().rowCount(), march);
+}
+
 TEST_P(CatalogueWindowsTest, RefusedSearchesSayWhyAndLeaveTheRowsAndThePeriod) {
     const AnalysisDefinition &defined = definition();
     const QString account = busiestAccount();

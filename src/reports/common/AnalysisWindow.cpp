@@ -249,6 +249,15 @@ void AnalysisWindow::runSearch() {
         if (std::exchange(m_closeAfterSearch, false))
             QTimer::singleShot(0, m_controls.form, &QWidget::close);
     });
+    // The days on show are the days searched. A click on "Cauta" takes the focus from a date
+    // edit, which takes the typed text (and may snap it); a click that takes no focus, or a
+    // shortcut, must do the same.
+    for (toolkit::DateEdit *edit : {m_controls.cxDateEdit1, m_controls.cxDateEdit2}) {
+        if (edit->hasFocus())
+            m_controls.form->findChild<QAbstractButton *>(definition().searchButton)
+                ->setFocus(Qt::OtherFocusReason);
+        edit->takeTypedText();
+    }
     try {
         m_run.search({m_controls.account ? m_controls.account->text() : QString(),
                       m_controls.cxDateEdit1->date(), m_controls.cxDateEdit2->date()},

@@ -54,7 +54,7 @@ DateEdit::DateEdit(QWidget *parent)
     QAction *drop = addAction(calendarIcon(palette()), TrailingPosition);
     drop->setObjectName(QStringLiteral("calendarButton"));
     connect(drop, &QAction::triggered, this, &DateEdit::showPopup);
-    connect(this, &QLineEdit::editingFinished, this, &DateEdit::commitText);
+    connect(this, &QLineEdit::editingFinished, this, &DateEdit::takeTypedText);
 
     m_popup = new QFrame(this, Qt::Popup);
     m_popup->setFrameShape(QFrame::StyledPanel);
@@ -180,7 +180,7 @@ void DateEdit::setInvalidText(bool invalid) {
                           : QString());
 }
 
-void DateEdit::commitText() {
+void DateEdit::takeTypedText() {
     bool ok = false;
     const std::optional<QDate> typed = parse(text(), &ok);
     if (ok) {
@@ -215,7 +215,7 @@ void DateEdit::focusOutEvent(QFocusEvent *event) {
     // The pop-up takes the focus for a while; that is no leaving of the edit.
     if (event->reason() == Qt::PopupFocusReason)
         return;
-    commitText();
+    takeTypedText();
     emit exited();
 }
 

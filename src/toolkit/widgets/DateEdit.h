@@ -27,6 +27,9 @@ public:
     void clearDate();
     // The typed text is no day: the edit shows it shaded and holds no date.
     bool hasInvalidText() const { return m_invalidText; }
+    // Takes the text as typed, as leaving the edit does. Whatever runs on the edit's date calls
+    // it first: a button that takes no focus, or a shortcut, leaves the text untaken.
+    void takeTypedText();
 
     // Shows the calendar below the edit.
     void showPopup();
@@ -56,7 +59,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void commitText();
     void showDate();
     void setInvalidText(bool invalid);
 
