@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 using namespace toolkit;
 using namespace toolkit::grid;
 using gridtest::english;
@@ -47,6 +50,22 @@ TEST(NumberFormat, RendersWithTheLocaleSeparators) {
         EXPECT_EQ(format.format(c.value, english()), QString::fromUtf8(c.englishText))
             << c.pattern << " " << c.value;
     }
+}
+
+// The program takes the C library's locale from the environment, and under ro_RO the C library
+// writes "4370,88": the amounts shown must not change with it.
+TEST(NumberFormat, IsTheSameUnderACLibraryLocaleWithADecimalComma) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "ro_RO.UTF-8"), nullptr)
+        << "the tests need the locale ro_RO.UTF-8, which ./run test makes";
+    const NumberFormat amounts{QStringLiteral(",0.00;-,0.00")};
+    const QString texts[]
+        = {amounts.format(4370.88, romanian()), amounts.format(-1234567.891, english()),
+           NumberFormat{QStringLiteral("0.##")}.format(2.5, romanian())};
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(texts[0], QStringLiteral("4.370,88"));
+    EXPECT_EQ(texts[1], QStringLiteral("-1,234,567.89"));
+    EXPECT_EQ(texts[2], QStringLiteral("2,5"));
 }
 
 TEST(CellFormatter, DefaultTextsOfEachType) {

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace toolkit::grid {
@@ -73,13 +73,14 @@ void digitsOf(double magnitude, int decimals, QString &integer, QString &fractio
     const double scale = std::pow(10.0, decimals);
     if (magnitude * scale < 1e15)
         magnitude = std::round(magnitude * scale) / scale;
-    std::vector<char> buffer(400);
-    int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, magnitude);
-    if (length >= int(buffer.size())) {
-        buffer.resize(std::size_t(length) + 1);
-        std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, magnitude);
-    }
-    const QString text = QString::fromLatin1(buffer.data(), length);
+    // to_chars, not printf: printf writes the decimal mark of the C library's locale, which the
+    // program takes from the environment ("4370,88" under ro_RO), and the point is looked for.
+    // The largest double has 309 integer digits.
+    std::vector<char> buffer(std::size_t(320 + decimals));
+    const std::to_chars_result written
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                        std::chars_format::fixed, decimals);
+    const QString text = QString::fromLatin1(buffer.data(), qsizetype(written.ptr - buffer.data()));
     const qsizetype point = text.indexOf(u'.');
     integer = point < 0 ? text : text.left(point);
     fraction = point < 0 ? QString() : text.mid(point + 1);
