@@ -19,7 +19,9 @@
 #include "TestDatabase.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDate>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -83,23 +85,36 @@ void loadBigMonth() {
     static bool loaded = false;
     if (loaded)
         return;
-    const QString shape
-        = QStringLiteral("demo data, big month 2026-11 of %1 postings").arg(bigRows);
-    const std::string existing = [&] {
-        try {
-            testing_support::TestDatabase probe;
-            return probe.scalar("select shobj_description(oid, 'pg_database') from pg_database "
-                                "where datname = '"
-                                + benchDatabase.toStdString() + "'");
-        } catch (const std::exception &) {
-            return std::string();
-        }
-    }();
-    if (QString::fromStdString(existing) != shape) {
+    // The shape names the files it was loaded from, so that a changed schema or generator
+    // loads again.
+    QCryptographicHash files(QCryptographicHash::Md5);
+    for (const QString &name : {QStringLiteral("schema.sql"), QStringLiteral("demo_data.sql")}) {
+        QFile file(sourceDirectory() + QStringLiteral("/sql/") + name);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + file.fileName().toStdString());
+        files.addData(file.readAll());
+    }
+    const QString shape = QStringLiteral("big month 2026-11 of %1 postings, sql %2")
+                              .arg(bigRows)
+                              .arg(QString::fromLatin1(files.result().toHex()));
+    const TestServer &server = TestServer::instance();
+    Connection postgres;
+    postgres.setServer(QString::fromStdString(server.socketDirectory));
+    postgres.setPort(server.port);
+    postgres.setUserName(QString::fromStdString(server.superuser));
+    postgres.setDatabase(QStringLiteral("postgres"));
+    const auto existing = postgres.execute(
+        QStringLiteral("select shobj_description(oid, 'pg_database') from pg_database "
+                       "where datname = $1"),
+        {benchDatabase});
+    if (existing.rowCount() != 1 || existing.value(0, 0).toString() != shape) {
         testing_support::superuserExecute("drop database if exists " + benchDatabase.toStdString()
                                           + " with (force)");
-        testing_support::superuserExecute("create database " + benchDatabase.toStdString()
-                                          + " template jyr_tpl_schema");
+        // Not from the schema template: the service role's settings in this database come with
+        // the schema's load.
+        testing_support::superuserExecute("create database " + benchDatabase.toStdString());
+        runPsql(superuserPsql(benchDatabase)
+                << QStringLiteral("-f") << sourceDirectory() + QStringLiteral("/sql/schema.sql"));
         runPsql(superuserPsql(benchDatabase)
                 << QStringLiteral("-v") << QStringLiteral("scale=1") << QStringLiteral("-v")
                 << QStringLiteral("big_month=2026-11-01") << QStringLiteral("-v")
@@ -206,7 +221,7 @@ void registerAnalysis(const QString &name, const Case &analysis) {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->Repetitions(3)
-            ->ReportAggregatesOnly(false)
+            ->ReportAggregatesOnly(true)
             ->UseRealTime();
     }
 }

@@ -16,6 +16,9 @@
 #       connection (PGOPTIONS syntax), e.g. -v jit_on='-c jit=on'; repeatable
 #   -q  only the analyses whose names match this pattern (default: all)
 #
+# Then the opening balances of December 2026 from the view and from a table of monthly sums
+# (bench/sql/monthly-balances.sql), on the reshaped database.
+#
 # A throwaway cluster of its own (scripts/pgcluster.sh), removed at the end. Output: a table in
 # seconds on standard output; rows counted per query as a check that before, after and floor
 # agree.
@@ -164,3 +167,9 @@ for entry in "${queries[@]}"; do
     line+="|$m_floor|$(awk -v a="$m_after" -v f="$m_floor" 'BEGIN { printf "%.1f", f > 0 ? a / f : 0 }')"
     echo "$line"
 done
+
+# The opening balances from a table of monthly sums, beside the view's (on the reshaped database).
+echo
+echo "opening balances of December 2026 (bench/sql/monthly-balances.sql):"
+PGOPTIONS="-c jyr.session_id=monthly" psql -X -q -v ON_ERROR_STOP=1 -U jyr -d jyr_after \
+    -f "$top/bench/sql/monthly-balances.sql"
