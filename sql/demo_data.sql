@@ -1293,6 +1293,9 @@ join g_proiect pr on pr.incep <= l.m and pr.sf >= l.m;
 -- The optional benchmark month: retail receipts, five lines and ten postings each
 -- ---------------------------------------------------------------------------------------------
 
+-- Its lines, postings and ledger rows go in by date, as the documents of a month are booked day
+-- by day: a table's order on disk then follows its dates as it does in a database in use.
+
 create temp table g_bon as
 select n as bon,
        (p.big_month + ((n * 7919) % extract(day from p.big_month + interval '1 month' - interval '1 day')::bigint)::int) as data_doc,
@@ -1323,7 +1326,8 @@ select l.data_doc, 'BonFis', l.nr_doc, l.scv, l.articol, '707', 'MARFA', l.cant,
        round(l.cant * a.pret, 2), round(l.cant * a.pret, 2), a.tva, 'NORMAL', 'Taxare normală',
        false, 2000000000 + l.bon * 10 + l.scv, l.data_doc, false
 from g_bon_linie l
-join g_articol a using (articol);
+join g_articol a using (articol)
+order by l.data_doc, l.nr_doc, l.scv;
 
 insert into doc_contare (data_doc, tip_doc, nr_doc, scv, aplicatie, jurnal, explicatie, conts, conta,
                          conts_coresp, conta_coresp, valoare, valoare_coresp, valoare_lei, deb_cred,
@@ -1341,7 +1345,8 @@ cross join lateral (
            ('4427', '00', round(round(l.cant * a.pret, 2) * a.tva / 100, 2), 'TVA colectată', 'TVA ' || a.tva || '%')
 ) v(conts, conta, lei, reprezentind, imp_taxa)
 cross join g_param p
-where (l.bon - 1) * 10 + (l.scv - 1) * 2 + case v.conts when '707' then 1 else 2 end <= p.big_rows;
+where (l.bon - 1) * 10 + (l.scv - 1) * 2 + case v.conts when '707' then 1 else 2 end <= p.big_rows
+order by l.data_doc, l.nr_doc, l.scv, v.conts desc;
 
 -- The receipts in the post-calculation ledger, as many rows as postings: each line's revenue
 -- and the cost of its goods, on the store's order.
@@ -1373,7 +1378,8 @@ cross join lateral (
             round(l.cant * a.pret / 1.3889, 2), case when l.loc = 'CLJ' then 'M02' else 'M01' end)
 ) v(scv_det, fel, conts, conta, gr, lei, magazie)
 cross join g_param p
-where (l.bon - 1) * 10 + (l.scv - 1) * 2 + v.scv_det <= p.big_rows;
+where (l.bon - 1) * 10 + (l.scv - 1) * 2 + v.scv_det <= p.big_rows
+order by l.data_doc, l.nr_doc, l.scv, v.scv_det;
 
 -- As many tourism lines: invoices of ten lines (packages and nights, half of them with the VAT
 -- included) on the month's tourism settlements, with their booking details.
@@ -1424,7 +1430,8 @@ select b.data_doc, 'FactCI', b.nr_doc, b.scv, b.articol,
        'Servicii turistice', true, 12.5
 from g_bilet b
 join g_articol a using (articol)
-join com_int c on c.com_int = b.com_int;
+join com_int c on c.com_int = b.com_int
+order by b.data_doc, b.nr_doc, b.scv;
 
 insert into doc_poz_turism (data_doc, tip_doc, nr_doc, scv, nr_bilet, furnizor, cod_rezervare_furn,
                             val_furn_previz, mon_furn, da_nu_voucher, data_confirmare,
@@ -1438,7 +1445,8 @@ select b.data_doc, 'FactCI', b.nr_doc, b.scv,
        case when b.scv % 2 = 0 then b.data_doc + 2 end,
        round(b.cant * a.pret * coalesce(a.comision, 0) / 100, 2)
 from g_bilet b
-join g_articol a using (articol);
+join g_articol a using (articol)
+order by b.data_doc, b.nr_doc, b.scv;
 
 -- ---------------------------------------------------------------------------------------------
 -- Journal register: one entry per posting
