@@ -485,11 +485,6 @@ create table reg_jurnal (
 );
 
 create index reg_jurnal_data on reg_jurnal (data_reg_jurnal);
--- The order of the account statement's lines, on the debit and on the credit side.
-create index reg_jurnal_db_doc
-    on reg_jurnal (conts_db, conta_db, data_doc nulls first, tip_doc, nr_doc);
-create index reg_jurnal_cr_doc
-    on reg_jurnal (conts_cr, conta_cr, data_doc nulls first, tip_doc, nr_doc);
 
 -- Post-calculation ledger: expenses and revenues of document lines by internal order and cost
 -- object. Rows with da_nu_regie_repartizata are overheads allocated to the orders at month end.
@@ -612,9 +607,11 @@ left join com_int ci on ci.com_int = z.com_int;
 
 -- Movements of the period on each analytic account, from the journal register: every entry
 -- gives a debit line on its debit account and a credit line on its credit account. Each side
--- comes in the order the account statement numbers its lines (account, then document), read
--- from an index of that order, so that the statement merges the two instead of sorting every
--- line of the period.
+-- comes sorted in the order the account statement numbers its lines (account, then document),
+-- so that the statement merges the two sides and the opening balances instead of sorting every
+-- line of the period at once. (Indexes in that order do not serve: the planner reads the
+-- period's entries by date and sorts them, which measured faster than walking such an index
+-- over the whole history.)
 create view view_contab_rulaj_reg_per as
 (select r.data_reg_jurnal,
        r.data_doc,

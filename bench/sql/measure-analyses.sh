@@ -103,7 +103,7 @@ queries=(
 # The query text of a file with its parameters written in as typed literals (the client binds
 # them as parameters of those types) and without its closing semicolon, for COPY.
 query_text() {
-    local file=$top/src/reports/$1.sql assignment sed_args=()
+    local file=$top/src/reports/$1.sql assignment sed_args=(-e '')
     for assignment in $2; do
         sed_args+=(-e "s/:${assignment%%=*}\\b/${assignment#*=}/g")
     done
@@ -164,7 +164,7 @@ for entry in "${queries[@]}"; do
     for i in "${!variant_names[@]}"; do line+="|$(median <<<"${variants[i]}")"; done
     m_after=$(median <<<"$after")
     m_floor=$(median <<<"$floor")
-    line+="|$m_floor|$(awk -v a="$m_after" -v f="$m_floor" 'BEGIN { printf "%.1f", f > 0 ? a / f : 0 }')"
+    line+="|$m_floor|$(awk -v a="$m_after" -v f="$m_floor" 'BEGIN { printf "%.1f", (f > 0 ? a / f : 0) }')"
     echo "$line"
 done
 
