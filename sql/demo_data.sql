@@ -14,6 +14,7 @@
 --     big_month  with big_rows: a month (any day of it, e.g. 2026-11-01) that receives
 --     big_rows   big_rows more postings (retail receipts, ten postings each, with their
 --                documents, lines and journal register entries) on top of its usual ones,
+--                as many post-calculation rows and as many tourism settlement lines,
 --                for benchmarks: -v big_month=2026-11-01 -v big_rows=1000000
 --
 -- The generator is deterministic: every choice comes from an md5 hash of a key made of row
@@ -1292,6 +1293,9 @@ join g_proiect pr on pr.incep <= l.m and pr.sf >= l.m;
 -- The optional benchmark month: retail receipts, five lines and ten postings each
 -- ---------------------------------------------------------------------------------------------
 
+-- Its lines, postings and ledger rows go in by date, as the documents of a month are booked day
+-- by day: a table's order on disk then follows its dates as it does in a database in use.
+
 create temp table g_bon as
 select n as bon,
        (p.big_month + ((n * 7919) % extract(day from p.big_month + interval '1 month' - interval '1 day')::bigint)::int) as data_doc,
@@ -1322,7 +1326,8 @@ select l.data_doc, 'BonFis', l.nr_doc, l.scv, l.articol, '707', 'MARFA', l.cant,
        round(l.cant * a.pret, 2), round(l.cant * a.pret, 2), a.tva, 'NORMAL', 'Taxare normală',
        false, 2000000000 + l.bon * 10 + l.scv, l.data_doc, false
 from g_bon_linie l
-join g_articol a using (articol);
+join g_articol a using (articol)
+order by l.data_doc, l.nr_doc, l.scv;
 
 insert into doc_contare (data_doc, tip_doc, nr_doc, scv, aplicatie, jurnal, explicatie, conts, conta,
                          conts_coresp, conta_coresp, valoare, valoare_coresp, valoare_lei, deb_cred,
@@ -1340,7 +1345,108 @@ cross join lateral (
            ('4427', '00', round(round(l.cant * a.pret, 2) * a.tva / 100, 2), 'TVA colectată', 'TVA ' || a.tva || '%')
 ) v(conts, conta, lei, reprezentind, imp_taxa)
 cross join g_param p
-where (l.bon - 1) * 10 + (l.scv - 1) * 2 + case v.conts when '707' then 1 else 2 end <= p.big_rows;
+where (l.bon - 1) * 10 + (l.scv - 1) * 2 + case v.conts when '707' then 1 else 2 end <= p.big_rows
+order by l.data_doc, l.nr_doc, l.scv, v.conts desc;
+
+-- The receipts in the post-calculation ledger, as many rows as postings: each line's revenue
+-- and the cost of its goods, on the store's order.
+insert into com_int (com_int, den_com_int, gr_com_int, loc, loc1, loc2, activitate, eu_punct_lucru,
+                     emitent, moneda, data_incep_comanda, data_sf_comanda, data_sf_initiala)
+select 'MAG-' || g.loc, 'Vânzări cu amănuntul ' || g.punct, 'MAGAZIN', g.loc, left(g.loc, 2),
+       right(g.loc, 1) || '0', 'Comerț', g.punct,
+       case when g.loc = 'CLJ' then 'ana' else 'demo' end, 'RON', p.big_month,
+       (p.big_month + interval '1 month' - interval '1 day')::date,
+       (p.big_month + interval '1 month' - interval '1 day')::date
+from g_loc g
+cross join g_param p
+where g.loc in ('BUC', 'CLJ') and p.big_month is not null and p.big_rows > 0;
+
+insert into postc_rulaj (data_doc, tip_doc, nr_doc, scv, scv_det, explicatie, articol, com_int,
+                         conts, conta, conts_gest, conta_gest, gr_chelt_ven_postc, valoare_lei,
+                         valoare_lei_totala, cant, magazie_sursa, da_nu_regie, da_nu_in_postcalcul)
+select l.data_doc, 'BonFis', l.nr_doc, l.scv, v.scv_det,
+       left(v.fel || ' ' || a.den || ' - ' || l.nr_doc, 100), l.articol, 'MAG-' || l.loc,
+       v.conts, v.conta, '371', v.magazie, v.gr, v.lei,
+       case when v.scv_det = 1 then round(v.lei * (1 + a.tva / 100), 2) else v.lei end,
+       l.cant, v.magazie, false, true
+from g_bon_linie l
+join g_articol a using (articol)
+cross join lateral (
+    values (1, 'Vânzare', '707', 'MARFA', 'VEN_MARFA', round(l.cant * a.pret, 2),
+            case when l.loc = 'CLJ' then 'M02' else 'M01' end),
+           (2, 'Cost', '607', case when l.loc = 'CLJ' then 'M02' else 'M01' end, 'CH_MARFA',
+            round(l.cant * a.pret / 1.3889, 2), case when l.loc = 'CLJ' then 'M02' else 'M01' end)
+) v(scv_det, fel, conts, conta, gr, lei, magazie)
+cross join g_param p
+where (l.bon - 1) * 10 + (l.scv - 1) * 2 + v.scv_det <= p.big_rows
+order by l.data_doc, l.nr_doc, l.scv, v.scv_det;
+
+-- As many tourism lines: invoices of ten lines (packages and nights, half of them with the VAT
+-- included) on the month's tourism settlements, with their booking details.
+create temp table g_bilet as
+with decont as (
+    select g.com_int, (row_number() over (order by g.com_int) - 1)::int as i, count(*) over () as n
+    from g_decont g
+    join g_param p on g.m = p.big_month
+),
+parteneri as (
+    select array_agg(partener order by partener) as nume from partener
+)
+select f.factura, s.scv,
+       'FT' || lpad(f.factura::text, 8, '0') as nr_doc,
+       (p.big_month + ((f.factura * 7919) % extract(day from p.big_month + interval '1 month' - interval '1 day')::bigint)::int) as data_doc,
+       d.com_int,
+       case when s.scv % 2 = 1 then 'PACHET-TUR' else 'CAZARE' end as articol,
+       1 + (f.factura * 10 + s.scv) % 4 as cant,
+       pa.nume[1 + f.factura % cardinality(pa.nume)] as partener
+from g_param p
+cross join parteneri pa
+cross join generate_series(1, (p.big_rows + 9) / 10) f(factura)
+cross join generate_series(1, 10) s(scv)
+join decont d on d.i = f.factura % d.n
+where p.big_month is not null and p.big_rows > 0 and (f.factura - 1) * 10 + s.scv <= p.big_rows;
+
+insert into doc (data_doc, tip_doc, nr_doc, partener, emitent, magazie_sursa, jurnal,
+                 da_nu_validat_contabil, companie_emitenta, doc_id_ext, data_ins)
+select distinct on (b.factura) b.data_doc, 'FactCI', b.nr_doc, b.partener,
+       case when b.factura % 2 = 0 then 'ana' else 'demo' end, null, null, false,
+       'JYR Demo Turism & Servicii S.R.L.', 3000000000 + b.factura, b.data_doc
+from g_bilet b
+order by b.factura;
+
+insert into doc_poz (data_doc, tip_doc, nr_doc, scv, articol, detaliu_articol, conts, conta, cant,
+                     pret, moneda, curs, valoare, valoare_lei, proc_tva_poz, tip_tratare_tva,
+                     grup_tip_tva, com_int, gr_chelt_ven_postc, activitate, da_nu_in_postcalcul,
+                     doc_poz_id_ext, data_ins, data_crono, detaliu_text, grup_detaliu,
+                     urm_incasare, adaos)
+select b.data_doc, 'FactCI', b.nr_doc, b.scv, b.articol,
+       left('Circuit ' || c.oras_destinatie, 50), '704', 'TURISM', b.cant, a.pret, 'RON', 1,
+       round(b.cant * a.pret, 2), round(b.cant * a.pret, 2),
+       case when b.factura % 3 = 0 then null else a.tva end,
+       case when b.factura % 2 = 0 then 'INCLUS' else 'NORMAL' end,
+       case when b.factura % 2 = 0 then 'Regim special agenții de turism' else 'Taxare normală' end,
+       b.com_int, 'VEN_TURISM', c.activitate, true, 4000000000 + b.factura * 10 + b.scv, b.data_doc,
+       b.data_doc + time '10:00', 'Grup ' || (2 + b.factura % 30) || ' persoane',
+       'Servicii turistice', true, 12.5
+from g_bilet b
+join g_articol a using (articol)
+join com_int c on c.com_int = b.com_int
+order by b.data_doc, b.nr_doc, b.scv;
+
+insert into doc_poz_turism (data_doc, tip_doc, nr_doc, scv, nr_bilet, furnizor, cod_rezervare_furn,
+                            val_furn_previz, mon_furn, da_nu_voucher, data_confirmare,
+                            comision_calculat)
+select b.data_doc, 'FactCI', b.nr_doc, b.scv,
+       case when b.articol = 'PACHET-TUR' then 'BLT' || lpad((b.factura * 10 + b.scv)::text, 9, '0') end,
+       (array['Hotel Cișmigiu S.R.L.', 'Pensiunea Mărțișor S.R.L.', 'Aegean Hotels S.A.',
+              'Adriatic Resorts d.o.o.'])[1 + (b.factura + b.scv) % 4],
+       'RZ-' || upper(substr(md5(b.nr_doc || b.scv), 1, 8)),
+       round(b.cant * a.pret * 0.8, 2), 'RON', b.scv % 2 = 0,
+       case when b.scv % 2 = 0 then b.data_doc + 2 end,
+       round(b.cant * a.pret * coalesce(a.comision, 0) / 100, 2)
+from g_bilet b
+join g_articol a using (articol)
+order by b.data_doc, b.nr_doc, b.scv;
 
 -- ---------------------------------------------------------------------------------------------
 -- Journal register: one entry per posting

@@ -41,6 +41,18 @@ begin
 end
 $$;
 
+-- How the service role's queries run in this database, measured query by query on a month of a
+-- million postings: compiling their long expressions (JIT) costs more than it saves, and more
+-- workers per parallel plan help the analyses that get one. A larger work_mem is left out: it
+-- made the account statement, the post-calculation analysis and the posting review slower.
+do $$
+begin
+    execute format('alter role jyr in database %I set jit = off', current_database());
+    execute format('alter role jyr in database %I set max_parallel_workers_per_gather = 4',
+                   current_database());
+end
+$$;
+
 -- ---------------------------------------------------------------------------------------------
 -- Reporting period row, one per client session.
 --
@@ -110,6 +122,21 @@ where session_id = jyr_sesiune()
 with local check option;
 
 comment on view data_list is 'The reporting period row of the current session.';
+
+-- The period's first and last day, for the views' period conditions: the planner evaluates a
+-- stable function while it plans, so it estimates the period's rows from the dates themselves
+-- (a join to the period row leaves it guessing a fixed share of the table). Their high cost
+-- keeps them out of per-row filters: they are evaluated once, as index conditions.
+create function jyr_data_incep() returns date
+    language sql stable parallel safe cost 10000
+    as $$ select data_incep from data_list $$;
+
+create function jyr_data_sf() returns date
+    language sql stable parallel safe cost 10000
+    as $$ select data_sf from data_list $$;
+
+comment on function jyr_data_incep() is 'First day of the period of the current session''s row.';
+comment on function jyr_data_sf() is 'Last day of the period of the current session''s row.';
 
 -- ---------------------------------------------------------------------------------------------
 -- Operators
@@ -427,6 +454,9 @@ create table doc_contare (
 
 create index doc_contare_data_doc on doc_contare (data_doc);
 create index doc_contare_doc on doc_contare (data_doc, tip_doc, nr_doc, scv);
+-- The journal register takes each document's first journal from its postings: read from the
+-- index alone.
+create index doc_contare_doc_jurnal on doc_contare (data_doc, tip_doc, nr_doc) include (jurnal);
 
 -- Journal register: one entry per posting, dated by data_reg_jurnal.
 create table reg_jurnal (
@@ -567,7 +597,7 @@ select k.aplicatie::text                 as aplicatie,
        p.data_incep,
        p.data_sf
 from data_list p
-join doc_contare k on k.data_doc between p.data_incep and p.data_sf
+join doc_contare k on k.data_doc between jyr_data_incep() and jyr_data_sf()
 join conta ca on ca.conts = k.conts and ca.conta = k.conta
 join conta cc on cc.conts = k.conts_coresp and cc.conta = k.conta_coresp
 left join doc d on d.data_doc = k.data_doc and d.tip_doc = k.tip_doc and d.nr_doc = k.nr_doc
@@ -576,9 +606,14 @@ left join doc_poz z on z.data_doc = k.data_doc and z.tip_doc = k.tip_doc and z.n
 left join com_int ci on ci.com_int = z.com_int;
 
 -- Movements of the period on each analytic account, from the journal register: every entry
--- gives a debit line on its debit account and a credit line on its credit account.
+-- gives a debit line on its debit account and a credit line on its credit account. Each side
+-- comes sorted in the order the account statement numbers its lines (account, then document),
+-- so that the statement merges the two sides and the opening balances instead of sorting every
+-- line of the period at once. (Indexes in that order do not serve: the planner reads the
+-- period's entries by date and sorts them, which measured faster than walking such an index
+-- over the whole history.)
 create view view_contab_rulaj_reg_per as
-select r.data_reg_jurnal,
+(select r.data_reg_jurnal,
        r.data_doc,
        r.tip_doc,
        r.nr_doc,
@@ -599,9 +634,10 @@ select r.data_reg_jurnal,
        p.data_incep,
        p.data_sf
 from data_list p
-join reg_jurnal r on r.data_reg_jurnal between p.data_incep and p.data_sf
+join reg_jurnal r on r.data_reg_jurnal between jyr_data_incep() and jyr_data_sf()
+order by r.conts_db, r.conta_db, r.data_doc nulls first, r.tip_doc, r.nr_doc)
 union all
-select r.data_reg_jurnal,
+(select r.data_reg_jurnal,
        r.data_doc,
        r.tip_doc,
        r.nr_doc,
@@ -622,11 +658,13 @@ select r.data_reg_jurnal,
        p.data_incep,
        p.data_sf
 from data_list p
-join reg_jurnal r on r.data_reg_jurnal between p.data_incep and p.data_sf;
+join reg_jurnal r on r.data_reg_jurnal between jyr_data_incep() and jyr_data_sf()
+order by r.conts_cr, r.conta_cr, r.data_doc nulls first, r.tip_doc, r.nr_doc);
 
 -- Balances of the analytic accounts at the start of the period: the initial balance plus every
 -- register entry before data_incep (and not before the initial balance's day). An account with
--- neither has no row. The net balance stands on one side, the other side is 0.
+-- neither has no row. The net balance stands on one side, the other side is 0. In the order of
+-- the accounts, as the account statement merges them with the movements.
 create view view_conta_sold_per_incep as
 with p as (
     select data_incep, data_sf from data_list
@@ -640,13 +678,13 @@ miscari as (
     union all
     select r.conts_db, r.conta_db, r.val_mon_db, r.valoare_lei
     from reg_jurnal r
-    join p on r.data_reg_jurnal < p.data_incep
+    join p on r.data_reg_jurnal < jyr_data_incep()
     left join sold_initial si on si.conts = r.conts_db and si.conta = r.conta_db
     where si.data_sold is null or r.data_reg_jurnal >= si.data_sold
     union all
     select r.conts_cr, r.conta_cr, -r.val_mon_cr, -r.valoare_lei
     from reg_jurnal r
-    join p on r.data_reg_jurnal < p.data_incep
+    join p on r.data_reg_jurnal < jyr_data_incep()
     left join sold_initial si on si.conts = r.conts_cr and si.conta = r.conta_cr
     where si.data_sold is null or r.data_reg_jurnal >= si.data_sold
 ),
@@ -668,7 +706,8 @@ select p.data_incep,
        greatest(-s.sold_lei, 0)::float8  as sold_cr_lei
 from solduri s
 join conta a on a.conts = s.conts and a.conta = s.conta
-cross join p;
+cross join p
+order by a.conts, a.conta;
 
 -- Post-calculation ledger of the period, without the overheads allocated to the orders.
 create view view_postc_rulaj_det as
@@ -733,7 +772,7 @@ select r.explicatie,
        c.gr_com_int,
        d.companie_emitenta
 from data_list p
-join postc_rulaj r on r.data_doc between p.data_incep and p.data_sf
+join postc_rulaj r on r.data_doc between jyr_data_incep() and jyr_data_sf()
 left join doc d on d.data_doc = r.data_doc and d.tip_doc = r.tip_doc and d.nr_doc = r.nr_doc
 left join com_int c on c.com_int = r.com_int
 left join gr_chelt_ven_postc g on g.gr_chelt_ven_postc = r.gr_chelt_ven_postc
@@ -764,7 +803,7 @@ with linii as (
            p.data_incep as per_incep,
            p.data_sf as per_sf
     from data_list p
-    join doc_poz z on z.data_doc between p.data_incep and p.data_sf
+    join doc_poz z on z.data_doc between jyr_data_incep() and jyr_data_sf()
     join com_int c on c.com_int = z.com_int and c.da_nu_decont_turism
     left join articol a on a.articol = z.articol
     left join gr_chelt_ven_postc g on g.gr_chelt_ven_postc = z.gr_chelt_ven_postc

@@ -258,4 +258,23 @@ big=$(psql -X -At -d "$db_a" -c "select count(*) from doc_contare where tip_doc 
 outside=$(psql -X -At -d "$db_a" -c "select count(*) from doc_contare where tip_doc = 'BonFis' and data_doc not between '2026-11-01' and '2026-11-30';")
 [ "$outside" = 0 ] || jyr_fail "$outside receipt postings fall outside the benchmark month"
 
+# The month gives every analysis as many more rows: post-calculation rows of the receipts and
+# lines of tourism settlements (with their booking details), all inside the month.
+counts=$(psql -X -At -F ' ' -d "$db_a" <<'SQL'
+select (select count(*) from postc_rulaj where tip_doc = 'BonFis'),
+       (select count(*) from postc_rulaj where tip_doc = 'BonFis'
+          and data_doc between '2026-11-01' and '2026-11-30' and com_int like 'MAG-%'),
+       (select count(*) from doc_poz z join com_int c using (com_int)
+        where c.da_nu_decont_turism and z.nr_doc like 'FT%'),
+       (select count(*) from doc_poz z join com_int c using (com_int)
+        where c.da_nu_decont_turism and z.nr_doc like 'FT%'
+          and z.data_doc between '2026-11-01' and '2026-11-30'
+          and c.com_int like 'DT-2611-%'),
+       (select count(*) from doc_poz_turism where nr_doc like 'FT%'),
+       (select count(*) from doc where tip_doc = 'FactCI' and nr_doc like 'FT%');
+SQL
+)
+[ "$counts" = "20005 20005 20005 20005 20005 2001" ] \
+    || jyr_fail "the benchmark month's ledger rows, tourism lines, booking details and invoices: $counts instead of 20005 20005 20005 20005 20005 2001"
+
 echo "demo data passed"
