@@ -44,6 +44,19 @@ namespace reports {
 
 using toolkit::grid::GridTableView;
 
+void showGridDesign(GridTableView &grid, const GridDesign &design, toolkit::DataSource &rows) {
+    grid.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    grid.setDataSource(&rows);
+    grid.setGridStyleSheet(&dmJyr().GridTableViewStyleSheetDevExpress);
+    grid.setGroupByBoxVisible(design.groupByBox);
+    grid.setFilterRowVisible(design.filterRow);
+    grid.setFooterVisible(design.footer);
+    grid.setGroupFootersVisible(design.groupFooters);
+    grid.setIndicatorVisible(design.indicator);
+    grid.setNavigatorVisible(true);
+    grid.navigator()->setInfoPanelVisible(true);
+}
+
 QString exportFilter(const QString &defaultFileName) {
     return defaultFileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
                ? QStringLiteral("*.xlsx")
@@ -126,17 +139,7 @@ GridTableView &AnalysisWindow::view() const {
 
 void AnalysisWindow::setUpGrid() {
     GridTableView &grid = view();
-    const GridDesign &design = definition().grid;
-    grid.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    grid.setDataSource(&m_run.query());
-    grid.setGridStyleSheet(&dmJyr().GridTableViewStyleSheetDevExpress);
-    grid.setGroupByBoxVisible(design.groupByBox);
-    grid.setFilterRowVisible(design.filterRow);
-    grid.setFooterVisible(design.footer);
-    grid.setGroupFootersVisible(design.groupFooters);
-    grid.setIndicatorVisible(design.indicator);
-    grid.setNavigatorVisible(true);
-    grid.navigator()->setInfoPanelVisible(true);
+    showGridDesign(grid, definition().grid, m_run.query());
     grid.setPrintSetup([this] {
         const AnalysisDefinition &analysis = definition();
         const QString name = analysis.exports.empty() ? analysis.commandName

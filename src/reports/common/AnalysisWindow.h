@@ -13,8 +13,9 @@ class QStatusBar;
 class QWidget;
 
 namespace toolkit {
+class DataSource;
 class DateEdit;
-}
+} // namespace toolkit
 namespace toolkit::grid {
 class GridControl;
 class GridTableView;
@@ -130,6 +131,11 @@ AnalysisWindow::Controls controlsOf(QWidget *window, const Form &form, QLabel *t
         controls.StatusBar1 = form.StatusBar1;
     return controls;
 }
+
+// Shows the rows of `rows` on `grid` as `design` asks: the program's style sheet, the group box,
+// filter row, footers and indicator, and the navigator with its count.
+void showGridDesign(toolkit::grid::GridTableView &grid, const GridDesign &design,
+                    toolkit::DataSource &rows);
 
 // The save dialog's filter for an export's default file: "*.xlsx" or "*.csv".
 QString exportFilter(const QString &defaultFileName);

@@ -1,6 +1,7 @@
 #include "DocumentPostingsWindow.h"
 
 #include "AnalysisOutput.h"
+#include "AnalysisWindow.h"
 #include "GridControl.h"
 #include "GridTable.h"
 #include "GridTableView.h"
@@ -32,17 +33,8 @@ DocumentPostingsWindow::DocumentPostingsWindow(QWidget *parent)
 
     GridTableView &grid = view();
     const GridDesign &design = DocumentPostings::gridDesign();
-    grid.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    grid.setDataSource(&m_postings.query());
+    showGridDesign(grid, design, m_postings.query());
     applyGridDesign(grid.engine(), design);
-    grid.setGridStyleSheet(&dmJyr().GridTableViewStyleSheetDevExpress);
-    grid.setGroupByBoxVisible(design.groupByBox);
-    grid.setFilterRowVisible(design.filterRow);
-    grid.setFooterVisible(design.footer);
-    grid.setGroupFootersVisible(design.groupFooters);
-    grid.setIndicatorVisible(design.indicator);
-    grid.setNavigatorVisible(true);
-    grid.navigator()->setInfoPanelVisible(true);
     m_grid->setFocusProxy(grid.table());
     resize(1000, 360);
 }
