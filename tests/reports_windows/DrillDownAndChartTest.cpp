@@ -193,6 +193,9 @@ TEST_P(DocumentDrillDownTest, ADoubleClickedRowShowsEveryPostingOfItsDocument) {
     toolkit::db::Query &postings = window->postings().query();
     EXPECT_EQ(shownPostings(postings), bookedPostings(document));
     EXPECT_EQ(view().focusedDataRow(), dataRow); // the analysis grid stays where it was
+    // The document's day was the period of that read alone: the row keeps the user's period.
+    EXPECT_EQ(m_database.scalar("select data_incep || ' ' || data_sf from data_list_sesiune"),
+              "2026-06-01 2026-06-30");
 
     // The grid of the postings: every row shows, and the footer sums the document.
     const GridEngine &shown = window->view().engine();

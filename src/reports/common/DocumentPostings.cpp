@@ -6,6 +6,7 @@
 namespace reports {
 
 using toolkit::ColumnType;
+using toolkit::db::Statement;
 
 std::optional<DocumentKey> documentOfCurrentRow(const toolkit::DataSource &rows,
                                                 const DocumentFields &fields) {
@@ -74,10 +75,17 @@ void DocumentPostings::load(const DocumentKey &document) {
     m_postings.setParameter(QStringLiteral("pDataDoc"), document.date, ColumnType::Date);
     m_postings.setParameter(QStringLiteral("pTipDoc"), document.type, ColumnType::Text);
     m_postings.setParameter(QStringLiteral("pNrDoc"), document.number, ColumnType::Text);
+    toolkit::db::Connection &connection = m_postings.connection();
     try {
-        m_postings.connection().runInTransaction([&] {
+        connection.runInTransaction([&] {
+            // The view reads its period from the reporting period row: the document's day is
+            // written for this read alone and taken back, so the row keeps the user's period.
+            connection.execute(QStringLiteral("savepoint jyr_document_postings"), {},
+                               Statement::Read);
             writePeriodRow(m_periodRow, {document.date, document.date}, true);
             m_postings.open();
+            connection.execute(QStringLiteral("rollback to savepoint jyr_document_postings"), {},
+                               Statement::Read);
         });
     } catch (...) {
         m_postings.close();
