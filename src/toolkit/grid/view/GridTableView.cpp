@@ -155,10 +155,6 @@ GridTableView::GridTableView(QWidget *parent)
         updateDecorations();
         fitColumnsOnFirstLoad();
     });
-    connect(m_engine.get(), &GridEngine::recomputed, this, [this] {
-        updateDecorations();
-        fitColumnsOnFirstLoad();
-    });
     connect(m_engine.get(), &GridEngine::columnChanged, this, [this, header](int column) {
         const int section = m_engine->visibleColumnOf(column);
         if (section >= 0 && header->sectionSize(section) != m_engine->column(column).width) {
