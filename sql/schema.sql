@@ -45,10 +45,14 @@ $$;
 -- million postings: compiling their long expressions (JIT) costs more than it saves, and more
 -- workers per parallel plan help the analyses that get one. A larger work_mem is left out: it
 -- made the account statement, the post-calculation analysis and the posting review slower.
+-- The post-calculation analysis joins nine tables (its view's seven and two of its own): with
+-- the default limit of eight the planner keeps the view apart and finds no parallel plan for it.
 do $$
 begin
     execute format('alter role jyr in database %I set jit = off', current_database());
     execute format('alter role jyr in database %I set max_parallel_workers_per_gather = 4',
+                   current_database());
+    execute format('alter role jyr in database %I set join_collapse_limit = 9',
                    current_database());
 end
 $$;
@@ -399,6 +403,9 @@ create table doc_poz (
 );
 
 create index doc_poz_com_int on doc_poz (com_int, data_doc);
+-- The planner sizes a parallel plan by the table's size and gives a month of a million lines
+-- three workers; the analyses over them sort faster on four.
+alter table doc_poz set (parallel_workers = 4);
 
 -- Booking details of the lines of tourism settlements.
 create table doc_poz_turism (
@@ -457,6 +464,8 @@ create index doc_contare_doc on doc_contare (data_doc, tip_doc, nr_doc, scv);
 -- The journal register takes each document's first journal from its postings: read from the
 -- index alone.
 create index doc_contare_doc_jurnal on doc_contare (data_doc, tip_doc, nr_doc) include (jurnal);
+-- Four workers, as for doc_poz.
+alter table doc_contare set (parallel_workers = 4);
 
 -- Journal register: one entry per posting, dated by data_reg_jurnal.
 create table reg_jurnal (
