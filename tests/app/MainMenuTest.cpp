@@ -1,3 +1,4 @@
+#include "AnalysisCatalogue.h"
 #include "JyrStartup.h"
 #include "JyrWindows.h"
 #include "ScriptedDialogService.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 
 // Failures show texts as texts.
@@ -143,17 +145,23 @@ TEST_F(MainMenuTest, StartsWithTheMenuOnlyAndNothingConnected) {
     EXPECT_EQ(dm.pgConn.server(), QString::fromStdString(TestServer::instance().host));
 }
 
-TEST_F(MainMenuTest, EightButtonsInTheirOrder) {
-    const std::vector<std::pair<QString, QString>> expected = {
-        {"btnFisaCont", "Fisa de Cont"},
-        {"btnAnalizaProfitabilitate", "Analiza Profitabilitate"},
-        {"btnAnalizaRegJurn", "Analiza Registru Jurnal"},
-        {"btnContareDoc", "Contare Documente"},
-        {"cxButton1", "Chelt/Ven Pe Comenzi(fara regii repartizate)"},
-        {"btnAnalizaContabilaDetaliata", "Analiza Contabila Detaliata"},
-        {"cxButton2", "Verificare Decont Turism"},
-        {"cxButton3", "Analiza Postcalcul"},
-    };
+// The analyses' menu buttons, named and captioned by their definitions, by their places.
+std::vector<std::pair<QString, QString>> menuButtonsByPlace() {
+    std::map<int, std::pair<QString, QString>> places;
+    for (const reports::CatalogueEntry &entry : reports::analysisCatalogue()) {
+        const reports::AnalysisDefinition &definition = entry.definition();
+        places.emplace(definition.menuPlace,
+                       std::pair(definition.menuButton, definition.menuCaption));
+    }
+    std::vector<std::pair<QString, QString>> buttons;
+    for (const auto &[place, button] : places)
+        buttons.push_back(button);
+    return buttons;
+}
+
+TEST_F(MainMenuTest, AButtonForEveryAnalysisInItsPlace) {
+    const std::vector<std::pair<QString, QString>> expected = menuButtonsByPlace();
+    ASSERT_EQ(expected.size(), reports::analysisCatalogue().size()) << "one place each";
     ui().cxGroupBoxMenu->show();
     std::vector<std::pair<QString, QString>> found;
     QWidget *button = ui().btnLog;
@@ -215,22 +223,19 @@ TEST_F(MainMenuTest, SuccessfulLoginShowsTheOperatorAndTheButtons) {
 // Each button shows its own window; until a window exists its button does nothing.
 TEST_F(MainMenuTest, MenuButtonsShowTheirWindowsModeless) {
     ui().cxGroupBoxMenu->show();
-    const char *const buttons[] = {
-        "btnFisaCont", "btnAnalizaProfitabilitate",    "btnAnalizaRegJurn", "btnContareDoc",
-        "cxButton1",   "btnAnalizaContabilaDetaliata", "cxButton2",         "cxButton3",
-    };
     const std::size_t built = jyrWindows().analyses.size();
     std::vector<std::unique_ptr<QWidget>> standIns;
-    for (const char *name : buttons) {
-        auto *button = ui().cxGroupBoxMenu->findChild<QPushButton *>(name);
+    for (const auto &[menuButton, caption] : menuButtonsByPlace()) {
+        const std::string name = menuButton.toStdString();
+        auto *button = ui().cxGroupBoxMenu->findChild<QPushButton *>(menuButton);
         ASSERT_NE(button, nullptr);
-        QWidget *window = jyrWindows().analysisWindow(name);
+        QWidget *window = jyrWindows().analysisWindow(menuButton);
         if (!window) {
             QTest::mouseClick(button, Qt::LeftButton); // nothing to show yet
             EXPECT_TRUE(m_dialogs->errors.isEmpty()) << name;
             standIns.push_back(std::make_unique<QWidget>());
             window = standIns.back().get();
-            jyrWindows().analyses.emplace_back(name, window);
+            jyrWindows().analyses.emplace_back(menuButton, window);
         }
         window->hide();
         const qsizetype before = QApplication::topLevelWidgets().size();

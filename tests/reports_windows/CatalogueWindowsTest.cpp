@@ -94,7 +94,9 @@ protected:
 
 TEST_P(CatalogueWindowsTest, ShowsItsDefinitionsTitleCaptionsAndDates) {
     const AnalysisDefinition &defined = definition();
-    EXPECT_EQ("T" + m_window->objectName(), m_window->metaObject()->className());
+    EXPECT_EQ(m_window->objectName(), defined.form.name);
+    EXPECT_EQ(m_window->windowTitle(), defined.form.name);
+    EXPECT_EQ(m_window->size(), defined.form.size);
     bool titled = false;
     for (const QLabel *label : m_window->findChildren<QLabel *>())
         titled = titled || label->text() == defined.title;

@@ -3,21 +3,64 @@
 // windows' forms (before and after a change to how they are built).
 //
 //   forms_screenshot FOLDER
+//   forms_screenshot --compare BEFORE AFTER
 //
-// writes FOLDER/COMMAND-default.png and FOLDER/COMMAND-800.png for every analysis. Run it with
-// QT_QPA_PLATFORM=offscreen for pictures that do not depend on a desktop's theme.
+// The first writes FOLDER/COMMAND-default.png and FOLDER/COMMAND-800.png for every analysis.
+// Run it with QT_QPA_PLATFORM=offscreen for pictures that do not depend on a desktop's theme.
+// The second prints, for every picture of BEFORE, how many pixels the one of the same name in
+// AFTER has otherwise, and the rectangle they lie in; it ends with 1 when any differs.
 #include "AnalysisCatalogue.h"
 #include "JyrApplication.h"
 #include "u_dmJyr.h"
 
 #include <QDir>
+#include <QImage>
+#include <QRect>
 #include <QTest>
 #include <QWidget>
 
 #include <iostream>
 
+namespace {
+
+int compare(const QDir &before, const QDir &after) {
+    bool same = true;
+    for (const QString &name : before.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        const QImage first(before.filePath(name));
+        const QImage second(after.filePath(name));
+        if (first.size() != second.size()) {
+            std::cout << name.toStdString() << ": size " << first.width() << "x" << first.height()
+                      << " against " << second.width() << "x" << second.height() << "\n";
+            same = false;
+            continue;
+        }
+        qsizetype differing = 0;
+        QRect where;
+        for (int y = 0; y < first.height(); ++y) {
+            for (int x = 0; x < first.width(); ++x) {
+                if (first.pixel(x, y) != second.pixel(x, y)) {
+                    ++differing;
+                    where |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        std::cout << name.toStdString() << ": " << differing << " pixels differ";
+        if (differing > 0)
+            std::cout << " in " << where.width() << "x" << where.height() << " at " << where.x()
+                      << "," << where.y();
+        std::cout << "\n";
+        same = same && differing == 0;
+    }
+    return same ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
     JyrApplication application(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--compare")
+        return compare(QDir(QString::fromLocal8Bit(argv[2])),
+                       QDir(QString::fromLocal8Bit(argv[3])));
     if (argc != 2) {
         std::cerr << "usage: forms_screenshot FOLDER\n";
         return 2;

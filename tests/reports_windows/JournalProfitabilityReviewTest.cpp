@@ -1,9 +1,5 @@
 #include "WindowTestBase.h"
 
-#include "ui_u_frmAnalizaRegistruJurnal.h"
-#include "ui_u_frmAnaliza_Profitabilitate.h"
-#include "ui_u_frmContareDocumente.h"
-
 #include "AnalysisCatalogue.h"
 #include "CommandLineExport.h"
 #include "GridControl.h"
