@@ -1,4 +1,6 @@
+#include "AnalizaPostcalculDefinition.h"
 #include "AnalysisCatalogue.h"
+#include "FisaDeContAnaliticaDefinition.h"
 #include "JyrStartup.h"
 #include "JyrWindows.h"
 #include "ScriptedDialogService.h"
@@ -22,6 +24,7 @@
 
 #include <map>
 #include <ostream>
+#include <stdexcept>
 
 // Failures show texts as texts.
 inline void PrintTo(const QString &text, std::ostream *out) {
@@ -265,6 +268,63 @@ TEST_F(MainMenuTest, ClosingTheMainWindowEndsTheProgramWithOtherWindowsOpen) {
     // Ends only when closing the main window ends the message loop.
     EXPECT_EQ(m_startup->run(), 0);
     login().hide();
+}
+
+// An analysis whose form lacks the search button its definition names.
+const reports::AnalysisDefinition &searchButtonNotInTheForm() {
+    static const reports::AnalysisDefinition definition = [] {
+        reports::AnalysisDefinition slipped = reports::analizaPostcalculDefinition();
+        slipped.commandName = "slip";
+        slipped.menuButton = "btnSlip";
+        slipped.menuCaption = "Analiza Gresita";
+        slipped.menuPlace = 100;
+        slipped.searchButton = "btnCauta";
+        return slipped;
+    }();
+    return definition;
+}
+
+// A window that cannot be made, whatever its definition.
+const reports::AnalysisDefinition &windowThatThrows() {
+    static const reports::AnalysisDefinition definition = [] {
+        reports::AnalysisDefinition other = reports::fisaDeContAnaliticaDefinition();
+        other.commandName = "throws";
+        other.menuButton = "btnThrows";
+        other.menuCaption = "Analiza Care Cade";
+        other.menuPlace = 101;
+        return other;
+    }();
+    return definition;
+}
+
+TEST(StartupWithASlip, LeavesOutOnlyThatAnalysisAndSaysWhyInTheErrorBox) {
+    toolkit::ScopedScriptedDialogs dialogs;
+    const std::vector<reports::CatalogueEntry> catalogue
+        = {reports::formEntry(reports::analizaPostcalculDefinition),
+           reports::formEntry(searchButtonNotInTheForm),
+           {windowThatThrows, []() -> std::unique_ptr<QWidget> {
+                throw std::logic_error("the window cannot be made");
+            }}};
+    const QStringList expected
+        = {"Analiza \"Analiza Gresita\" nu este disponibila: the window frmAnalizaPostcalcul has "
+           "no button btnCauta",
+           "Analiza \"Analiza Care Cade\" nu este disponibila: the window cannot be made"};
+    JyrStartup startup(catalogue);
+    EXPECT_EQ(startup.analysisProblems(), expected);
+    for (std::size_t entry = 0; entry < catalogue.size(); ++entry) {
+        const QString name = catalogue[entry].definition().menuButton;
+        SCOPED_TRACE(name.toStdString());
+        QPushButton *button = startup.mainWindow().analysisButton(entry);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isEnabled(), entry == 0);
+        EXPECT_EQ(jyrWindows().analysisWindow(name) != nullptr, entry == 0);
+        EXPECT_EQ(button->toolTip(), entry == 0 ? QString() : expected.at(qsizetype(entry) - 1));
+    }
+    // Shown once the menu is: the program goes on.
+    QTimer::singleShot(0, &startup.mainWindow(), [&startup] { startup.mainWindow().close(); });
+    EXPECT_EQ(startup.run(), 0);
+    ASSERT_GE(dialogs->errors.size(), expected.size());
+    EXPECT_EQ(dialogs->errors.mid(dialogs->errors.size() - expected.size()), expected);
 }
 
 TEST(DocumentsFolder, HasNoTrailingSeparator) {

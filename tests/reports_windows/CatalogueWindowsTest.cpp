@@ -19,13 +19,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
 // What every analysis window does as its definition says, checked for each entry of the
 // catalogue on the demo data: the window a new analysis gets without writing it.
@@ -183,8 +183,10 @@ TEST_P(CatalogueWindowsTest, CautaSearchesForTheDaysTypedEvenWhileAnEditStillHas
     const QString account = busiestAccount();
     search(QDate(2025, 3, 1), QDate(2025, 3, 31), account);
     const qsizetype march = query().rowCount();
+    const QString marchSearched = analysis().run().printHeading().subtitle;
     search(QDate(2026, 6, 1), QDate(2026, 6, 30), account);
-    ASSERT_NE(query().rowCount(), march) << "two months that the row counts tell apart";
+    // The period of the search that ran, whatever the two months' rows.
+    ASSERT_NE(analysis().run().printHeading().subtitle, marchSearched);
 
     // The days typed, and "Cauta" pressed without leaving the edit (as a button that takes no
     // focus, or a shortcut, does).
@@ -198,6 +200,7 @@ TEST_P(CatalogueWindowsTest, CautaSearchesForTheDaysTypedEvenWhileAnEditStillHas
     EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
     EXPECT_EQ(control<toolkit::DateEdit>("cxDateEdit1")->date(), QDate(2025, 3, 1));
     EXPECT_EQ(control<toolkit::DateEdit>("cxDateEdit2")->date(), QDate(2025, 3, 31));
+    EXPECT_EQ(analysis().run().printHeading().subtitle, marchSearched);
     EXPECT_EQ(query().rowCount(), march);
 }
 
@@ -277,37 +280,13 @@ TEST_P(CatalogueWindowsTest, EachExportButtonWritesItsFileAndSaysSoAsItsDefiniti
     }
 }
 
-// The controls the Tab key visits from the first date edit on, in the order the window reads
-// (rows left to right, the buttons beside the period before the grid, those under it after),
-// the grid as one stop: its rows.
-const std::map<QString, QStringList> readingOrders{
-    {"fisa-cont",
-     {"cxDateEdit1", "cxDateEdit2", "cxButtonEdit1", "btnCauta", "gridTable", "cxButton2"}},
-    {"analiza-contabila-detaliata",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton3", "cxButton2", "cxButton4",
-      "gridTable"}},
-    {"registru-jurnal",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
-      "cxButton4"}},
-    {"profitabilitate",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
-      "btnGrafic"}},
-    {"contare-documente",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
-      "cxButton4"}},
-    {"chelt-ven-comenzi",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "gridTable", "cxButton3", "cxButton4",
-      "btnGrafic"}},
-    {"verificare-decont-turism",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton3", "cxButton4", "gridTable"}},
-    {"postcalcul",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3", "cxButton4",
-      "btnGrafic"}},
-};
-
 TEST_P(CatalogueWindowsTest, TabGoesRoundTheWindowInReadingOrderBeforeAndAfterASearch) {
-    const auto expected = readingOrders.find(definition().commandName);
-    ASSERT_NE(expected, readingOrders.end()) << "a reading order for every analysis";
+    // The controls the Tab key visits, in the order the window's layout places them (rows left
+    // to right, the buttons beside the period before the grid, those under it after), the grid
+    // as one stop: its rows.
+    QStringList order = reports::tabStops(definition().form);
+    order.replaceInStrings(QRegularExpression("^cxGrid1$"), "gridTable");
+    ASSERT_EQ(order.first(), "cxDateEdit1");
     m_window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     // Keys from the focused control, as the user presses them; the names of what gets the focus.
@@ -320,7 +299,6 @@ TEST_P(CatalogueWindowsTest, TabGoesRoundTheWindowInReadingOrderBeforeAndAfterAS
         }
         return visited;
     };
-    const QStringList &order = expected->second;
     QStringList round = order.mid(1);
     round.append(order.first()); // and back to the first
     QStringList backwards = order;

@@ -5,13 +5,17 @@
 //   forms_screenshot FOLDER
 //   forms_screenshot --compare BEFORE AFTER
 //
-// The first writes FOLDER/COMMAND-default.png and FOLDER/COMMAND-800.png for every analysis.
+// The first writes FOLDER/COMMAND-default.png and FOLDER/COMMAND-800.png for every analysis,
+// and FOLDER/menu.png: the main menu with its analysis buttons shown.
 // Run it with QT_QPA_PLATFORM=offscreen for pictures that do not depend on a desktop's theme.
 // The second prints, for every picture of BEFORE, how many pixels the one of the same name in
 // AFTER has otherwise, and the rectangle they lie in; it ends with 1 when any differs.
 #include "AnalysisCatalogue.h"
 #include "JyrApplication.h"
 #include "u_dmJyr.h"
+#include "u_frmMenuJyr.h"
+
+#include "ui_u_frmMenuJyr.h"
 
 #include <QDir>
 #include <QImage>
@@ -86,5 +90,11 @@ int main(int argc, char **argv) {
         if (!saved)
             return 1;
     }
-    return 0;
+    TfrmMenuJYR menu;
+    menu.ui().cxGroupBoxMenu->show();
+    menu.show();
+    if (!QTest::qWaitForWindowExposed(&menu))
+        return 1;
+    QTest::qWait(100);
+    return menu.grab().save(folder.filePath(QStringLiteral("menu.png"))) ? 0 : 1;
 }
