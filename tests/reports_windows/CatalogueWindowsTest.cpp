@@ -3,8 +3,10 @@
 #include "DateEdit.h"
 #include "GridControl.h"
 #include "GridEngine.h"
+#include "GridFooter.h"
 #include "GridTable.h"
 #include "GridTableView.h"
+#include "GroupByBox.h"
 #include "HandlerGuard.h"
 #include "Navigator.h"
 #include "Query.h"
@@ -13,6 +15,7 @@
 #include "u_dmJyr.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
@@ -379,6 +382,45 @@ TEST_P(CatalogueWindowsTest, AWindowMadeSmallStillShowsItsWholePeriodRow) {
         const auto *layout = control<QAbstractButton>(definition().layoutButton);
         EXPECT_GE(layout->height(), 2 * layout->fontMetrics().height());
         EXPECT_LT(layout->width(), layout->fontMetrics().horizontalAdvance(layout->text()));
+    }
+}
+
+TEST_P(CatalogueWindowsTest, ItsEditsFooterAndGroupBoxReadThroughTheAccessibilityInterface) {
+    const auto text = [](QWidget *widget, QAccessible::Text kind) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(kind) : QStringLiteral("(none)");
+    };
+    // Each edit by its label, whatever its group box.
+    EXPECT_EQ(text(control<QWidget>("cxDateEdit1"), QAccessible::Name), "Perioada de la");
+    EXPECT_EQ(text(control<QWidget>("cxDateEdit2"), QAccessible::Name), "Pana la");
+    if (!definition().accountParameter.isEmpty()) {
+        EXPECT_EQ(text(control<QWidget>("cxButtonEdit1"), QAccessible::Name), "Conts");
+    }
+
+    search(QDate(2025, 3, 1), QDate(2025, 3, 31), busiestAccount());
+    ASSERT_GT(query().rowCount(), 0);
+    toolkit::grid::GridEngine &engine = analysis().view().engine();
+    auto *footer = analysis().view().findChild<toolkit::grid::GridFooter *>();
+    if (definition().grid.footer && !definition().grid.footerSummaries.empty()) {
+        ASSERT_NE(footer, nullptr);
+        const QString summaries = text(footer, QAccessible::Value);
+        for (const toolkit::grid::SummaryItem &item : definition().grid.footerSummaries) {
+            const int column = engine.columnIndex(item.column);
+            const QString shown
+                = engine.column(column).headerText() + ": " + engine.footerText(column);
+            EXPECT_TRUE(summaries.contains(shown))
+                << summaries.toStdString() << " lacks " << shown.toStdString();
+        }
+    }
+    if (definition().grid.groupByBox) {
+        auto *box = analysis().view().findChild<toolkit::grid::GroupByBox *>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(text(box, QAccessible::Name), "Grupare");
+        EXPECT_EQ(text(box, QAccessible::Value),
+                  "Trageti aici antetul unei coloane pentru a grupa dupa ea");
+        const int first = engine.visibleColumns().front();
+        engine.setGroupColumns({first});
+        EXPECT_EQ(text(box, QAccessible::Value), engine.column(first).headerText());
     }
 }
 
