@@ -47,17 +47,28 @@ struct FormItem {
 // The form of an analysis window: its component name, its size when it first opens and its
 // controls from top to bottom. The Tab key visits the controls in the order they stand here.
 //
-// A new analysis declares its window with the pieces below, in its definition's `form`:
+// A new analysis declares its window in its definition's .cpp, with the pieces of namespace
+// `form` below, as the eight analyses do (see u_frmAnalizaPostcalcul's window(); the names
+// are QStringLiteral there):
 //
-//     definition.form = {QStringLiteral("frmNewAnalysis"), {1200, 720},
-//                        column("formLayout", {title(), row("periodLayout",
-//                            {periodFrom(), dateEdit(...), ..., button("btnCauta", "Cauta", true),
-//                             stretch(), layoutButton("cxButton2")}), grid(),
-//                            row("exportLayout", {button("cxButton3"), stretch()})})};
+//     FormLayout window() {
+//         using namespace form;
+//         return {u"frmNewAnalysis"_s, {1200, 720},
+//                 column(u"formLayout"_s,
+//                        {title(),
+//                         row(u"periodLayout"_s,
+//                             {label(u"Label4"_s, u"Perioada de la :"_s, true), fromDate(),
+//                              label(u"Label5"_s, u"Pana la :"_s, true), toDate(),
+//                              button(u"btnCauta"_s, u"Cauta"_s, true), stretch(),
+//                              layoutButton(u"cxButton2"_s)}),
+//                         grid(), row(u"exportLayout"_s, {button(u"cxButton3"_s), stretch()})})};
+//     }
+//     ... definition.form = window();
 //
-// and the catalogue makes the window of it; nothing else is needed for a window without
-// controls of its own. The buttons the definition names (search, exports, layout, "Grafic")
-// must stand in the form: the catalogue's tests check that they do.
+// and its catalogue line, entry(newAnalysisDefinition), makes an AnalysisForm of it: a window
+// without controls of its own needs no class. The buttons the definition names (searchButton,
+// the exports, layoutButton, chartButton() when groupChart is set) must stand in the form; the
+// catalogue's test finds one that does not, and the start-up then leaves that analysis out.
 struct FormLayout {
     QString name; // the window's component name, as "frmAnalizaPostcalcul"
     QSize size{1200, 720};
