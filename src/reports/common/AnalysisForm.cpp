@@ -46,6 +46,7 @@ public:
                 break;
             }
             case FormItem::Kind::Stretch:
+                // In a column the room stands upright: its hint turned on its side.
                 layout->addItem(
                     box.kind == FormItem::Kind::Column
                         ? new QSpacerItem(item.minimumSize.height(), item.minimumSize.width(),
