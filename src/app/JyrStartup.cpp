@@ -11,7 +11,11 @@
 #include "u_frmMenuJyr.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QStandardPaths>
+
+#include <exception>
+#include <map>
 
 QString userDocumentsFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -28,16 +32,41 @@ Window *JyrStartup::adopt(std::unique_ptr<Window> window) {
     return created;
 }
 
-JyrStartup::JyrStartup() {
+void JyrStartup::createAnalysisWindows(const std::vector<reports::CatalogueEntry> &catalogue) {
+    std::map<std::size_t, QString> leftOut;
+    for (const reports::CatalogueSlip &slip : reports::catalogueSlips(catalogue)) {
+        if (!leftOut.contains(slip.entry))
+            leftOut.emplace(slip.entry, reports::slipMessage(catalogue, slip));
+    }
+    for (std::size_t entry = 0; entry < catalogue.size(); ++entry) {
+        if (!leftOut.contains(entry)) {
+            try {
+                QWidget *window = adopt(catalogue[entry].createWindow());
+                jyrWindows().analyses.emplace_back(catalogue[entry].definition().menuButton,
+                                                   window);
+                continue;
+            } catch (const std::exception &error) {
+                leftOut.emplace(
+                    entry,
+                    reports::slipMessage(catalogue, {entry, QString::fromStdString(error.what())}));
+            }
+        }
+        m_analysisProblems.append(leftOut.at(entry));
+        if (QPushButton *button = m_frmMenuJYR->analysisButton(entry)) {
+            button->setEnabled(false);
+            button->setToolTip(leftOut.at(entry));
+        }
+    }
+}
+
+JyrStartup::JyrStartup(const std::vector<reports::CatalogueEntry> &catalogue) {
     JyrWindows &windows = jyrWindows();
     // The first window created is the main window.
-    m_frmMenuJYR = std::make_unique<TfrmMenuJYR>();
+    m_frmMenuJYR = std::make_unique<TfrmMenuJYR>(catalogue);
     windows.frmMenuJYR = m_frmMenuJYR.get();
     m_dmJyr = std::make_unique<TdmJyr>();
     // The analysis windows first: none of them needs another window, and no window needs them.
-    for (const reports::CatalogueEntry &analysis : reports::analysisCatalogue())
-        windows.analyses.emplace_back(analysis.definition().menuButton,
-                                      adopt(analysis.createWindow()));
+    createAnalysisWindows(catalogue);
     windows.frmGridStyle = adopt(std::make_unique<TfrmGridStyle>());
     m_dmJyr->glUserDocsPath = userDocumentsFolder();
     windows.frmLogin = adopt(std::make_unique<TfrmLogin>());
@@ -55,7 +84,7 @@ JyrStartup::~JyrStartup() {
 
 int JyrStartup::run() {
     m_frmMenuJYR->show();
-    for (const QString &problem : m_dmJyr->settingsProblems())
+    for (const QString &problem : m_dmJyr->settingsProblems() + m_analysisProblems)
         toolkit::dialogs().error(m_frmMenuJYR.get(), problem);
     return QApplication::exec();
 }

@@ -7,9 +7,11 @@
 #include "u_dmJyr.h"
 #include "u_frmLogin.h"
 
+#include <exception>
 #include <stdexcept>
+#include <utility>
 
-TfrmMenuJYR::TfrmMenuJYR(QWidget *parent)
+TfrmMenuJYR::TfrmMenuJYR(const std::vector<reports::CatalogueEntry> &catalogue, QWidget *parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::TfrmMenuJYR>()) {
     m_ui->setupUi(this);
@@ -19,15 +21,43 @@ TfrmMenuJYR::TfrmMenuJYR(QWidget *parent)
     m_ui->cxGroupBoxMenu->hide();
 
     toolkit::connectHandler(m_ui->btnLog, &QPushButton::clicked, this, &TfrmMenuJYR::btnLogClick);
-    // A menu button shows the analysis window the start-up made for it.
-    for (QPushButton *button : m_ui->cxGroupBoxMenu->findChildren<QPushButton *>()) {
-        toolkit::connectHandler(button, &QPushButton::clicked, this, [name = button->objectName()] {
-            showModeless(jyrWindows().analysisWindow(name));
-        });
-    }
+    addAnalysisButtons(catalogue);
 }
 
 TfrmMenuJYR::~TfrmMenuJYR() = default;
+
+void TfrmMenuJYR::addAnalysisButtons(const std::vector<reports::CatalogueEntry> &catalogue) {
+    // By their places; a definition that cannot be read gets no button (the start-up says why).
+    std::multimap<int, std::pair<std::size_t, const reports::AnalysisDefinition *>> places;
+    for (std::size_t entry = 0; entry < catalogue.size(); ++entry) {
+        try {
+            const reports::AnalysisDefinition &definition = catalogue[entry].definition();
+            places.emplace(definition.menuPlace, std::pair(entry, &definition));
+        } catch (const std::exception &) {
+        }
+    }
+    // Above the spacer that keeps the buttons at the top of their box.
+    int index = 0;
+    QWidget *previous = m_ui->btnLog;
+    for (const auto &[place, analysis] : places) {
+        const auto &[entry, definition] = analysis;
+        auto *button = new QPushButton(definition->menuCaption, m_ui->cxGroupBoxMenu);
+        button->setObjectName(definition->menuButton);
+        m_ui->layoutButtons->insertWidget(index++, button);
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+        m_analysisButtons.emplace(entry, button);
+        // A menu button shows the analysis window the start-up made for it.
+        toolkit::connectHandler(
+            button, &QPushButton::clicked, this,
+            [name = definition->menuButton] { showModeless(jyrWindows().analysisWindow(name)); });
+    }
+}
+
+QPushButton *TfrmMenuJYR::analysisButton(std::size_t entry) const {
+    const auto found = m_analysisButtons.find(entry);
+    return found == m_analysisButtons.end() ? nullptr : found->second;
+}
 
 void TfrmMenuJYR::btnLogClick() {
     TdmJyr &dm = dmJyr();

@@ -1,5 +1,7 @@
 #include "AnalysisCatalogue.h"
 
+#include "AnalysisForm.h"
+
 #include "AnalizaContabilaDetaliataDefinition.h"
 #include "AnalizaPostcalculDefinition.h"
 #include "AnalizaRegistruJurnalDefinition.h"
@@ -17,18 +19,42 @@
 #include "u_frmFisaDeContAnalitica.h"
 #include "u_frmVerifDecontTurism.h"
 
+#include <QSet>
+
+#include <exception>
+#include <type_traits>
+
 namespace reports {
 
 namespace {
 
-template<typename Window>
+// An analysis whose window is the form its definition lays out; `Window` for one that derives
+// from it for controls of its own.
+template<typename Window = AnalysisForm>
 CatalogueEntry entry(const AnalysisDefinition &(*definition)()) {
-    return {definition, [] {
-                return std::unique_ptr<QWidget>(std::make_unique<Window>());
+    return {definition, [definition] {
+                if constexpr (std::is_same_v<Window, AnalysisForm>)
+                    return std::unique_ptr<QWidget>(std::make_unique<AnalysisForm>(definition()));
+                else
+                    return std::unique_ptr<QWidget>(std::make_unique<Window>());
             }};
 }
 
+// The definition of `entry`, or what went wrong reading it.
+const AnalysisDefinition *readDefinition(const CatalogueEntry &entry, QString &problem) {
+    try {
+        return &entry.definition();
+    } catch (const std::exception &error) {
+        problem = QString::fromStdString(error.what());
+        return nullptr;
+    }
+}
+
 } // namespace
+
+CatalogueEntry formEntry(const AnalysisDefinition &(*definition)()) {
+    return entry(definition);
+}
 
 const std::vector<CatalogueEntry> &analysisCatalogue() {
     static const std::vector<CatalogueEntry> catalogue = {
@@ -42,6 +68,47 @@ const std::vector<CatalogueEntry> &analysisCatalogue() {
         entry<TfrmAnalizaPostcalcul>(analizaPostcalculDefinition),
     };
     return catalogue;
+}
+
+std::vector<CatalogueSlip> catalogueSlips(const std::vector<CatalogueEntry> &catalogue) {
+    std::vector<CatalogueSlip> slips;
+    QSet<QString> commands;
+    QSet<QString> buttons;
+    QSet<int> places;
+    for (std::size_t index = 0; index < catalogue.size(); ++index) {
+        QString problem;
+        const AnalysisDefinition *definition = readDefinition(catalogue[index], problem);
+        if (!definition) {
+            slips.push_back({index, problem});
+            continue;
+        }
+        QStringList problems = formProblems(*definition);
+        if (definition->commandName.isEmpty() || commands.contains(definition->commandName))
+            problems.append(QStringLiteral("the command name \"%1\" is another analysis's")
+                                .arg(definition->commandName));
+        if (definition->menuButton.isEmpty() || buttons.contains(definition->menuButton))
+            problems.append(QStringLiteral("the menu button \"%1\" is another analysis's")
+                                .arg(definition->menuButton));
+        if (definition->menuPlace <= 0 || places.contains(definition->menuPlace))
+            problems.append(QStringLiteral("the menu place %1 is another analysis's")
+                                .arg(definition->menuPlace));
+        for (const QString &each : problems)
+            slips.push_back({index, each});
+        if (problems.isEmpty()) {
+            commands.insert(definition->commandName);
+            buttons.insert(definition->menuButton);
+            places.insert(definition->menuPlace);
+        }
+    }
+    return slips;
+}
+
+QString slipMessage(const std::vector<CatalogueEntry> &catalogue, const CatalogueSlip &slip) {
+    QString problem;
+    const AnalysisDefinition *definition = readDefinition(catalogue.at(slip.entry), problem);
+    const QString name
+        = definition ? definition->menuCaption : QStringLiteral("nr. %1").arg(slip.entry + 1);
+    return QStringLiteral("Analiza \"%1\" nu este disponibila: %2").arg(name, slip.message);
 }
 
 } // namespace reports

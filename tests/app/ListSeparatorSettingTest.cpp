@@ -5,8 +5,6 @@
 #include "u_dmJyr.h"
 #include "u_frmAnalizaContabilaDetaliata.h"
 
-#include "ui_u_frmAnalizaContabilaDetaliata.h"
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

@@ -1,3 +1,6 @@
+#include "AnalizaPostcalculDefinition.h"
+#include "AnalysisCatalogue.h"
+#include "FisaDeContAnaliticaDefinition.h"
 #include "JyrStartup.h"
 #include "JyrWindows.h"
 #include "ScriptedDialogService.h"
@@ -19,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
+#include <stdexcept>
 
 // Failures show texts as texts.
 inline void PrintTo(const QString &text, std::ostream *out) {
@@ -143,17 +148,23 @@ TEST_F(MainMenuTest, StartsWithTheMenuOnlyAndNothingConnected) {
     EXPECT_EQ(dm.pgConn.server(), QString::fromStdString(TestServer::instance().host));
 }
 
-TEST_F(MainMenuTest, EightButtonsInTheirOrder) {
-    const std::vector<std::pair<QString, QString>> expected = {
-        {"btnFisaCont", "Fisa de Cont"},
-        {"btnAnalizaProfitabilitate", "Analiza Profitabilitate"},
-        {"btnAnalizaRegJurn", "Analiza Registru Jurnal"},
-        {"btnContareDoc", "Contare Documente"},
-        {"cxButton1", "Chelt/Ven Pe Comenzi(fara regii repartizate)"},
-        {"btnAnalizaContabilaDetaliata", "Analiza Contabila Detaliata"},
-        {"cxButton2", "Verificare Decont Turism"},
-        {"cxButton3", "Analiza Postcalcul"},
-    };
+// The analyses' menu buttons, named and captioned by their definitions, by their places.
+std::vector<std::pair<QString, QString>> menuButtonsByPlace() {
+    std::map<int, std::pair<QString, QString>> places;
+    for (const reports::CatalogueEntry &entry : reports::analysisCatalogue()) {
+        const reports::AnalysisDefinition &definition = entry.definition();
+        places.emplace(definition.menuPlace,
+                       std::pair(definition.menuButton, definition.menuCaption));
+    }
+    std::vector<std::pair<QString, QString>> buttons;
+    for (const auto &[place, button] : places)
+        buttons.push_back(button);
+    return buttons;
+}
+
+TEST_F(MainMenuTest, AButtonForEveryAnalysisInItsPlace) {
+    const std::vector<std::pair<QString, QString>> expected = menuButtonsByPlace();
+    ASSERT_EQ(expected.size(), reports::analysisCatalogue().size()) << "one place each";
     ui().cxGroupBoxMenu->show();
     std::vector<std::pair<QString, QString>> found;
     QWidget *button = ui().btnLog;
@@ -215,22 +226,19 @@ TEST_F(MainMenuTest, SuccessfulLoginShowsTheOperatorAndTheButtons) {
 // Each button shows its own window; until a window exists its button does nothing.
 TEST_F(MainMenuTest, MenuButtonsShowTheirWindowsModeless) {
     ui().cxGroupBoxMenu->show();
-    const char *const buttons[] = {
-        "btnFisaCont", "btnAnalizaProfitabilitate",    "btnAnalizaRegJurn", "btnContareDoc",
-        "cxButton1",   "btnAnalizaContabilaDetaliata", "cxButton2",         "cxButton3",
-    };
     const std::size_t built = jyrWindows().analyses.size();
     std::vector<std::unique_ptr<QWidget>> standIns;
-    for (const char *name : buttons) {
-        auto *button = ui().cxGroupBoxMenu->findChild<QPushButton *>(name);
+    for (const auto &[menuButton, caption] : menuButtonsByPlace()) {
+        const std::string name = menuButton.toStdString();
+        auto *button = ui().cxGroupBoxMenu->findChild<QPushButton *>(menuButton);
         ASSERT_NE(button, nullptr);
-        QWidget *window = jyrWindows().analysisWindow(name);
+        QWidget *window = jyrWindows().analysisWindow(menuButton);
         if (!window) {
             QTest::mouseClick(button, Qt::LeftButton); // nothing to show yet
             EXPECT_TRUE(m_dialogs->errors.isEmpty()) << name;
             standIns.push_back(std::make_unique<QWidget>());
             window = standIns.back().get();
-            jyrWindows().analyses.emplace_back(name, window);
+            jyrWindows().analyses.emplace_back(menuButton, window);
         }
         window->hide();
         const qsizetype before = QApplication::topLevelWidgets().size();
@@ -260,6 +268,63 @@ TEST_F(MainMenuTest, ClosingTheMainWindowEndsTheProgramWithOtherWindowsOpen) {
     // Ends only when closing the main window ends the message loop.
     EXPECT_EQ(m_startup->run(), 0);
     login().hide();
+}
+
+// An analysis whose form lacks the search button its definition names.
+const reports::AnalysisDefinition &searchButtonNotInTheForm() {
+    static const reports::AnalysisDefinition definition = [] {
+        reports::AnalysisDefinition slipped = reports::analizaPostcalculDefinition();
+        slipped.commandName = "slip";
+        slipped.menuButton = "btnSlip";
+        slipped.menuCaption = "Analiza Gresita";
+        slipped.menuPlace = 100;
+        slipped.searchButton = "btnCauta";
+        return slipped;
+    }();
+    return definition;
+}
+
+// A window that cannot be made, whatever its definition.
+const reports::AnalysisDefinition &windowThatThrows() {
+    static const reports::AnalysisDefinition definition = [] {
+        reports::AnalysisDefinition other = reports::fisaDeContAnaliticaDefinition();
+        other.commandName = "throws";
+        other.menuButton = "btnThrows";
+        other.menuCaption = "Analiza Care Cade";
+        other.menuPlace = 101;
+        return other;
+    }();
+    return definition;
+}
+
+TEST(StartupWithASlip, LeavesOutOnlyThatAnalysisAndSaysWhyInTheErrorBox) {
+    toolkit::ScopedScriptedDialogs dialogs;
+    const std::vector<reports::CatalogueEntry> catalogue
+        = {reports::formEntry(reports::analizaPostcalculDefinition),
+           reports::formEntry(searchButtonNotInTheForm),
+           {windowThatThrows, []() -> std::unique_ptr<QWidget> {
+                throw std::logic_error("the window cannot be made");
+            }}};
+    const QStringList expected
+        = {"Analiza \"Analiza Gresita\" nu este disponibila: the window frmAnalizaPostcalcul has "
+           "no button btnCauta",
+           "Analiza \"Analiza Care Cade\" nu este disponibila: the window cannot be made"};
+    JyrStartup startup(catalogue);
+    EXPECT_EQ(startup.analysisProblems(), expected);
+    for (std::size_t entry = 0; entry < catalogue.size(); ++entry) {
+        const QString name = catalogue[entry].definition().menuButton;
+        SCOPED_TRACE(name.toStdString());
+        QPushButton *button = startup.mainWindow().analysisButton(entry);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isEnabled(), entry == 0);
+        EXPECT_EQ(jyrWindows().analysisWindow(name) != nullptr, entry == 0);
+        EXPECT_EQ(button->toolTip(), entry == 0 ? QString() : expected.at(qsizetype(entry) - 1));
+    }
+    // Shown once the menu is: the program goes on.
+    QTimer::singleShot(0, &startup.mainWindow(), [&startup] { startup.mainWindow().close(); });
+    EXPECT_EQ(startup.run(), 0);
+    ASSERT_GE(dialogs->errors.size(), expected.size());
+    EXPECT_EQ(dialogs->errors.mid(dialogs->errors.size() - expected.size()), expected);
 }
 
 TEST(DocumentsFolder, HasNoTrailingSeparator) {

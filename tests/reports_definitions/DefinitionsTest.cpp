@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <set>
 
 using namespace reports;
@@ -59,7 +61,89 @@ TEST(Catalogue, EveryAnalysisHasItsOwnNamesAButtonForEachActionAndAQueryText) {
             EXPECT_TRUE(layoutKeys.insert(definition.layoutKey).second);
         }
     }
-    EXPECT_EQ(analysisCatalogue().size(), 8u);
+    // A sound catalogue, and every analysis folder's queries belong to an analysis of it.
+    for (const CatalogueSlip &slip : catalogueSlips(analysisCatalogue()))
+        ADD_FAILURE() << slipMessage(analysisCatalogue(), slip).toStdString();
+    std::set<QString> windows;
+    for (const CatalogueEntry &entry : analysisCatalogue())
+        windows.insert("u_" + entry.definition().form.name);
+    const QStringList folders = QDir(":/queries").entryList(QDir::Dirs);
+    ASSERT_FALSE(folders.isEmpty());
+    for (const QString &folder : folders)
+        EXPECT_TRUE(windows.contains(folder)) << folder.toStdString() << " is in no catalogue line";
+}
+
+// Slips a definition can have, each on an analysis that is sound without it.
+const AnalysisDefinition &searchButtonNotInTheForm() {
+    static const AnalysisDefinition definition = [] {
+        AnalysisDefinition slipped = analizaContabilaDetaliataDefinition();
+        slipped.commandName = "slip-search";
+        slipped.menuButton = "btnSlipSearch";
+        slipped.menuPlace = 101;
+        slipped.searchButton = "btnCauta"; // the form's is cxButton1
+        return slipped;
+    }();
+    return definition;
+}
+
+const AnalysisDefinition &chartWithoutItsButton() {
+    static const AnalysisDefinition definition = [] {
+        AnalysisDefinition slipped = analizaContabilaDetaliataDefinition();
+        slipped.commandName = "slip-chart";
+        slipped.menuButton = "btnSlipChart";
+        slipped.menuPlace = 102;
+        slipped.groupChart = true;
+        return slipped;
+    }();
+    return definition;
+}
+
+const AnalysisDefinition &queryTextMissing() {
+    static const AnalysisDefinition definition = [] {
+        AnalysisDefinition slipped = analizaContabilaDetaliataDefinition();
+        slipped.sql = queryText(":/queries/u_frmAnalizaContabilaDetaliata/none.sql");
+        return slipped;
+    }();
+    return definition;
+}
+
+const AnalysisDefinition &menuButtonTwice() {
+    static const AnalysisDefinition definition = [] {
+        AnalysisDefinition slipped = fisaDeContAnaliticaDefinition();
+        slipped.commandName = "slip-menu";
+        slipped.menuPlace = 103;
+        slipped.menuButton = analizaContabilaDetaliataDefinition().menuButton;
+        return slipped;
+    }();
+    return definition;
+}
+
+TEST(Catalogue, ASlipInADefinitionIsFoundAndLeavesOnlyThatAnalysisOut) {
+    const struct {
+        const AnalysisDefinition &(*definition)();
+        QString message;
+    } cases[] = {
+        {searchButtonNotInTheForm,
+         "Analiza \"Analiza Contabila Detaliata\" nu este disponibila: the window "
+         "frmAnalizaContabilaDetaliata has no button btnCauta"},
+        {chartWithoutItsButton,
+         "Analiza \"Analiza Contabila Detaliata\" nu este disponibila: the window "
+         "frmAnalizaContabilaDetaliata has no button btnGrafic"},
+        {queryTextMissing, "Analiza \"nr. 2\" nu este disponibila: the query text "
+                           ":/queries/u_frmAnalizaContabilaDetaliata/none.sql is missing"},
+        {menuButtonTwice, "Analiza \"Fisa de Cont\" nu este disponibila: the menu button "
+                          "\"btnAnalizaContabilaDetaliata\" is another analysis's"},
+    };
+    for (const auto &slip : cases) {
+        SCOPED_TRACE(slip.message.toStdString());
+        const std::vector<CatalogueEntry> catalogue
+            = {formEntry(analizaContabilaDetaliataDefinition), formEntry(slip.definition),
+               formEntry(fisaDeContAnaliticaDefinition)};
+        const std::vector<CatalogueSlip> slips = catalogueSlips(catalogue);
+        ASSERT_EQ(slips.size(), 1u);
+        EXPECT_EQ(slips.front().entry, 1u);
+        EXPECT_EQ(slipMessage(catalogue, slips.front()), slip.message);
+    }
 }
 
 TEST_F(DefinitionsTest, EachGridColumnAndSummaryNamesAFieldOfItsQuery) {

@@ -1,3 +1,4 @@
+#include "AnalysisForm.h"
 #include "LayoutsFixture.h"
 
 #include "DateEdit.h"
@@ -8,7 +9,6 @@
 #include "u_frmAnalizaContabilaDetaliata.h"
 #include "u_frmGridStyle.h"
 
-#include "ui_u_frmAnalizaContabilaDetaliata.h"
 #include "ui_u_frmGridStyle.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ protected:
         window.reset();
     }
 
-    Ui::TfrmAnalizaContabilaDetaliata &ui() { return window->ui(); }
+    const reports::FormControls &ui() { return window->ui(); }
     GridEngine &engine() { return ui().cxGrid1->tableView()->engine(); }
     void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 

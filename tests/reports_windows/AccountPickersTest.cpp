@@ -2,7 +2,6 @@
 
 #include "ui_u_frmConta_select.h"
 #include "ui_u_frmConts_select.h"
-#include "ui_u_frmFisaDeContAnalitica.h"
 
 #include "GridControl.h"
 #include "GridTable.h"

@@ -3,8 +3,10 @@
 #include "DateEdit.h"
 #include "GridControl.h"
 #include "GridEngine.h"
+#include "GridFooter.h"
 #include "GridTable.h"
 #include "GridTableView.h"
+#include "GroupByBox.h"
 #include "HandlerGuard.h"
 #include "Navigator.h"
 #include "Query.h"
@@ -13,19 +15,20 @@
 #include "u_dmJyr.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
 // What every analysis window does as its definition says, checked for each entry of the
 // catalogue on the demo data: the window a new analysis gets without writing it.
@@ -94,7 +97,9 @@ protected:
 
 TEST_P(CatalogueWindowsTest, ShowsItsDefinitionsTitleCaptionsAndDates) {
     const AnalysisDefinition &defined = definition();
-    EXPECT_EQ("T" + m_window->objectName(), m_window->metaObject()->className());
+    EXPECT_EQ(m_window->objectName(), defined.form.name);
+    EXPECT_EQ(m_window->windowTitle(), defined.form.name);
+    EXPECT_EQ(m_window->size(), defined.form.size);
     bool titled = false;
     for (const QLabel *label : m_window->findChildren<QLabel *>())
         titled = titled || label->text() == defined.title;
@@ -181,8 +186,10 @@ TEST_P(CatalogueWindowsTest, CautaSearchesForTheDaysTypedEvenWhileAnEditStillHas
     const QString account = busiestAccount();
     search(QDate(2025, 3, 1), QDate(2025, 3, 31), account);
     const qsizetype march = query().rowCount();
+    const QString marchSearched = analysis().run().printHeading().subtitle;
     search(QDate(2026, 6, 1), QDate(2026, 6, 30), account);
-    ASSERT_NE(query().rowCount(), march) << "two months that the row counts tell apart";
+    // The period of the search that ran, whatever the two months' rows.
+    ASSERT_NE(analysis().run().printHeading().subtitle, marchSearched);
 
     // The days typed, and "Cauta" pressed without leaving the edit (as a button that takes no
     // focus, or a shortcut, does).
@@ -196,6 +203,7 @@ TEST_P(CatalogueWindowsTest, CautaSearchesForTheDaysTypedEvenWhileAnEditStillHas
     EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
     EXPECT_EQ(control<toolkit::DateEdit>("cxDateEdit1")->date(), QDate(2025, 3, 1));
     EXPECT_EQ(control<toolkit::DateEdit>("cxDateEdit2")->date(), QDate(2025, 3, 31));
+    EXPECT_EQ(analysis().run().printHeading().subtitle, marchSearched);
     EXPECT_EQ(query().rowCount(), march);
 }
 
@@ -275,37 +283,13 @@ TEST_P(CatalogueWindowsTest, EachExportButtonWritesItsFileAndSaysSoAsItsDefiniti
     }
 }
 
-// The controls the Tab key visits from the first date edit on, in the order the window reads
-// (rows left to right, the buttons beside the period before the grid, those under it after),
-// the grid as one stop: its rows.
-const std::map<QString, QStringList> readingOrders{
-    {"fisa-cont",
-     {"cxDateEdit1", "cxDateEdit2", "cxButtonEdit1", "btnCauta", "gridTable", "cxButton2"}},
-    {"analiza-contabila-detaliata",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton3", "cxButton2", "cxButton4",
-      "gridTable"}},
-    {"registru-jurnal",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
-      "cxButton4"}},
-    {"profitabilitate",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
-      "btnGrafic"}},
-    {"contare-documente",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
-      "cxButton4"}},
-    {"chelt-ven-comenzi",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "gridTable", "cxButton3", "cxButton4",
-      "btnGrafic"}},
-    {"verificare-decont-turism",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton3", "cxButton4", "gridTable"}},
-    {"postcalcul",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3", "cxButton4",
-      "btnGrafic"}},
-};
-
 TEST_P(CatalogueWindowsTest, TabGoesRoundTheWindowInReadingOrderBeforeAndAfterASearch) {
-    const auto expected = readingOrders.find(definition().commandName);
-    ASSERT_NE(expected, readingOrders.end()) << "a reading order for every analysis";
+    // The controls the Tab key visits, in the order the window's layout places them (rows left
+    // to right, the buttons beside the period before the grid, those under it after), the grid
+    // as one stop: its rows.
+    QStringList order = reports::tabStops(definition().form);
+    order.replaceInStrings(QRegularExpression("^cxGrid1$"), "gridTable");
+    ASSERT_EQ(order.first(), "cxDateEdit1");
     m_window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     // Keys from the focused control, as the user presses them; the names of what gets the focus.
@@ -318,7 +302,6 @@ TEST_P(CatalogueWindowsTest, TabGoesRoundTheWindowInReadingOrderBeforeAndAfterAS
         }
         return visited;
     };
-    const QStringList &order = expected->second;
     QStringList round = order.mid(1);
     round.append(order.first()); // and back to the first
     QStringList backwards = order;
@@ -399,6 +382,45 @@ TEST_P(CatalogueWindowsTest, AWindowMadeSmallStillShowsItsWholePeriodRow) {
         const auto *layout = control<QAbstractButton>(definition().layoutButton);
         EXPECT_GE(layout->height(), 2 * layout->fontMetrics().height());
         EXPECT_LT(layout->width(), layout->fontMetrics().horizontalAdvance(layout->text()));
+    }
+}
+
+TEST_P(CatalogueWindowsTest, ItsEditsFooterAndGroupBoxReadThroughTheAccessibilityInterface) {
+    const auto text = [](QWidget *widget, QAccessible::Text kind) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(kind) : QStringLiteral("(none)");
+    };
+    // Each edit by its label, whatever its group box.
+    EXPECT_EQ(text(control<QWidget>("cxDateEdit1"), QAccessible::Name), "Perioada de la");
+    EXPECT_EQ(text(control<QWidget>("cxDateEdit2"), QAccessible::Name), "Pana la");
+    if (!definition().accountParameter.isEmpty()) {
+        EXPECT_EQ(text(control<QWidget>("cxButtonEdit1"), QAccessible::Name), "Conts");
+    }
+
+    search(QDate(2025, 3, 1), QDate(2025, 3, 31), busiestAccount());
+    ASSERT_GT(query().rowCount(), 0);
+    toolkit::grid::GridEngine &engine = analysis().view().engine();
+    auto *footer = analysis().view().findChild<toolkit::grid::GridFooter *>();
+    if (definition().grid.footer && !definition().grid.footerSummaries.empty()) {
+        ASSERT_NE(footer, nullptr);
+        const QString summaries = text(footer, QAccessible::Value);
+        for (const toolkit::grid::SummaryItem &item : definition().grid.footerSummaries) {
+            const int column = engine.columnIndex(item.column);
+            const QString shown
+                = engine.column(column).headerText() + ": " + engine.footerText(column);
+            EXPECT_TRUE(summaries.contains(shown))
+                << summaries.toStdString() << " lacks " << shown.toStdString();
+        }
+    }
+    if (definition().grid.groupByBox) {
+        auto *box = analysis().view().findChild<toolkit::grid::GroupByBox *>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(text(box, QAccessible::Name), "Grupare");
+        EXPECT_EQ(text(box, QAccessible::Value),
+                  "Trageti aici antetul unei coloane pentru a grupa dupa ea");
+        const int first = engine.visibleColumns().front();
+        engine.setGroupColumns({first});
+        EXPECT_EQ(text(box, QAccessible::Value), engine.column(first).headerText());
     }
 }
 

@@ -19,7 +19,6 @@
 #include "u_frmAnalizaContabilaDetaliata.h"
 #include "u_frmGridStyle.h"
 
-#include "ui_u_frmAnalizaContabilaDetaliata.h"
 #include "ui_u_frmGridStyle.h"
 
 #include <QPixmap>

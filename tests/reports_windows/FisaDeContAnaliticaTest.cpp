@@ -1,6 +1,5 @@
+#include "AnalysisForm.h"
 #include "WindowTestBase.h"
-
-#include "ui_u_frmFisaDeContAnalitica.h"
 
 #include "GridControl.h"
 #include "GridHeader.h"
@@ -82,7 +81,7 @@ protected:
     }
     ~FisaDeContAnaliticaTest() override { m_window.reset(); }
 
-    Ui::TfrmFisaDeContAnalitica &ui() const { return m_window->ui(); }
+    const reports::FormControls &ui() const { return m_window->ui(); }
     toolkit::db::Query &card() const { return m_window->dsFisaContAnalitic; }
 
     static void type(QLineEdit *edit, const QString &text) {

@@ -1,9 +1,5 @@
 #include "WindowTestBase.h"
 
-#include "ui_u_frmAnalizaRegistruJurnal.h"
-#include "ui_u_frmAnaliza_Profitabilitate.h"
-#include "ui_u_frmContareDocumente.h"
-
 #include "AnalysisCatalogue.h"
 #include "CommandLineExport.h"
 #include "GridControl.h"
@@ -502,7 +498,7 @@ TEST_F(JournalProfitabilityReviewTest, EachExportWritesItsFileAndTheCommandLineT
         const char *button;
         const char *proposal;
         const char *filter;
-        const char *golden; // under expected/; "" for a workbook
+        const char *golden; // in the analysis's tests folder; "" for a workbook
         bool pathAndOk;     // the status bar gets the path and "ok" is shown
         QStringList commandLine;
     };
@@ -513,7 +509,7 @@ TEST_F(JournalProfitabilityReviewTest, EachExportWritesItsFileAndTheCommandLineT
          "cxButton3",
          "AnalizaRegistruJurnal.csv",
          "*.csv",
-         "AnalizaRegistruJurnal-grid.csv",
+         "u_frmAnalizaRegistruJurnal/export-grid.csv",
          true,
          {"--format", "csv"}},
         {"registru-jurnal",
@@ -522,7 +518,7 @@ TEST_F(JournalProfitabilityReviewTest, EachExportWritesItsFileAndTheCommandLineT
          "cxButton4",
          "AnalizaRegistruJurnal.csv",
          "*.csv",
-         "AnalizaRegistruJurnal-all-rows.csv",
+         "u_frmAnalizaRegistruJurnal/export-all-rows.csv",
          true,
          {"--format", "all-rows"}},
         {"profitabilitate",
@@ -531,7 +527,7 @@ TEST_F(JournalProfitabilityReviewTest, EachExportWritesItsFileAndTheCommandLineT
          "cxButton3",
          "AnalizaProfitabilitate.csv",
          "*.csv",
-         "AnalizaProfitabilitate-text.csv",
+         "u_frmAnaliza_Profitabilitate/export-text.csv",
          false,
          {}},
         {"contare-documente",
@@ -540,7 +536,7 @@ TEST_F(JournalProfitabilityReviewTest, EachExportWritesItsFileAndTheCommandLineT
          "cxButton3",
          "ContareDocumente.csv",
          "*.csv",
-         "ContareDocumente-text.csv",
+         "u_frmContareDocumente/export-text.csv",
          false,
          {}},
         {"contare-documente",
@@ -580,7 +576,7 @@ TEST_F(JournalProfitabilityReviewTest, EachExportWritesItsFileAndTheCommandLineT
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();
         if (c.golden[0]) {
-            const QString goldenPath = QStringLiteral(JYR_REPORTS_WINDOWS_EXPECTED "/") + c.golden;
+            const QString goldenPath = QStringLiteral(JYR_ANALYSIS_TESTS "/") + c.golden;
             if (!qEnvironmentVariableIsEmpty("JYR_UPDATE_GOLDEN")) {
                 QFile update(goldenPath);
                 ASSERT_TRUE(update.open(QIODevice::WriteOnly));

@@ -1,9 +1,5 @@
 #include "WindowTestBase.h"
 
-#include "ui_u_frmAnalizaPostcalcul.h"
-#include "ui_u_frmCheltVenPeComenziFaraRegii.h"
-#include "ui_u_frmVerifDecontTurism.h"
-
 #include "DateEdit.h"
 #include "GridControl.h"
 #include "GridEngine.h"

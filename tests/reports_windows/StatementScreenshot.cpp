@@ -10,13 +10,12 @@
 // A second picture, OUTPUT-right.png, shows the grid scrolled to its last columns.
 //
 // Needs JYR_TEST_CLUSTER_ENV of a running test server (scripts/test-cluster.sh setup FILE).
+#include "AnalysisForm.h"
 #include "JyrApplication.h"
 #include "TestDatabase.h"
 #include "u_dmJyr.h"
 #include "u_frmConts_select.h"
 #include "u_frmFisaDeContAnalitica.h"
-
-#include "ui_u_frmFisaDeContAnalitica.h"
 
 #include "GridTable.h"
 #include "GridTableView.h"
@@ -56,7 +55,7 @@ int main(int argc, char **argv) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    Ui::TfrmFisaDeContAnalitica &ui = window.ui();
+    const reports::FormControls &ui = window.ui();
     const auto type = [](QLineEdit *edit, const char *text) {
         edit->setFocus();
         QTest::keyClicks(edit, QString::fromUtf8(text));

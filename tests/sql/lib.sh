@@ -71,3 +71,22 @@ jyr_query_text() {
         sed "${sed_args[@]}" "$file"
     fi
 }
+
+# The analyses, one "FOLDER NAME" line each: every analysis folder u_frm* under src/reports/
+# with its query NAME ("u_frmX/dsY"). An analysis's own test data lives in the folder of the
+# same name under tests/ (client-query, columns, results.md5); each analysis must have it.
+jyr_analyses() {
+    local dir folder sql
+    for dir in "$JYR_SQL_TEST_DIR"/../../src/reports/u_frm*/; do
+        folder=$(basename "$dir")
+        [ -d "$JYR_SQL_TEST_DIR/../$folder" ] || jyr_fail "the analysis $folder has no folder tests/$folder"
+        for sql in "$dir"*.sql; do
+            echo "$folder $folder/$(basename "$sql" .sql)"
+        done
+    done
+}
+
+# The test data folder of an analysis.
+jyr_analysis_tests() {
+    echo "$JYR_SQL_TEST_DIR/../$1"
+}

@@ -47,6 +47,7 @@ check_statement() {
         echo "insert into data_list (data_incep, data_sf) values ('$data_incep', '$data_sf');"
         echo "prepare q(text) as"
         jyr_query_text u_frmFisaDeContAnalitica/dsFisaContAnalitic pConts
+        echo ";"
         echo "create temp table card as execute q('4111');"
         echo "create temp table expected (conta text, nr_doc text, valoare_db float8, valoare_cr float8, sold_final float8, tip_sold_final text, sold_final_lei float8, rulaj_cr_incremental float8, partener text);"
         echo "insert into expected values $expected;"

@@ -11,32 +11,26 @@ jyr_load_schema
 jyr_load_demo 1
 
 # query | parameter names | parameter types | arguments | column check | minimum rows |
-# rows expected (a count query over the source the query joins others to)
-CASES=$(cat <<'END'
-u_frmFisaDeContAnalitica/dsFisaContAnalitic|pConts|text|'4111'|set|2|select (select count(*) from view_conta_sold_per_incep where conts = '4111') + (select count(*) from view_contab_rulaj_reg_per where conts = '4111')
-u_frmAnalizaContabilaDetaliata/dsViewContabDet||||exact|100|select count(*) from doc_contare where data_doc between '2025-03-01' and '2025-03-31'
-u_frmAnalizaRegistruJurnal/dsAnalizaRegistruJurnal|pDataIncep pDataSf|date, date|'2025-03-01', '2025-03-31'|set|100|select count(*) from reg_jurnal where data_reg_jurnal between '2025-03-01' and '2025-03-31'
-u_frmAnaliza_Profitabilitate/dsPostcalculRulaj||||exact|10|select count(*) from postc_rulaj where data_doc between '2025-03-01' and '2025-03-31' and not da_nu_regie_repartizata
-u_frmContareDocumente/dsView_Contab_Det||||exact|100|select count(*) from view_contab_det
-u_frmCheltVenPeComenziFaraRegii/dsPostcalculRulaj||||exact|10|select count(*) from view_postc_rulaj_det
-u_frmVerifDecontTurism/dsViewVerifTvaInclus||||exact|5|select count(*) from doc_poz z join com_int c using (com_int) where c.da_nu_decont_turism and z.data_doc between '2025-03-01' and '2025-03-31'
-u_frmAnalizaPostcalcul/dsViewPostcRulDet||||set|10|select count(*) from view_postc_rulaj_det
-emitent_check|pEmitent pParola|text, text|'demo', 'demo123'|none|1|select 1
-grid_style|pGrid|text|'JYR AnalizaRegJurnal'|exact|1|select count(*) from grid_style where grid_name = 'JYR AnalizaRegJurnal'
-conts_select||||subset|10|select count(*) from conts where not discontinued
-conta_select||||subset|10|select count(*) from conta where not discontinued
-data_list||||exact|1|select 1
+# rows expected (a count query over the source the query joins others to) | expected columns.
+# An analysis's case is its tests folder's client-query line, its columns that folder's columns.
+analyses=$(jyr_analyses)
+CASES=$(
+    while read -r folder name; do
+        tests=$(jyr_analysis_tests "$folder")
+        [ -f "$tests/client-query" ] || jyr_fail "the query $name has no case in tests/$folder"
+        echo "$name|$(cat "$tests/client-query")|$tests/columns"
+    done <<<"$analyses"
+    cat <<END
+emitent_check|pEmitent pParola|text, text|'demo', 'demo123'|none|1|select 1|
+grid_style|pGrid|text|'JYR AnalizaRegJurnal'|exact|1|select count(*) from grid_style where grid_name = 'JYR AnalizaRegJurnal'|$JYR_SQL_TEST_DIR/queries/grid_style.columns
+conts_select||||subset|10|select count(*) from conts where not discontinued|$JYR_SQL_TEST_DIR/queries/conts_select.columns
+conta_select||||subset|10|select count(*) from conta where not discontinued|$JYR_SQL_TEST_DIR/queries/conta_select.columns
+data_list||||exact|1|select 1|$JYR_SQL_TEST_DIR/queries/data_list.columns
 END
 )
+grep -q '^u_frm' <<<"$CASES" || jyr_fail "no analysis found"
 
-# Every query text of an analysis has its case.
-for file in "$JYR_SQL_TEST_DIR"/../../src/reports/u_frm*/*.sql; do
-    name=${file%.sql}
-    name=${name#"$JYR_SQL_TEST_DIR"/../../src/reports/}
-    grep -q "^$name|" <<<"$CASES" || jyr_fail "the query $name has no case here"
-done
-
-while IFS='|' read -r name params types args mode min_rows expected_rows; do
+while IFS='|' read -r name params types args mode min_rows expected_rows columns; do
     script=$(mktemp)
     {
         echo "delete from data_list; insert into data_list (data_incep, data_sf) values ('2025-03-01', '2025-03-31');"
@@ -55,7 +49,7 @@ while IFS='|' read -r name params types args mode min_rows expected_rows; do
         fi
         if [ "$mode" != none ]; then
             echo "create temp table expected_columns (pos serial, name text, type text);"
-            echo "\\copy expected_columns (name, type) from '$JYR_SQL_TEST_DIR/queries/${name%%/*}.columns'"
+            echo "\\copy expected_columns (name, type) from '$columns'"
         else
             echo "create temp table expected_columns (pos serial, name text, type text);"
             echo "insert into expected_columns (name, type) select attname, format_type(atttypid, atttypmod) from pg_attribute where attrelid = 'pg_temp.result_rows'::regclass and attnum > 0;"

@@ -110,6 +110,7 @@ for month in 2025-06-01 2026-09-01; do
         echo "insert into data_list (data_incep, data_sf) values ('$month', (date '$month' + interval '1 month' - interval '1 day')::date);"
         echo "prepare q(text) as"
         jyr_query_text u_frmFisaDeContAnalitica/dsFisaContAnalitic pConts
+        echo ";"
         echo "create temp table card_clients as execute q('4111');"
         echo "create temp table card_banks as execute q('5124');"
         cat <<'SQL'
@@ -140,7 +141,7 @@ done
     echo "delete from data_list;"
     echo "insert into data_list (data_incep, data_sf) values ('2025-03-01', '2025-03-31');"
     echo "create temp table postcalcul as"
-    jyr_query_text u_frmAnalizaPostcalcul/dsViewPostcRulDet | sed '$d'
+    jyr_query_text u_frmAnalizaPostcalcul/dsViewPostcRulDet
     echo ";"
     echo "create temp table settlements as"
     jyr_query_text u_frmVerifDecontTurism/dsViewVerifTvaInclus
@@ -192,6 +193,7 @@ SQL
     echo "create temp table march_review as execute review;"
     echo "prepare ledger as"
     jyr_query_text u_frmAnaliza_Profitabilitate/dsPostcalculRulaj
+    echo ";"
     echo "create temp table march_ledger as execute ledger;"
     cat <<'SQL'
 do $$

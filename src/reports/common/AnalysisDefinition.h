@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldDefinition.h"
+#include "FormLayout.h"
 #include "GridColumn.h"
 #include "PeriodSearch.h"
 #include "SummaryItem.h"
@@ -66,6 +67,8 @@ struct AnalysisDefinition {
     QString commandName; // the name on the command line, as fisa-cont
     QString title;       // the window's title label
     QString menuButton;  // the main menu's button that shows the window, as "btnFisaCont"
+    QString menuCaption; // its caption, as "Fisa de Cont"
+    int menuPlace = 0;   // its place among the menu's analysis buttons, from 1 at the top
     QString queryName;   // the analysis query's component name, as "dsFisaContAnalitic"
     QStringList sql;     // the statement, line by line, as queryText() reads it
     std::vector<toolkit::db::FieldDefinition> fields;
@@ -83,11 +86,20 @@ struct AnalysisDefinition {
     bool closeQueryOnClose = false;
     // Rows that name a document open every posting of it on a double-click or Enter.
     std::optional<DocumentFields> document;
-    // A "Grafic" button beside the exports draws the sums of the grid's first grouping.
+    // A "Grafic" button (form::chartButton()) draws the sums of the grid's first grouping.
     bool groupChart = false;
+    // The window's form: where the title, the period row, "Cauta", the buttons and the grid
+    // stand, their captions and the window's size.
+    FormLayout form;
 
     const ExportButton *exportButton(const QString &button) const;
 };
+
+// What the window of `definition` would miss: a control that the definition names (the search,
+// export, layout and chart buttons, the account edit) or that every analysis window has (the
+// title, the date edits, the grid) and its form lacks, or two controls of one name. Empty when
+// the form has them all.
+QStringList formProblems(const AnalysisDefinition &definition);
 
 // The grid columns of `fields` in their order, each headed by its field name unless `captions`
 // gives it another heading.

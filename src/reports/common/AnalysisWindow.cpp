@@ -22,7 +22,6 @@
 #include "u_frmGridStyle.h"
 
 #include <QAbstractButton>
-#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QEvent>
@@ -75,19 +74,6 @@ const AnalysisWindow::Controls &checked(const AnalysisWindow::Controls &controls
     return controls;
 }
 
-// The box layout under `root` that holds `widget`, and its place there; null when none does.
-QBoxLayout *boxLayoutHolding(QLayout *root, QWidget *widget, int &index) {
-    if (!root)
-        return nullptr;
-    if (auto *box = qobject_cast<QBoxLayout *>(root); box && (index = box->indexOf(widget)) >= 0)
-        return box;
-    for (int item = 0; item < root->count(); ++item) {
-        if (QBoxLayout *found = boxLayoutHolding(root->itemAt(item)->layout(), widget, index))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Controls &controls)
@@ -95,9 +81,9 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
     , m_controls(checked(controls))
     , m_run(definition, dmJyr().pgConn, dmJyr().dsDataList,
             &controls.cxGrid1->tableView()->engine()) {
-    // The form is named after the window's one instance: its class without the leading T.
-    m_controls.form->setObjectName(
-        QString::fromLatin1(m_controls.form->metaObject()->className()).mid(1));
+    // The form is named after the window's one instance, as its layout names it.
+    if (m_controls.form->objectName().isEmpty())
+        m_controls.form->setObjectName(definition.form.name);
     if (m_controls.title)
         m_controls.title->setText(definition.title);
     if (m_controls.StatusBar1) {
@@ -111,7 +97,7 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
     connectButtons();
     connectDateEdits();
     if (definition.groupChart)
-        addChartButton();
+        connectChartButton();
     if (definition.document)
         connect(&view(), &GridTableView::dataRowActivated, this, [this](qsizetype dataRow) {
             toolkit::runHandler([this, dataRow] { openDocument(dataRow); });
@@ -314,22 +300,8 @@ void AnalysisWindow::layoutClick() {
     showGridLayoutDialog(view(), definition().layoutKey);
 }
 
-void AnalysisWindow::addChartButton() {
-    // Beside the last export button, where the window's other buttons for its rows stand.
-    if (definition().exports.empty())
-        throw std::logic_error("a group chart stands beside the export buttons");
-    auto *neighbour
-        = m_controls.form->findChild<QAbstractButton *>(definition().exports.back().button);
-    int index = -1;
-    QBoxLayout *row
-        = neighbour ? boxLayoutHolding(m_controls.form->layout(), neighbour, index) : nullptr;
-    if (!row)
-        throw std::logic_error("the window " + m_controls.form->objectName().toStdString()
-                               + " has no row of export buttons");
-    auto *button = new QPushButton(QStringLiteral("Grafic"), m_controls.form);
-    button->setObjectName(QStringLiteral("btnGrafic"));
-    row->insertWidget(index + 1, button);
-    toolkit::connectHandler(button, &QAbstractButton::clicked, this, &AnalysisWindow::chartClick);
+void AnalysisWindow::connectChartButton() {
+    onClick(QStringLiteral("btnGrafic"), &AnalysisWindow::chartClick);
 }
 
 void AnalysisWindow::openDocument(qsizetype dataRow) {

@@ -95,7 +95,7 @@ private:
     void setUpGrid();
     void connectButtons();
     void connectDateEdits();
-    void addChartButton();
+    void connectChartButton();
     void setStatusText(const QString &text);
     void runSearch();
     template<typename Handler>
@@ -109,28 +109,6 @@ private:
     SearchProgressPanel *m_progress = nullptr;
     bool m_closeAfterSearch = false;
 };
-
-// Builds the Designer form `Form` on `window`.
-template<typename Form>
-std::unique_ptr<Form> setUpForm(QWidget *window) {
-    auto form = std::make_unique<Form>();
-    form->setupUi(window);
-    return form;
-}
-
-// The controls of an analysis window's Designer form, by their component names; `title` is
-// the form's title label.
-template<typename Form>
-AnalysisWindow::Controls controlsOf(QWidget *window, const Form &form, QLabel *title) {
-    AnalysisWindow::Controls controls{.form = window,
-                                      .title = title,
-                                      .cxDateEdit1 = form.cxDateEdit1,
-                                      .cxDateEdit2 = form.cxDateEdit2,
-                                      .cxGrid1 = form.cxGrid1};
-    if constexpr (requires { form.StatusBar1; })
-        controls.StatusBar1 = form.StatusBar1;
-    return controls;
-}
 
 // Shows the rows of `rows` on `grid` as `design` asks: the program's style sheet, the group box,
 // filter row, footers and indicator, and the navigator with its count.

@@ -6,11 +6,39 @@ using toolkit::ColumnType;
 
 namespace {
 
+// The window: where its controls stand and what they say.
+FormLayout window() {
+    using namespace form;
+    return {
+        QStringLiteral("frmAnalizaContabilaDetaliata"),
+        {1200, 720},
+        column(QStringLiteral("formLayout"),
+               {row(QStringLiteral("topLayout"),
+                    {column(QStringLiteral("leftLayout"),
+                            {title(14), row(QStringLiteral("periodLayout"),
+                                            {group(QStringLiteral("cxGroupBox1"),
+                                                   QStringLiteral("Alegeti perioada de analiza"),
+                                                   {label(QStringLiteral("Label4"),
+                                                          QStringLiteral("Perioada de la :"), true),
+                                                    fromDate(),
+                                                    label(QStringLiteral("Label5"),
+                                                          QStringLiteral("Pana la :"), true),
+                                                    toDate(),
+                                                    button(QStringLiteral("cxButton1"),
+                                                           QStringLiteral("Cauta"), true)}),
+                                             button(QStringLiteral("cxButton3")),
+                                             button(QStringLiteral("cxButton2"))})}),
+                     stretch(), layoutButton(QStringLiteral("cxButton4"))}),
+                grid(), statusBar()})};
+}
+
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("analiza-contabila-detaliata");
     definition.title = QStringLiteral("Analiza Contabila Detaliata");
     definition.menuButton = QStringLiteral("btnAnalizaContabilaDetaliata");
+    definition.menuCaption = QStringLiteral("Analiza Contabila Detaliata");
+    definition.menuPlace = 6;
     definition.queryName = QStringLiteral("dsViewContabDet");
     definition.sql
         = queryText(QStringLiteral(":/queries/u_frmAnalizaContabilaDetaliata/dsViewContabDet.sql"));
@@ -85,6 +113,7 @@ AnalysisDefinition build() {
     definition.layoutButton = QStringLiteral("cxButton4");
     definition.closeQueryOnClose = true;
     definition.document = DocumentFields{};
+    definition.form = window();
     return definition;
 }
 

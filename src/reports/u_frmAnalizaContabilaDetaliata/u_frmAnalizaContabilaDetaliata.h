@@ -1,32 +1,15 @@
 #pragma once
 
-#include "AnalysisWindow.h"
-
-#include <QWidget>
-
-#include <memory>
-
-namespace Ui {
-class TfrmAnalizaContabilaDetaliata;
-}
+#include "AnalysisForm.h"
 
 // The detailed accounting analysis: every posting line of a period of whole months, with the
 // filter row, the footer and group-footer sums of the value in lei, two CSV exports and the
 // stored layouts of its grid.
-class TfrmAnalizaContabilaDetaliata : public QWidget {
+class TfrmAnalizaContabilaDetaliata : public reports::AnalysisForm {
     Q_OBJECT
 public:
     explicit TfrmAnalizaContabilaDetaliata(QWidget *parent = nullptr);
-    ~TfrmAnalizaContabilaDetaliata() override;
 
-    Ui::TfrmAnalizaContabilaDetaliata &ui() const { return *m_ui; }
-    const reports::AnalysisWindow &analysis() const { return *m_analysis; }
-
-private:
-    std::unique_ptr<Ui::TfrmAnalizaContabilaDetaliata> m_ui;
-    std::unique_ptr<reports::AnalysisWindow> m_analysis;
-
-public:
     // The postings; its data source dsouViewContabDet is the grid view's binding to it.
     toolkit::db::Query &dsViewContabDet;
     // The window's own query over the reporting period row, open only while the period is

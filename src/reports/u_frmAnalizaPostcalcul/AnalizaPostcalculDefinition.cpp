@@ -6,11 +6,33 @@ using toolkit::ColumnType;
 
 namespace {
 
+// The window: where its controls stand and what they say.
+FormLayout window() {
+    using namespace form;
+    return {QStringLiteral("frmAnalizaPostcalcul"),
+            {1200, 720},
+            column(QStringLiteral("formLayout"),
+                   {title(),
+                    row(QStringLiteral("periodLayout"),
+                        {label(QStringLiteral("Label4"), QStringLiteral("Perioada de la :"), true),
+                         fromDate(widthUpTo(160)),
+                         label(QStringLiteral("Label5"), QStringLiteral("Pana la :"), true),
+                         toDate(widthUpTo(160)),
+                         button(QStringLiteral("cxButton1"), QStringLiteral("Cauta"), true),
+                         stretch(), layoutButton(QStringLiteral("cxButton2"))}),
+                    grid(),
+                    row(QStringLiteral("exportLayout"),
+                        {button(QStringLiteral("cxButton3")), button(QStringLiteral("cxButton4")),
+                         chartButton(), stretch()})})};
+}
+
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("postcalcul");
     definition.title = QStringLiteral("ANALIZA POSTCALCUL");
     definition.menuButton = QStringLiteral("cxButton3");
+    definition.menuCaption = QStringLiteral("Analiza Postcalcul");
+    definition.menuPlace = 8;
     definition.queryName = QStringLiteral("dsViewPostcRulDet");
     definition.sql
         = queryText(QStringLiteral(":/queries/u_frmAnalizaPostcalcul/dsViewPostcRulDet.sql"));
@@ -76,6 +98,7 @@ AnalysisDefinition build() {
     definition.layoutButton = QStringLiteral("cxButton2");
     definition.document = DocumentFields{};
     definition.groupChart = true;
+    definition.form = window();
     return definition;
 }
 

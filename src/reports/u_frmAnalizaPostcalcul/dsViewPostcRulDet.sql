@@ -51,5 +51,3 @@ order by tip_obiect_urm_chelt,
          data_doc,
          tip_doc,
          nr_doc
-
-;

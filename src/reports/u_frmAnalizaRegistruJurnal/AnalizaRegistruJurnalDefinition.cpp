@@ -6,11 +6,39 @@ using toolkit::ColumnType;
 
 namespace {
 
+// The window: where its controls stand and what they say.
+FormLayout window() {
+    using namespace form;
+    return {
+        QStringLiteral("frmAnalizaRegistruJurnal"),
+        {1200, 720},
+        column(
+            QStringLiteral("formLayout"),
+            {row(QStringLiteral("topLayout"),
+                 {column(
+                      QStringLiteral("leftLayout"),
+                      {title(14),
+                       row(QStringLiteral("periodLayout"),
+                           {label(QStringLiteral("Label4"), QStringLiteral("Perioada de la :"),
+                                  true),
+                            fromDate(),
+                            label(QStringLiteral("Label5"), QStringLiteral("Pana la :"), true),
+                            toDate(),
+                            button(QStringLiteral("cxButton1"), QStringLiteral("Cauta"), true)})}),
+                  stretch(), layoutButton(QStringLiteral("cxButton2"))}),
+             grid(),
+             row(QStringLiteral("bottomLayout"), {button(QStringLiteral("cxButton3")),
+                                                  button(QStringLiteral("cxButton4")), stretch()}),
+             statusBar()})};
+}
+
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("registru-jurnal");
     definition.title = QStringLiteral("Analiza Registru Jurnal");
     definition.menuButton = QStringLiteral("btnAnalizaRegJurn");
+    definition.menuCaption = QStringLiteral("Analiza Registru Jurnal");
+    definition.menuPlace = 3;
     definition.queryName = QStringLiteral("dsAnalizaRegistruJurnal");
     definition.sql = queryText(
         QStringLiteral(":/queries/u_frmAnalizaRegistruJurnal/dsAnalizaRegistruJurnal.sql"));
@@ -88,6 +116,7 @@ AnalysisDefinition build() {
     definition.layoutKey = QStringLiteral("JYR AnalizaRegJurnal");
     definition.layoutButton = QStringLiteral("cxButton2");
     definition.document = DocumentFields{};
+    definition.form = window();
     return definition;
 }
 

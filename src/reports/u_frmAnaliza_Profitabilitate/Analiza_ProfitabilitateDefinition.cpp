@@ -6,11 +6,36 @@ using toolkit::ColumnType;
 
 namespace {
 
+// The window: where its controls stand and what they say.
+FormLayout window() {
+    using namespace form;
+    return {QStringLiteral("frmAnaliza_Profitabilitate"),
+            {1200, 720},
+            column(QStringLiteral("formLayout"),
+                   {row(QStringLiteral("topLayout"),
+                        {column(QStringLiteral("leftLayout"),
+                                {title(14), row(QStringLiteral("periodLayout"),
+                                                {label(QStringLiteral("Label4"),
+                                                       QStringLiteral("Perioada de la :"), true),
+                                                 fromDate(),
+                                                 label(QStringLiteral("Label5"),
+                                                       QStringLiteral("Pana la :"), true),
+                                                 toDate(),
+                                                 button(QStringLiteral("cxButton1"),
+                                                        QStringLiteral("Cauta"), true)})}),
+                         stretch(), layoutButton(QStringLiteral("cxButton2"))}),
+                    grid(),
+                    row(QStringLiteral("bottomLayout"),
+                        {button(QStringLiteral("cxButton3")), chartButton(), stretch()})})};
+}
+
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("profitabilitate");
     definition.title = QStringLiteral("Analiza Profitabilitate");
     definition.menuButton = QStringLiteral("btnAnalizaProfitabilitate");
+    definition.menuCaption = QStringLiteral("Analiza Profitabilitate");
+    definition.menuPlace = 2;
     definition.queryName = QStringLiteral("dsPostcalculRulaj");
     definition.sql
         = queryText(QStringLiteral(":/queries/u_frmAnaliza_Profitabilitate/dsPostcalculRulaj.sql"));
@@ -125,6 +150,7 @@ AnalysisDefinition build() {
     definition.layoutButton = QStringLiteral("cxButton2");
     definition.document = DocumentFields{};
     definition.groupChart = true;
+    definition.form = window();
     return definition;
 }
 

@@ -1,4 +1,3 @@
 select *
 from
 view_postc_rulaj_det
-;

@@ -6,11 +6,33 @@ using toolkit::ColumnType;
 
 namespace {
 
+// The window: where its controls stand and what they say.
+FormLayout window() {
+    using namespace form;
+    return {QStringLiteral("frmCheltVenPeComenziFaraRegii"),
+            {1200, 720},
+            column(QStringLiteral("formLayout"),
+                   {title(),
+                    row(QStringLiteral("periodLayout"),
+                        {label(QStringLiteral("Label4"), QStringLiteral("Perioada de la :")),
+                         fromDate(widthUpTo(160)),
+                         label(QStringLiteral("Label5"), QStringLiteral("Pana la :")),
+                         toDate(widthUpTo(160)),
+                         button(QStringLiteral("cxButton1"), QStringLiteral("Cauta"), true),
+                         stretch()}),
+                    grid(),
+                    row(QStringLiteral("exportLayout"),
+                        {button(QStringLiteral("cxButton3")), button(QStringLiteral("cxButton4")),
+                         chartButton(), stretch()})})};
+}
+
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("chelt-ven-comenzi");
     definition.title = QStringLiteral("Cheltuieli/Venituri pe Comenzi");
     definition.menuButton = QStringLiteral("cxButton1");
+    definition.menuCaption = QStringLiteral("Chelt/Ven Pe Comenzi(fara regii repartizate)");
+    definition.menuPlace = 5;
     definition.queryName = QStringLiteral("dsPostcalculRulaj");
     definition.sql = queryText(
         QStringLiteral(":/queries/u_frmCheltVenPeComenziFaraRegii/dsPostcalculRulaj.sql"));
@@ -143,6 +165,7 @@ AnalysisDefinition build() {
     };
     definition.document = DocumentFields{};
     definition.groupChart = true;
+    definition.form = window();
     return definition;
 }
 

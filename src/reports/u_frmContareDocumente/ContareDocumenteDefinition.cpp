@@ -19,11 +19,37 @@ const QHash<QString, QString> &accountCaptions() {
     return captions;
 }
 
+// The window: where its controls stand and what they say.
+FormLayout window() {
+    using namespace form;
+    return {QStringLiteral("frmContareDocumente"),
+            {1200, 720},
+            column(QStringLiteral("formLayout"),
+                   {row(QStringLiteral("topLayout"),
+                        {column(QStringLiteral("leftLayout"),
+                                {title(14), row(QStringLiteral("periodLayout"),
+                                                {label(QStringLiteral("Label4"),
+                                                       QStringLiteral("Perioada de la :"), true),
+                                                 fromDate(),
+                                                 label(QStringLiteral("Label5"),
+                                                       QStringLiteral("Pana la :"), true),
+                                                 toDate(),
+                                                 button(QStringLiteral("cxButton1"),
+                                                        QStringLiteral("Cauta"), true)})}),
+                         stretch(), layoutButton(QStringLiteral("cxButton2"))}),
+                    grid(),
+                    row(QStringLiteral("bottomLayout"),
+                        {button(QStringLiteral("cxButton3")), button(QStringLiteral("cxButton4")),
+                         stretch()})})};
+}
+
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("contare-documente");
     definition.title = QStringLiteral("Contare Documente");
     definition.menuButton = QStringLiteral("btnContareDoc");
+    definition.menuCaption = QStringLiteral("Contare Documente");
+    definition.menuPlace = 4;
     definition.queryName = QStringLiteral("dsView_Contab_Det");
     definition.sql
         = queryText(QStringLiteral(":/queries/u_frmContareDocumente/dsView_Contab_Det.sql"));
@@ -161,6 +187,7 @@ AnalysisDefinition build() {
     definition.layoutKey = QStringLiteral("JYR ContareDocumente");
     definition.layoutButton = QStringLiteral("cxButton2");
     definition.document = DocumentFields{};
+    definition.form = window();
     return definition;
 }
 

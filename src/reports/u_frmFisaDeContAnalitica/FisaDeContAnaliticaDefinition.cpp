@@ -6,11 +6,36 @@ using toolkit::ColumnType;
 
 namespace {
 
+// The window: where its controls stand and what they say.
+FormLayout window() {
+    using namespace form;
+    FormItem searchRow
+        = row(QStringLiteral("searchRow"),
+              {label(QStringLiteral("Label4"), QStringLiteral("Perioada de la :"), true),
+               fromDate(widthUpTo(130), {110, 0}),
+               label(QStringLiteral("Label5"), QStringLiteral("Pana la :"), true),
+               toDate(widthUpTo(130), {110, 0}), space(16),
+               label(QStringLiteral("Label1"), QStringLiteral("Conts :"), true),
+               accountEdit(QStringLiteral("cxButtonEdit1"), {120, 0}, widthUpTo(160)),
+               button(QStringLiteral("btnCauta"), QStringLiteral("Cauta"), true), stretch({0, 0})});
+    searchRow.spacing = 6;
+    FormItem formLayout = column(
+        QStringLiteral("formLayout"),
+        {title(14), searchRow, line(), grid(),
+         row(QStringLiteral("exportRow"), {button(QStringLiteral("cxButton2")), stretch({0, 0})}),
+         statusBar()});
+    formLayout.spacing = 6;
+    formLayout.margins = QMargins(8, 8, 8, 0);
+    return {QStringLiteral("frmFisaDeContAnalitica"), {1280, 720}, formLayout};
+}
+
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("fisa-cont");
     definition.title = QStringLiteral("Fisa De Cont Analitic");
     definition.menuButton = QStringLiteral("btnFisaCont");
+    definition.menuCaption = QStringLiteral("Fisa de Cont");
+    definition.menuPlace = 1;
     definition.queryName = QStringLiteral("dsFisaContAnalitic");
     definition.sql
         = queryText(QStringLiteral(":/queries/u_frmFisaDeContAnalitica/dsFisaContAnalitic.sql"));
@@ -72,6 +97,7 @@ AnalysisDefinition build() {
         = {{QStringLiteral("cxButton2"), QStringLiteral("Export csv"), ExportVariant::GridCsv,
             QStringLiteral("FisaContAnalitic.csv"), AfterExport::StatusBarPrefixed}};
     definition.document = DocumentFields{};
+    definition.form = window();
     return definition;
 }
 

@@ -131,4 +131,3 @@ data_doc nulls first,
 tip_doc,
 nr_doc,
 nr_crt
-;

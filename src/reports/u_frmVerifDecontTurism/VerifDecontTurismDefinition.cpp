@@ -20,11 +20,31 @@ const QHash<QString, QString> &settlementCaptions() {
     return captions;
 }
 
+// The window: where its controls stand and what they say.
+FormLayout window() {
+    using namespace form;
+    return {
+        QStringLiteral("frmVerifDecontTurism"),
+        {1200, 720},
+        column(QStringLiteral("formLayout"),
+               {row(QStringLiteral("topLayout"),
+                    {title(14),
+                     group(QStringLiteral("cxGroupBox1"), QStringLiteral("Alegeti perioada"),
+                           {label(QStringLiteral("Label4"), QStringLiteral("De la :")), fromDate(),
+                            label(QStringLiteral("Label5"), QStringLiteral("Pana la :")), toDate(),
+                            button(QStringLiteral("cxButton1"), QStringLiteral("Cauta"), true)}),
+                     button(QStringLiteral("cxButton3")), stretch(),
+                     layoutButton(QStringLiteral("cxButton4"))}),
+                grid()})};
+}
+
 AnalysisDefinition build() {
     AnalysisDefinition definition;
     definition.commandName = QStringLiteral("verificare-decont-turism");
     definition.title = QStringLiteral("Verificare decont turism");
     definition.menuButton = QStringLiteral("cxButton2");
+    definition.menuCaption = QStringLiteral("Verificare Decont Turism");
+    definition.menuPlace = 7;
     definition.queryName = QStringLiteral("dsViewVerifTvaInclus");
     definition.sql
         = queryText(QStringLiteral(":/queries/u_frmVerifDecontTurism/dsViewVerifTvaInclus.sql"));
@@ -229,6 +249,7 @@ AnalysisDefinition build() {
     definition.layoutKey = QStringLiteral("JYR VerificareDecontTurism");
     definition.layoutButton = QStringLiteral("cxButton4");
     definition.document = DocumentFields{};
+    definition.form = window();
     return definition;
 }
 

@@ -5,4 +5,3 @@ order by com_int,
 tip_doc,
 data_doc,
 nr_doc
-  

@@ -1,32 +1,15 @@
 #pragma once
 
-#include "AnalysisWindow.h"
-
-#include <QWidget>
-
-#include <memory>
-
-namespace Ui {
-class TfrmVerifDecontTurism;
-}
+#include "AnalysisForm.h"
 
 // The tourism settlement VAT check: the lines of the tourism settlements for any part of one
 // calendar month, with their VAT rates, amounts and bookings, the sum of the value in lei in
 // the footer and every group footer, an XLSX export and the stored layouts of its grid.
-class TfrmVerifDecontTurism : public QWidget {
+class TfrmVerifDecontTurism : public reports::AnalysisForm {
     Q_OBJECT
 public:
     explicit TfrmVerifDecontTurism(QWidget *parent = nullptr);
-    ~TfrmVerifDecontTurism() override;
 
-    Ui::TfrmVerifDecontTurism &ui() const { return *m_ui; }
-    const reports::AnalysisWindow &analysis() const { return *m_analysis; }
-
-private:
-    std::unique_ptr<Ui::TfrmVerifDecontTurism> m_ui;
-    std::unique_ptr<reports::AnalysisWindow> m_analysis;
-
-public:
     // The settlement lines; its data source dsouViewVerifTvaInclus is the grid view's binding
     // to it.
     toolkit::db::Query &dsViewVerifTvaInclus;

@@ -13,8 +13,6 @@
 #include "u_frmAnalizaContabilaDetaliata.h"
 #include "u_frmGridStyle.h"
 
-#include "ui_u_frmAnalizaContabilaDetaliata.h"
-
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>

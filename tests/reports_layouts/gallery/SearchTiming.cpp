@@ -12,8 +12,6 @@
 #include "u_dmJyr.h"
 #include "u_frmAnalizaContabilaDetaliata.h"
 
-#include "ui_u_frmAnalizaContabilaDetaliata.h"
-
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>

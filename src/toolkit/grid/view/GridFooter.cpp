@@ -1,5 +1,7 @@
 #include "GridFooter.h"
 
+#include "GridAccessibility.h"
+
 #include "FittedText.h"
 #include "GridHeader.h"
 #include "GridTable.h"
@@ -15,6 +17,9 @@ GridFooter::GridFooter(GridTableView *owner, QWidget *parent)
     : QWidget(parent)
     , m_owner(owner) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Before the name: naming the widget may make its accessible interface already.
+    installGridAccessibility();
+    setAccessibleName(QStringLiteral("Totaluri"));
 }
 
 int GridFooter::lineHeight() const {
@@ -52,6 +57,22 @@ int GridFooter::columnAt(int x) const {
             return m_owner->model().engineColumn(section);
     }
     return -1;
+}
+
+QString GridFooter::summariesText() const {
+    const GridEngine &engine = m_owner->engine();
+    const QHeaderView *header = m_owner->table()->horizontalHeader();
+    QStringList summaries;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int section = header->logicalIndex(visual);
+        if (header->isSectionHidden(section))
+            continue;
+        const int column = m_owner->model().engineColumn(section);
+        const QString text = engine.footerText(column);
+        if (!text.isEmpty())
+            summaries.append(engine.column(column).headerText() + QStringLiteral(": ") + text);
+    }
+    return summaries.join(QStringLiteral("; "));
 }
 
 void GridFooter::paintEvent(QPaintEvent *) {

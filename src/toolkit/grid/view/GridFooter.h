@@ -20,6 +20,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // What the footer shows, for the accessibility interface: each summary after its column's
+    // heading, in the columns' order ("val_venit: 12.345,67; conts: 51").
+    QString summariesText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

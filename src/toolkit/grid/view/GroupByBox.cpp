@@ -1,5 +1,7 @@
 #include "GroupByBox.h"
 
+#include "GridAccessibility.h"
+
 #include "GridMime.h"
 #include "GridTableView.h"
 
@@ -27,6 +29,19 @@ GroupByBox::GroupByBox(GridTableView *owner, QWidget *parent)
     setAcceptDrops(true);
     setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Before the name: naming the widget may make its accessible interface already.
+    installGridAccessibility();
+    setAccessibleName(QStringLiteral("Grupare"));
+}
+
+QString GroupByBox::groupingText() const {
+    const GridEngine &engine = m_owner->engine();
+    if (engine.groupColumns().empty())
+        return emptyHint;
+    QStringList headings;
+    for (const int column : engine.groupColumns())
+        headings.append(engine.column(column).headerText());
+    return headings.join(QStringLiteral(", "));
 }
 
 QSize GroupByBox::sizeHint() const {

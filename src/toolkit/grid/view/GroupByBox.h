@@ -21,6 +21,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // What the box shows, for the accessibility interface: the headings of the grouped columns,
+    // outermost first, or the hint to drag one there.
+    QString groupingText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
