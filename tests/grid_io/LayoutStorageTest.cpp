@@ -205,6 +205,21 @@ TEST_F(LayoutStorage, MalformedLayoutsAreRejectedAndTheViewStaysUnchanged) {
                   "[cxGrid1DBTableView1.Group1]\nField=CONTS\n")
              .replace(valid.find("GroupFields=1"), 13, "GroupFields=2"),
          "The layout section [cxGrid1DBTableView1.Group1] groups by CONTS a second time"},
+        {"a sort key twice, in another case",
+         replaced("Order=Descending\n",
+                  "Order=Descending\n\n[cxGrid1DBTableView1.SortKey1]\nField=VALOARE\n"
+                  "Order=Ascending\n")
+             .replace(valid.find("SortKeys=1"), 10, "SortKeys=2"),
+         "The layout section [cxGrid1DBTableView1.SortKey1] sorts by VALOARE a second time"},
+        {"a summary under no column",
+         replaced("Kind=Sum\nColumn=valoare", "Kind=Sum\nColumn=absent"),
+         "The layout section [cxGrid1DBTableView1.FooterSummary0] names the field absent"},
+        {"a summary kind twice under one column",
+         replaced("Format=,0.00\n", "Format=,0.00\n\n[cxGrid1DBTableView1.FooterSummary1]\n"
+                                    "Kind=Sum\nColumn=VALOARE\nField=\nFormat=\n")
+             .replace(valid.find("FooterSummaries=1"), 17, "FooterSummaries=2"),
+         "The layout section [cxGrid1DBTableView1.FooterSummary1] has a second Sum under the "
+         "column VALOARE"},
         {"a group of no column",
          replaced("[cxGrid1DBTableView1.Group0]\nField=conts",
                   "[cxGrid1DBTableView1.Group0]\nField=absent"),

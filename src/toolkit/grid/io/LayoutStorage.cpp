@@ -201,8 +201,13 @@ private:
     std::size_t m_next = 0;
 };
 
-std::vector<SummaryItem> readSummaries(Reader &reader, const char *part, int count) {
+// The items of a footer or of the group footers, as the grid lets a user make them: each under
+// a column of the layout, and no kind twice under one column. So their number is bounded by the
+// columns, whatever a forged row says.
+std::vector<SummaryItem> readSummaries(Reader &reader, const char *part, int count,
+                                       const FieldSet &columns) {
     std::vector<SummaryItem> items;
+    FieldSet kindsUnderColumns;
     for (int index = 0; index < count; ++index) {
         const IniDocument::Section &section = reader.next(part, std::size_t(index));
         expectKeys(section, {"Kind", "Column", "Field", "Format"});
@@ -219,6 +224,10 @@ std::vector<SummaryItem> readSummaries(Reader &reader, const char *part, int cou
             fail(QStringLiteral("section [%1] has an unknown summary kind %2")
                      .arg(section.name, kind));
         item.column = fieldName(section, "Column");
+        expectColumn(columns, section, item.column);
+        if (!kindsUnderColumns.insertNew(kind + QLatin1Char(' ') + item.column))
+            fail(QStringLiteral("section [%1] has a second %2 under the column %3")
+                     .arg(section.name, kind, item.column));
         item.field = value(section, "Field");
         item.format = value(section, "Format");
         items.push_back(std::move(item));
@@ -328,12 +337,17 @@ std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
         columnFields.insert(column.field);
         state.columns.push_back(std::move(column));
     }
+    // A column sorts and groups the rows once at most, as in the grid.
+    FieldSet sortedFields;
     for (int index = 0; index < sortKeyCount; ++index) {
         const IniDocument::Section &section = reader.next("SortKey", std::size_t(index));
         expectKeys(section, {"Field", "Order"});
         GridLayoutState::SortKey key;
         key.field = fieldName(section);
         expectColumn(columnFields, section, key.field);
+        if (!sortedFields.insertNew(key.field))
+            fail(QStringLiteral("section [%1] sorts by %2 a second time")
+                     .arg(section.name, key.field));
         const QString &order = value(section, "Order");
         if (order == QLatin1String("Descending"))
             key.descending = true;
@@ -368,8 +382,9 @@ std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
     if (storedSummary) {
         const int footerCount = reader.count(view, "FooterSummaries");
         const int groupSummaryCount = reader.count(view, "GroupSummaries");
-        state.footerSummaries = readSummaries(reader, "FooterSummary", footerCount);
-        state.groupSummaries = readSummaries(reader, "GroupSummary", groupSummaryCount);
+        state.footerSummaries = readSummaries(reader, "FooterSummary", footerCount, columnFields);
+        state.groupSummaries
+            = readSummaries(reader, "GroupSummary", groupSummaryCount, columnFields);
     }
     reader.finish();
 
