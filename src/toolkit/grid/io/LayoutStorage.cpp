@@ -21,11 +21,8 @@ const QString formatName = QStringLiteral("grid view layout");
 const QString formatVersion = QStringLiteral("1");
 constexpr int maximumCount = 100000;
 constexpr int maximumWidth = 100000;
-// A real layout weighs a few KB (90 columns with a filter and summaries: about 8 KB). The
-// limit leaves room for grids far wider than any analysis has and keeps a forged row of the
-// shared layout table from stalling every operator who restores it: the grid's own work on
-// the columns, sort keys and group levels grows faster than the text.
-constexpr std::size_t maximumLayoutSize = 256 * 1024;
+// The grid's own work on the columns, sort keys and group levels grows faster than the text.
+constexpr std::size_t maximumLayoutSize = maximumSize;
 
 constexpr std::array<std::pair<SummaryKind, const char *>, 6> summaryKindNames{{
     {SummaryKind::None, "None"},
@@ -120,12 +117,6 @@ const QString &fieldName(const IniDocument::Section &section, const char *key = 
     if (text.isEmpty())
         fail(QStringLiteral("section [%1] names no field").arg(section.name));
     return text;
-}
-
-void expectSize(std::size_t size) {
-    if (size > maximumLayoutSize)
-        fail(QStringLiteral("is %1 bytes long, more than the %2 bytes a layout may have")
-                 .arg(QString::number(size), QString::number(maximumLayoutSize)));
 }
 
 // Field names compare without regard to case, as the grid compares them (code point by code
@@ -236,6 +227,12 @@ std::vector<SummaryItem> readSummaries(Reader &reader, const char *part, int cou
 }
 
 } // namespace
+
+void expectSize(std::size_t size) {
+    if (size > maximumLayoutSize)
+        fail(QStringLiteral("is %1 bytes long, more than the %2 bytes a layout may have")
+                 .arg(QString::number(size), QString::number(maximumLayoutSize)));
+}
 
 std::string write(const GridLayoutState &state, const QString &viewName,
                   LayoutStorageOptions options) {
