@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "ListSeparator.h"
+#include "SmallFile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -69,18 +70,23 @@ QString DatabaseSettings::filePath() {
 }
 
 DatabaseSettings DatabaseSettings::fromFile(const QString &file) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    const toolkit::SmallFile in = toolkit::SmallFile::read(file, largestSettingsFile);
+    if (in.status == toolkit::SmallFile::Status::CannotOpen)
         return {};
     DatabaseSettings refused;
     const QString notRead = QStringLiteral("%1: not read, since it is %2; the program runs "
                                            "without its settings");
-    if (in.size() > largestSettingsFile) {
+    if (in.status == toolkit::SmallFile::Status::NotRegular) {
+        refused.problems << notRead.arg(file, QStringLiteral("not a regular file"));
+        refused.fileRefused = true;
+        return refused;
+    }
+    if (in.status == toolkit::SmallFile::Status::TooLarge) {
         refused.problems << notRead.arg(file, QStringLiteral("larger than 1 MB"));
         refused.fileRefused = true;
         return refused;
     }
-    const QByteArray bytes = in.readAll();
+    const QByteArray &bytes = in.bytes;
     if (!isSettingsText(bytes)) {
         refused.problems << notRead.arg(file, QStringLiteral("not UTF-8 text"));
         refused.fileRefused = true;

@@ -24,8 +24,9 @@
 // without one, and libpq looks in its own password file (~/.pgpass or PGPASSFILE).
 //
 // The password is taken only from a file that nobody else may read (as libpq does with its
-// password file); a file that is not text (UTF-16, binary) or larger than 1 MB is not read at
-// all. Either is told in `problems`, each naming the file, for the program to show once.
+// password file); a file that is not text (UTF-16, binary), larger than 1 MB or not a regular
+// file (a device, a FIFO) is not read at all. Either is told in `problems`, each naming the file,
+// for the program to show once.
 struct DatabaseSettings {
     QString server = QStringLiteral("localhost");
     QString servicePassword;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Points the configuration folder at a folder of the test and clears the two variables.
@@ -142,6 +144,47 @@ TEST_F(DatabaseSettingsTest, APasswordOthersMayReadIsNotTakenAndAFileThatIsNoTex
             EXPECT_TRUE(settings.problems.front().contains(c.problem)) << c.what;
             EXPECT_TRUE(settings.problems.front().startsWith(DatabaseSettings::filePath()))
                 << c.what;
+        }
+    }
+}
+
+// A settings file that is not a regular file is refused before it is read: a device would feed
+// the reader without end, a FIFO would block the start for ever. A link to a regular file is
+// followed.
+TEST_F(DatabaseSettingsTest, OnlyARegularFileIsRead) {
+    const QString regular = m_folder.filePath("settings.conf");
+    {
+        QFile file(regular);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[database]\nserver=db\n");
+    }
+    const QString fifo = m_folder.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath("jyr"));
+    const struct {
+        const char *what;
+        QString target;
+        QString server;
+    } cases[] = {
+        {"a link to a regular file", regular, "db"},
+        {"a link to /dev/zero", "/dev/zero", "localhost"},
+        {"a link to /dev/urandom", "/dev/urandom", "localhost"},
+        {"a FIFO", fifo, "localhost"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(DatabaseSettings::filePath());
+        ASSERT_TRUE(QFile::link(c.target, DatabaseSettings::filePath()));
+        const DatabaseSettings settings = DatabaseSettings::load();
+        EXPECT_EQ(settings.server, c.server);
+        if (c.server == "db") {
+            EXPECT_TRUE(settings.problems.isEmpty()) << settings.problems.join('\n').toStdString();
+        } else {
+            EXPECT_TRUE(settings.fileRefused);
+            EXPECT_EQ(settings.problems,
+                      QStringList(DatabaseSettings::filePath()
+                                  + ": not read, since it is not a regular file; the program "
+                                    "runs without its settings"));
         }
     }
 }

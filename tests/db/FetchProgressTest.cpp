@@ -2,6 +2,7 @@
 #include "DatabaseError.h"
 #include "DatabaseFixture.h"
 #include "Query.h"
+#include "StatementDeadline.h"
 
 #include <QStringList>
 
@@ -49,7 +50,9 @@ TEST_F(FetchProgressTest, AStoppedFetchIsCancelledOnTheServerAndTheConnectionGoe
     connection.open();
     const int backend = connection.backendProcessId();
 
+    testing_support::StatementDeadline deadline(database, "pg_sleep(600)");
     EXPECT_THROW(query.open(), StatementCancelled);
+    EXPECT_FALSE(deadline.intervened()) << "the statement ran on after the fetch was stopped";
     EXPECT_FALSE(query.isOpen());
     EXPECT_EQ(query.rowCount(), 0);
     EXPECT_GE(progress.calls, 3);
@@ -121,10 +124,12 @@ TEST_F(FetchProgressTest, ACancelInATransactionAbortsOnlyBackToItsSavepoint) {
     query.setSql({"select pg_sleep(600)"});
     ScriptedProgress progress([](int) { return false; });
     query.setFetchProgress(&progress);
+    testing_support::StatementDeadline deadline(database, "pg_sleep(600)");
     connection.runInTransaction([&] {
         connection.execute("insert into kept values (7)");
         connection.execute("savepoint before_rows", {}, toolkit::db::Statement::Read);
         EXPECT_THROW(query.open(), StatementCancelled);
+        EXPECT_FALSE(deadline.intervened()) << "the statement ran on after the fetch was stopped";
         connection.execute("rollback to savepoint before_rows", {}, toolkit::db::Statement::Read);
     });
     EXPECT_EQ(scalar("select string_agg(v::text, ',') from kept"), "7");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using toolkit::MemoryTable;
 using toolkit::StoredFieldType;
 using toolkit::TableFileError;
@@ -127,6 +129,9 @@ TEST_F(XmlTableFileTest, RefusesFilesThatAreNotOursAndKeepsTheRows) {
         <field name="port" type="Integer"/><field name="dataBase" type="AnsiString" size="20"/>
         <field name="user" type="AnsiString" size="20"/></fields>)";
     const QByteArray head = R"(<table format="jyr-memory-table" version="1">)";
+    QByteArray manyAttributes;
+    for (int index = 0; index < 100'000; ++index)
+        manyAttributes += " a" + QByteArray::number(index) + "=\"v\"";
     const std::vector<std::pair<const char *, QByteArray>> cases = {
         {"empty", ""},
         {"blank", "   \n"},
@@ -167,6 +172,13 @@ TEST_F(XmlTableFileTest, RefusesFilesThatAreNotOursAndKeepsTheRows) {
         {"trailing element", head + fields + "<rows/></table><table/>"},
         {"undefined entity",
          head + fields + R"(<rows><row><value field="ip">&nope;</value></row></rows></table>)"},
+        {"a field of many attributes",
+         head
+             + QByteArray(fields).replace(R"("ip" type="AnsiString" size="20")",
+                                          R"("ip" type="AnsiString" size="20")" + manyAttributes)
+             + "</table>"},
+        {"another encoding declared",
+         R"(<?xml version="1.0" encoding="ISO-8859-1"?>)" + head + fields + "</table>"},
         {"entity bomb",
          R"(<!DOCTYPE t [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">]>)"
              + head + fields
@@ -183,6 +195,45 @@ TEST_F(XmlTableFileTest, RefusesFilesThatAreNotOursAndKeepsTheRows) {
     EXPECT_THROW(profiles().load(m_table, m_path), TableFileError) << "missing";
     EXPECT_THROW(profiles().load(m_table, m_folder.path()), TableFileError) << "a folder";
     EXPECT_EQ(m_table.rows(), before);
+}
+
+// What is not a regular file is refused before it is read: a device would feed the reader
+// without end and a FIFO would block it. A link to a regular file is followed.
+TEST_F(XmlTableFileTest, ReadsOnlyARegularFile) {
+    addRow("10.0.0.1", 5432, "jyr1", "ADMIN");
+    const QString good = m_folder.filePath("good.xml");
+    profiles().save(m_table, good);
+    const auto rows = m_table.rows();
+    const QString fifo = m_folder.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        const char *what;
+        QString target;
+        bool read;
+    } cases[] = {
+        {"a link to a regular file", good, true},
+        {"a link to /dev/zero", "/dev/zero", false},
+        {"a link to /dev/urandom", "/dev/urandom", false},
+        {"a FIFO", fifo, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_path);
+        ASSERT_TRUE(QFile::link(c.target, m_path));
+        MemoryTable table;
+        profiles().defineFields(table);
+        if (c.read) {
+            profiles().load(table, m_path);
+            EXPECT_EQ(table.rows(), rows);
+        } else {
+            try {
+                profiles().load(table, m_path);
+                ADD_FAILURE() << "read";
+            } catch (const TableFileError &error) {
+                EXPECT_STREQ(error.what(), "not a regular file");
+            }
+        }
+    }
 }
 
 // Every cut of a good file and random damage to it end in a row set or a TableFileError.

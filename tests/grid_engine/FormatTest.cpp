@@ -42,6 +42,12 @@ TEST(NumberFormat, RendersWithTheLocaleSeparators) {
         {",0.00;(,0.00)", -5, "(5,00)", "(5.00)"},
         {",0.00 'lei';-,0.00 'lei';'zero'", 0, "zero", "zero"},
         {",0.00 'lei';-,0.00 'lei';'zero'", 12, "12,00 lei", "12.00 lei"},
+        // Without a negative section the minus goes before the whole text, whatever it holds.
+        {",0.00 'lei'", -12, "-12,00 lei", "-12.00 lei"},
+        {"0", -2.5, "-3", "-3"},
+        {"000", -7, "-007", "-007"},
+        {"0.00", -999.999, "-1000,00", "-1000.00"},
+        {"0.00", -0.004, "0,00", "0.00"},
     };
     for (const Case &c : cases) {
         const NumberFormat format{QString::fromUtf8(c.pattern)};

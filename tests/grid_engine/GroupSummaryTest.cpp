@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace toolkit;
 using namespace toolkit::grid;
 using gridtest::lineKinds;
@@ -442,5 +444,50 @@ TEST(GroupSummary, CollapsedGroupsOpenOnTheRowsASortedGroupingShows) {
         closed->expandAll();
         EXPECT_EQ(shownRows(*closed), shownRows(*open)) << test.what;
         EXPECT_EQ(lineKinds(*closed), lineKinds(*open)) << test.what;
+    }
+}
+
+// Items that read one field share what is added up for it: every item of every group, at every
+// level, still has its own kind's value over that group's rows.
+TEST_F(GroupTest, ItemsOverOneFieldEachGiveTheirKindsValueInEveryGroup) {
+    const std::vector<SummaryItem> items = {
+        {SummaryKind::Sum, "valoare_lei", {}, {}},
+        {SummaryKind::Min, "valoare_lei", {}, {}},
+        {SummaryKind::None, "valoare_lei", {}, {}},
+        {SummaryKind::Max, "moneda", "valoare_lei", {}},
+        {SummaryKind::Count, "conts", {}, {}},
+        {SummaryKind::Average, "valoare_lei", "valoare_lei", {}},
+        {SummaryKind::Sum, "moneda", "no_such_field", {}},
+    };
+    m_engine.setGroupColumns({column("moneda"), column("conts")});
+    m_engine.setGroupSummaries(items);
+    m_engine.setFilterText(column("valoare_lei"), "<1000");
+    ASSERT_GT(m_engine.groupCount(), 5);
+    for (int group = 0; group < m_engine.groupCount(); ++group) {
+        const int level = m_engine.group(group).level;
+        std::vector<double> values;
+        qsizetype accounts = 0;
+        for (qsizetype row = 0; row < qsizetype(m_data.rowCount()); ++row) {
+            if (m_engine.groupOfDataRow(row, level) != group)
+                continue;
+            values.push_back(m_data.value(std::size_t(row), 2).toDouble());
+            accounts += m_data.value(std::size_t(row), 0).isNull() ? 0 : 1;
+        }
+        ASSERT_FALSE(values.empty()) << group;
+        double sum = 0;
+        for (const double value : values)
+            sum += value;
+        const std::optional<double> expected[] = {
+            sum,
+            *std::min_element(values.begin(), values.end()),
+            std::nullopt,
+            *std::max_element(values.begin(), values.end()),
+            double(accounts),
+            sum / double(values.size()),
+            std::nullopt,
+        };
+        for (std::size_t item = 0; item < items.size(); ++item)
+            EXPECT_EQ(m_engine.groupValue(group, int(item)), expected[item])
+                << "group " << group << " (level " << level << "), item " << item;
     }
 }

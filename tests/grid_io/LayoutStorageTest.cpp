@@ -4,6 +4,7 @@
 #include <LayoutStorage.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -204,6 +205,21 @@ TEST_F(LayoutStorage, MalformedLayoutsAreRejectedAndTheViewStaysUnchanged) {
                   "[cxGrid1DBTableView1.Group1]\nField=CONTS\n")
              .replace(valid.find("GroupFields=1"), 13, "GroupFields=2"),
          "The layout section [cxGrid1DBTableView1.Group1] groups by CONTS a second time"},
+        {"a sort key twice, in another case",
+         replaced("Order=Descending\n",
+                  "Order=Descending\n\n[cxGrid1DBTableView1.SortKey1]\nField=VALOARE\n"
+                  "Order=Ascending\n")
+             .replace(valid.find("SortKeys=1"), 10, "SortKeys=2"),
+         "The layout section [cxGrid1DBTableView1.SortKey1] sorts by VALOARE a second time"},
+        {"a summary under no column",
+         replaced("Kind=Sum\nColumn=valoare", "Kind=Sum\nColumn=absent"),
+         "The layout section [cxGrid1DBTableView1.FooterSummary0] names the field absent"},
+        {"a summary kind twice under one column",
+         replaced("Format=,0.00\n", "Format=,0.00\n\n[cxGrid1DBTableView1.FooterSummary1]\n"
+                                    "Kind=Sum\nColumn=VALOARE\nField=\nFormat=\n")
+             .replace(valid.find("FooterSummaries=1"), 17, "FooterSummaries=2"),
+         "The layout section [cxGrid1DBTableView1.FooterSummary1] has a second Sum under the "
+         "column VALOARE"},
         {"a group of no column",
          replaced("[cxGrid1DBTableView1.Group0]\nField=conts",
                   "[cxGrid1DBTableView1.Group0]\nField=absent"),
@@ -302,6 +318,32 @@ TEST_F(LayoutStorage, ALayoutOverTheSizeLimitIsRefused) {
     EXPECT_THROW(layout_storage::storeToFile(m_engine, file("too-large.ini"), viewName, {}),
                  LayoutError);
     EXPECT_FALSE(QFile::exists(file("too-large.ini")));
+}
+
+// The limit is a size a layout may have, not one it must stay under.
+TEST_F(LayoutStorage, ALayoutOfExactlyTheLimitComesBackAndOneByteMoreIsRefused) {
+    constexpr std::size_t limit = 256 * 1024;
+    const auto withCaption = [](std::size_t length) {
+        GridLayoutState state;
+        state.columns = {{"conts", QString(qsizetype(length), u'x'), 60, true}};
+        return state;
+    };
+    const std::size_t frame = layout_storage::write(withCaption(0), viewName, {}).size();
+    const GridLayoutState exact = withCaption(limit - frame);
+    m_engine.applyLayoutState(exact);
+    layout_storage::storeToFile(m_engine, file("grid.ini"), viewName, {});
+    ASSERT_EQ(QFileInfo(file("grid.ini")).size(), qint64(limit));
+    m_engine.createDefaultColumns();
+    layout_storage::restoreFromFile(m_engine, file("grid.ini"), viewName, {});
+    EXPECT_EQ(m_engine.layoutState().columns, exact.columns);
+
+    const GridLayoutState over = withCaption(limit - frame + 1);
+    const std::string overText = layout_storage::write(over, viewName, {});
+    ASSERT_EQ(overText.size(), limit + 1);
+    EXPECT_THROW(layout_storage::read(overText, viewName, {}), LayoutError);
+    m_engine.applyLayoutState(over);
+    EXPECT_THROW(layout_storage::storeToFile(m_engine, file("over.ini"), viewName, {}),
+                 LayoutError);
 }
 
 TEST_F(LayoutStorage, ALargeLayoutWithinTheLimitComesBackWhole) {

@@ -5,6 +5,7 @@
 #include "GridEngine.h"
 #include "GridTable.h"
 #include "GridTableView.h"
+#include "LayoutError.h"
 #include "LayoutStorage.h"
 #include "MemoryTable.h"
 #include "Navigator.h"
@@ -252,6 +253,65 @@ TEST_F(GridStyleDialogTest, BadStoredBytesAreRefusedAndTheGridStaysAsItWas) {
     EXPECT_EQ(engine().layoutState(), before);
 }
 
+// A layout of exactly the allowed size comes back, from the dialog and from the command line's
+// lookup; one byte more is refused from the size the server tells, before the bytes are fetched,
+// and neither the layout file nor the grid changes.
+TEST_F(GridStyleDialogTest, ALayoutOfTheSizeLimitIsRestoredAndALargerOneRefused) {
+    namespace layout_storage = toolkit::grid::layout_storage;
+    const auto layoutOfSize = [&](std::size_t size) {
+        toolkit::grid::GridLayoutState state = engine().layoutState();
+        state.columns.front().caption.clear();
+        const std::size_t frame = layout_storage::write(state, "cxGrid1DBTableView1", {}).size();
+        state.columns.front().caption = QString(qsizetype(size - frame), u'x');
+        const std::string text = layout_storage::write(state, "cxGrid1DBTableView1", {});
+        EXPECT_EQ(text.size(), size);
+        return QByteArray::fromStdString(text);
+    };
+    const QByteArray exact = layoutOfSize(layout_storage::maximumSize);
+    const QByteArray over = layoutOfSize(layout_storage::maximumSize + 1);
+    insertRow("exact", "ana", "false", exact);
+    insertRow("over", "ana", "false", over);
+
+    EXPECT_EQ(reports::savedGridLayout(module().pgConn, key, "exact"), exact);
+    try {
+        reports::savedGridLayout(module().pgConn, key, "over");
+        ADD_FAILURE() << "a layout over the limit was fetched";
+    } catch (const toolkit::grid::LayoutError &error) {
+        EXPECT_STREQ(error.what(),
+                     "The layout is 262145 bytes long, more than the 262144 bytes a layout may "
+                     "have");
+    }
+
+    open();
+    const auto select = [&](const QString &name) {
+        const int line = int(listedNames().indexOf(name));
+        ASSERT_GE(line, 0) << name.toStdString();
+        list().table()->setCurrentIndex(list().model().index(line, 0));
+    };
+    // The list holds none of the bytes.
+    for (const char *name : {"exact", "over"}) {
+        select(name);
+        EXPECT_TRUE(dialog->ds_style.fieldValue("grid_style_bytea").isNull()) << name;
+    }
+    const toolkit::grid::GridLayoutState before = engine().layoutState();
+    select("over");
+    click(dialog->ui().btnRestaurareStyle);
+    EXPECT_EQ(dialogs->errors,
+              QStringList("The layout is 262145 bytes long, more than the 262144 bytes a layout "
+                          "may have."));
+    EXPECT_EQ(engine().layoutState(), before);
+    EXPECT_FALSE(QFile::exists(documents() + "/grid.ini"));
+
+    dialogs->errors.clear();
+    select("exact");
+    click(dialog->ui().btnRestaurareStyle);
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
+    const auto stored = layout_storage::read(exact.toStdString(), "cxGrid1DBTableView1", {});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(engine().layoutState().columns, stored->state.columns);
+    EXPECT_EQ(layoutFileBytes(), exact);
+}
+
 TEST_F(GridStyleDialogTest, AnotherOperatorsRowIsNeitherSavedNorEditedNorDeleted) {
     struct Case {
         const char *name;
@@ -300,7 +360,7 @@ TEST_F(GridStyleDialogTest, TheOwnersEditAndDeleteReachExactlyTheRowOnScreen) {
     open();
     ASSERT_EQ(listedNames(), QStringList({"lunar", "lunar"}));
     list().table()->setCurrentIndex(list().model().index(1, listColumn("style_name")));
-    const QByteArray shownBytes = dialog->ds_style.fieldValue("grid_style_bytea").toByteArray();
+    const QByteArray shownBytes = dialog->storedLayout();
     typeName("lunar nou");
     QTest::keyClick(list().table(), Qt::Key_Up); // leaving the row posts it
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
@@ -572,7 +632,7 @@ TEST_F(GridStyleDialogTest, TheRowOnScreenIsReachedWhateverTheTablesKey) {
         open();
         ASSERT_EQ(listedNames(), QStringList({"lunar", "lunar"}));
         list().table()->setCurrentIndex(list().model().index(1, listColumn("style_name")));
-        const QByteArray shown = dialog->ds_style.fieldValue("grid_style_bytea").toByteArray();
+        const QByteArray shown = dialog->storedLayout();
         typeName("lunar nou");
         QTest::keyClick(list().table(), Qt::Key_Up); // leaving the row posts it
         EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();

@@ -1,6 +1,7 @@
 #include "SavedGridLayout.h"
 
 #include "Connection.h"
+#include "LayoutStorage.h"
 #include "Query.h"
 #include "TableKey.h"
 
@@ -14,20 +15,29 @@ std::optional<QByteArray> savedGridLayout(toolkit::db::Connection &connection,
     const QString newest
         = key.isEmpty() ? QStringLiteral("ctid") : toolkit::db::quotedIdentifier(key);
     toolkit::db::Query layout(connection);
-    layout.setSql({QStringLiteral("select grid_style_bytea"), QStringLiteral("from grid_style"),
-                   QStringLiteral("where grid_name = :pGrid"),
+    // The server tells the size first and sends the bytes only of a layout that may be restored:
+    // a forged row of any size is refused without being downloaded.
+    const QString limit = QString::number(toolkit::grid::layout_storage::maximumSize);
+    layout.setSql({QStringLiteral("select octet_length(grid_style_bytea) as layout_size,"),
+                   QStringLiteral("  case when octet_length(grid_style_bytea) <= ") + limit
+                       + QStringLiteral(" then grid_style_bytea end as grid_style_bytea"),
+                   QStringLiteral("from grid_style"), QStringLiteral("where grid_name = :pGrid"),
                    QStringLiteral("  and style_name = :pName"),
                    QStringLiteral("order by coalesce(discontinued, false), data_creare desc "
                                   "nulls last, ")
                        + newest + QStringLiteral(" desc"),
                    QStringLiteral("limit 1")});
-    layout.setFieldDefinitions({{"grid_style_bytea", toolkit::ColumnType::Bytes}});
+    layout.setFieldDefinitions({{"layout_size", toolkit::ColumnType::Integer},
+                                {"grid_style_bytea", toolkit::ColumnType::Bytes}});
     layout.setReadOnly(true);
     layout.setParameter(QStringLiteral("pGrid"), gridLayoutKey, toolkit::ColumnType::Text);
     layout.setParameter(QStringLiteral("pName"), name, toolkit::ColumnType::Text);
     layout.open();
     if (layout.isEmpty())
         return std::nullopt;
+    const QVariant size = layout.fieldValue("layout_size");
+    if (!size.isNull())
+        toolkit::grid::layout_storage::expectSize(std::size_t(size.toLongLong()));
     return layout.fieldValue("grid_style_bytea").toByteArray();
 }
 

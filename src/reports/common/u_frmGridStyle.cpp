@@ -88,7 +88,9 @@ TfrmGridStyle::TfrmGridStyle(QWidget *parent)
         QStringLiteral("emitent,"),
         QStringLiteral("grid_style_string,"),
         QStringLiteral("discontinued,"),
-        QStringLiteral("grid_style_bytea,"),
+        // The list goes without the layouts' bytes, which a forged row could make of any size:
+        // a restore fetches those of its one row, once the server has told their size.
+        QStringLiteral("null::bytea as grid_style_bytea,"),
         QStringLiteral("grid_Style_lo"),
         QStringLiteral("from grid_style "),
         QStringLiteral("where grid_name = :pGrid "),
@@ -107,7 +109,13 @@ TfrmGridStyle::TfrmGridStyle(QWidget *parent)
         FieldDefinition{"grid_style_lo", ColumnType::BigInt},
     });
     ds_style.setRequiredFieldsCheck(false);
-    ds_style.setUpdateTable(QStringLiteral("grid_style"));
+    // Where the row is reached by its place and its values, the bytes, which the list does not
+    // hold, are left out of the match.
+    ds_style.setUpdateTable(QStringLiteral("grid_style"),
+                            {QStringLiteral("grid_name"), QStringLiteral("style_name"),
+                             QStringLiteral("data_creare"), QStringLiteral("emitent"),
+                             QStringLiteral("grid_style_string"), QStringLiteral("discontinued"),
+                             QStringLiteral("grid_style_lo")});
     ds_style.onNewRecord = [this] {
         ds_styleNewRecord();
     };
@@ -211,8 +219,8 @@ void TfrmGridStyle::FormShow() {
     // apart, whatever its name; without one, the row's place together with the values read.
     const QString key
         = toolkit::db::singleColumnPrimaryKey(dmJyr().pgConn, QStringLiteral("grid_style"));
-    ds_style.setRowIdentity(
-        key.isEmpty() ? QStringLiteral("ctid") : toolkit::db::quotedIdentifier(key), key.isEmpty());
+    m_rowIdentity = key.isEmpty() ? QStringLiteral("ctid") : toolkit::db::quotedIdentifier(key);
+    ds_style.setRowIdentity(m_rowIdentity, key.isEmpty());
     ds_style.setParameter(QStringLiteral("pGrid"), v_grid_name, ColumnType::Text);
     bindOperator();
     ds_style.open();
@@ -245,13 +253,40 @@ void TfrmGridStyle::btnRestaurareStyleClick() {
     // The bytes go to the file as they are stored: the layout text is ASCII (UTF-8 for names
     // outside it), so passing it through the 8-bit code page and back would change nothing
     // that we wrote, and would only damage what we did not.
-    QByteArray stored;
-    if (ds_style.currentRow() >= 0)
-        stored = ds_style.fieldValue("grid_style_bytea").toByteArray();
-    writeWholeFile(fileName, stored);
+    writeWholeFile(fileName, storedLayout());
     reports::WaitCursor hourglass;
     toolkit::grid::layout_storage::restoreFromFile(grid.engine(), fileName, grid.objectName(),
                                                    m_storageOptions);
+}
+
+QByteArray TfrmGridStyle::storedLayout() {
+    const qsizetype row = ds_style.currentRow();
+    if (row < 0)
+        return {};
+    // Bytes saved from this dialog, posted or not, are at hand; a new row has no others.
+    const QVariant local = ds_style.fieldValue("grid_style_bytea");
+    const QString identity = ds_style.rowIdentityValue(row);
+    if (!local.isNull() || ds_style.state() == toolkit::DataSource::State::Insert
+        || identity.isEmpty())
+        return local.toByteArray();
+    const QString limit = QString::number(toolkit::grid::layout_storage::maximumSize);
+    toolkit::db::Query layout(dmJyr().pgConn);
+    layout.setSql({QStringLiteral("select octet_length(grid_style_bytea) as layout_size,"),
+                   QStringLiteral("  case when octet_length(grid_style_bytea) <= ") + limit
+                       + QStringLiteral(" then grid_style_bytea end as grid_style_bytea"),
+                   QStringLiteral("from grid_style"),
+                   QStringLiteral("where ") + m_rowIdentity + QStringLiteral("::text = :pRow")});
+    layout.setFieldDefinitions(
+        {{"layout_size", ColumnType::Integer}, {"grid_style_bytea", ColumnType::Bytes}});
+    layout.setReadOnly(true);
+    layout.setParameter(QStringLiteral("pRow"), identity, ColumnType::Text);
+    layout.open();
+    if (layout.isEmpty())
+        throw std::runtime_error("Restore failed: the row was not found");
+    const QVariant size = layout.fieldValue("layout_size");
+    if (!size.isNull())
+        toolkit::grid::layout_storage::expectSize(std::size_t(size.toLongLong()));
+    return layout.fieldValue("grid_style_bytea").toByteArray();
 }
 
 void TfrmGridStyle::cxRadioGroup1Click() {

@@ -41,6 +41,11 @@ public:
     // The layout file of save and restore: "grid.ini" in the Documents folder.
     static QString layoutFileName();
 
+    // The layout stored in the current row, as a restore writes it to the layout file: fetched
+    // from the server, which tells its size first, so that a layout larger than a layout may be
+    // is refused (LayoutError) without being downloaded. Empty for no row or no stored layout.
+    QByteArray storedLayout();
+
     Ui::TfrmGridStyle &ui() const { return *m_ui; }
 
 protected:
@@ -66,6 +71,7 @@ private:
     std::unique_ptr<Ui::TfrmGridStyle> m_ui;
     QButtonGroup *m_filterItems = nullptr; // owned by the form
     toolkit::grid::LayoutStorageOptions m_storageOptions;
+    QString m_rowIdentity; // the column that tells the table's rows apart: its key, or "ctid"
 };
 
 // The dialog of the run; one is created, owned by the application, when there is none yet.

@@ -137,6 +137,12 @@ void Query::setUpdateCondition(const QString &condition, const QVariantMap &para
     m_conditionParameters = parameters;
 }
 
+QString Query::rowIdentityValue(qsizetype row) const {
+    if (m_rowIdentity.isEmpty() || row < 0 || static_cast<std::size_t>(row) >= m_identities.size())
+        return {};
+    return QString::fromStdString(m_identities[static_cast<std::size_t>(row)]);
+}
+
 QString Query::statementText() const {
     if (m_rowIdentity.isEmpty())
         return m_text.rewritten();

@@ -70,6 +70,9 @@ public:
     // With `alsoMatchValues` an UPDATE or DELETE must find the values read as well (for an
     // identity such as "ctid" that the server may give to another row once this one is gone).
     void setRowIdentity(const QString &column, bool alsoMatchValues = false);
+    // The row identity of `row` as the statement read it (or an INSERT returned it); empty for a
+    // row that has none yet, or without a row identity.
+    QString rowIdentityValue(qsizetype row) const;
     // An extra condition, with :name parameters of its own, that every UPDATE and DELETE adds
     // to its match.
     void setUpdateCondition(const QString &condition, const QVariantMap &parameters = {});

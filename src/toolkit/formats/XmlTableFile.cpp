@@ -2,6 +2,7 @@
 
 #include "CalendarValues.h"
 #include "CodePage.h"
+#include "SmallFile.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -134,12 +135,91 @@ QVariant parseValue(const StoredField &field, const QString &text) {
     return value;
 }
 
+// The parser checks each attribute of an element against the ones before it, so that one
+// element of n attributes costs it n * n steps (100,000 attributes: a quarter of a minute).
+// None of our elements has more than three. This pass over the bytes, linear in their number,
+// refuses an element with more before the parser sees it. So that the markup it sees is the
+// markup the parser reads, it also refuses an encoding other than UTF-8 (the one we write) and
+// a document type declaration (we write none).
+constexpr int mostAttributes = 8;
+
+bool markupWithinBounds(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    if (bytes.contains('\0')) // UTF-16 or UTF-32
+        return false;
+    const qsizetype size = bytes.size();
+    qsizetype next = 0;
+    if (bytes.startsWith("<?xml")) {
+        const qsizetype end = bytes.indexOf("?>");
+        if (end < 0)
+            return false;
+        const QByteArrayView declaration = bytes.first(end);
+        const qsizetype named = declaration.indexOf("encoding");
+        if (named >= 0) {
+            QByteArrayView rest = declaration.sliced(named + 8).trimmed();
+            if (!rest.startsWith('='))
+                return false;
+            rest = rest.sliced(1).trimmed();
+            if (rest.isEmpty() || (rest.front() != '"' && rest.front() != '\''))
+                return false;
+            const qsizetype close = rest.sliced(1).indexOf(rest.front());
+            if (close < 0 || rest.sliced(1, close).compare("UTF-8", Qt::CaseInsensitive) != 0)
+                return false;
+        }
+        next = end + 2;
+    }
+    const auto skipTo = [&](QByteArrayView closing, qsizetype from) {
+        const qsizetype end = bytes.indexOf(closing, from);
+        return end < 0 ? size : end + closing.size();
+    };
+    while (next < size) {
+        const qsizetype open = bytes.indexOf('<', next);
+        if (open < 0)
+            break;
+        const QByteArrayView markup = bytes.sliced(open);
+        if (markup.startsWith("<!--")) {
+            next = skipTo("-->", open + 4);
+        } else if (markup.startsWith("<![CDATA[")) {
+            next = skipTo("]]>", open + 9);
+        } else if (markup.startsWith("<!")) {
+            return false;
+        } else if (markup.startsWith("<?")) {
+            next = skipTo("?>", open + 2);
+        } else {
+            // A tag: every attribute has its "=", and a ">" in a quoted value ends nothing.
+            int attributes = 0;
+            char quote = 0;
+            qsizetype at = open + 1;
+            for (; at < size; ++at) {
+                const char c = bytes[at];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++attributes > mostAttributes)
+                        return false;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            next = at + 1;
+        }
+    }
+    return true;
+}
+
 // Reads one file; every problem ends the read with a TableFileError.
 class Reader {
 public:
-    Reader(const std::vector<StoredField> &fields, QIODevice &device)
+    Reader(const std::vector<StoredField> &fields, const QByteArray &bytes)
         : m_fields(fields)
-        , m_xml(&device) {}
+        , m_xml(bytes) {
+        if (!markupWithinBounds(bytes))
+            fail();
+    }
 
     std::vector<std::vector<QVariant>> read() {
         if (!m_xml.readNextStartElement() || m_xml.name() != rootElement
@@ -310,16 +390,29 @@ void XmlTableFile::write(const MemoryTable &table, QIODevice &device) const {
 }
 
 void XmlTableFile::load(MemoryTable &table, const QString &path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TableFileError(file.errorString().toStdString());
-    if (file.size() > maximumFileSize)
+    const SmallFile file = SmallFile::read(path, maximumFileSize);
+    switch (file.status) {
+    case SmallFile::Status::CannotOpen:
+        throw TableFileError(file.reason.toStdString());
+    case SmallFile::Status::NotRegular:
+        throw TableFileError("not a regular file");
+    case SmallFile::Status::TooLarge:
         throw TableFileError("file too large for a table");
-    load(table, file);
+    case SmallFile::Status::Read:
+        break;
+    }
+    load(table, file.bytes);
 }
 
 void XmlTableFile::load(MemoryTable &table, QIODevice &device) const {
-    Reader reader(m_fields, device);
+    const QByteArray bytes = device.read(maximumFileSize + 1);
+    if (bytes.size() > maximumFileSize)
+        throw TableFileError("file too large for a table");
+    load(table, bytes);
+}
+
+void XmlTableFile::load(MemoryTable &table, const QByteArray &bytes) const {
+    Reader reader(m_fields, bytes);
     std::vector<std::vector<QVariant>> stored = reader.read();
     // Rows come in the table's column order.
     std::vector<int> columns;

@@ -59,11 +59,14 @@ public:
     void write(const MemoryTable &table, QIODevice &device) const;
 
     // Replaces the rows of `table` with the rows stored in `path` and opens it. Throws
-    // TableFileError for a missing, unreadable, malformed or foreign file; the table keeps what
-    // it held then.
+    // TableFileError for a missing, unreadable, malformed or foreign file, and for one that is
+    // not a regular file (a device, a FIFO); the table keeps what it held then. The time it
+    // takes is linear in the file's size.
     void load(MemoryTable &table, const QString &path) const;
-    // The same from the bytes of a device open for reading.
+    // The same from the bytes of a device open for reading (at most maximumFileSize of them).
     void load(MemoryTable &table, QIODevice &device) const;
+    // The same from the bytes of a file.
+    void load(MemoryTable &table, const QByteArray &bytes) const;
 
     // Files larger than this are not tables of ours.
     static constexpr qint64 maximumFileSize = qint64{16} * 1024 * 1024;

@@ -261,31 +261,38 @@ void SummaryValues::compute(const DataSet *data, const std::vector<RowGroup> &gr
         return sum;
     };
 
-    m_groupValues.assign(groups.size(), std::vector<SummaryAccumulator>(m_groupItems.size()));
-    for (std::size_t item = 0; groupSums && item < m_groupItems.size(); ++item) {
-        if (m_groupItems[item].kind == SummaryKind::None)
-            continue;
-        const std::vector<SummaryAccumulator> &bySlot
-            = bySlotOf(sourceColumn(m_groupItems[item], data));
-        for (std::size_t group = 0; group < groups.size(); ++group)
-            m_groupValues[group][item] = bySlot[group + 1];
-    }
+    const auto fieldOf = [&](const SummaryItem &item) {
+        const Column *column = sourceColumn(item, data);
+        return std::size_t(std::find_if(fields.begin(), fields.end(),
+                                        [column](const Field &f) { return f.column == column; })
+                           - fields.begin());
+    };
 
     m_footerValues.assign(m_footerItems.size(), SummaryAccumulator());
     for (std::size_t item = 0; item < m_footerItems.size(); ++item) {
         if (m_footerItems[item].kind != SummaryKind::None)
             m_footerValues[item] = total(bySlotOf(sourceColumn(m_footerItems[item], data)));
     }
+    m_groupItemFields.assign(m_groupItems.size(), -1);
+    m_groupValues.clear();
     if (!groupSums)
         return;
+    // The values of a group are kept once per field read, not once per item: items that read
+    // one field share its accumulators, so the memory grows with the groups and the fields of
+    // the data, whatever number of items a layout asks.
+    for (std::size_t item = 0; item < m_groupItems.size(); ++item) {
+        if (m_groupItems[item].kind != SummaryKind::None)
+            m_groupItemFields[item] = int(fieldOf(m_groupItems[item]));
+    }
+    m_groupValues = std::move(byField);
 
     // Children come after their parents: going backwards, a child is complete when merged.
     for (std::size_t group = groups.size(); group-- > 0;) {
         const int parent = groups[group].parent;
         if (parent < 0)
             continue;
-        for (std::size_t item = 0; item < m_groupItems.size(); ++item)
-            m_groupValues[std::size_t(parent)][item].merge(m_groupValues[group][item]);
+        for (std::vector<SummaryAccumulator> &bySlot : m_groupValues)
+            bySlot[std::size_t(parent) + 1].merge(bySlot[group + 1]);
     }
 }
 
@@ -369,11 +376,14 @@ std::optional<double> SummaryValues::footerValue(int item, const DataSet *data) 
 }
 
 std::optional<double> SummaryValues::groupValue(int group, int item, const DataSet *data) const {
-    if (group < 0 || std::size_t(group) >= m_groupValues.size() || item < 0
-        || std::size_t(item) >= m_groupItems.size())
+    if (group < 0 || item < 0 || std::size_t(item) >= m_groupItemFields.size()
+        || m_groupItemFields[std::size_t(item)] < 0)
         return std::nullopt;
-    return itemValue(m_groupItems[std::size_t(item)],
-                     m_groupValues[std::size_t(group)][std::size_t(item)], data);
+    const std::vector<SummaryAccumulator> &bySlot
+        = m_groupValues[std::size_t(m_groupItemFields[std::size_t(item)])];
+    if (std::size_t(group) + 1 >= bySlot.size())
+        return std::nullopt;
+    return itemValue(m_groupItems[std::size_t(item)], bySlot[std::size_t(group) + 1], data);
 }
 
 QString SummaryValues::footerText(const QString &field, const DataSet *data,

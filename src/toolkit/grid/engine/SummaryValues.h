@@ -86,8 +86,10 @@ private:
 
     std::vector<SummaryItem> m_footerItems;
     std::vector<SummaryItem> m_groupItems;
-    std::vector<SummaryAccumulator> m_footerValues;             // per footer item
-    std::vector<std::vector<SummaryAccumulator>> m_groupValues; // per group, per group item
+    std::vector<SummaryAccumulator> m_footerValues; // per footer item
+    // Per field the group items read (an index of fields()), per slot: 1 + the group.
+    std::vector<std::vector<SummaryAccumulator>> m_groupValues;
+    std::vector<int> m_groupItemFields; // per group item: its field's place, -1 for no value
 };
 
 } // namespace toolkit::grid

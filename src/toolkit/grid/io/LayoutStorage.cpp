@@ -21,11 +21,8 @@ const QString formatName = QStringLiteral("grid view layout");
 const QString formatVersion = QStringLiteral("1");
 constexpr int maximumCount = 100000;
 constexpr int maximumWidth = 100000;
-// A real layout weighs a few KB (90 columns with a filter and summaries: about 8 KB). The
-// limit leaves room for grids far wider than any analysis has and keeps a forged row of the
-// shared layout table from stalling every operator who restores it: the grid's own work on
-// the columns, sort keys and group levels grows faster than the text.
-constexpr std::size_t maximumLayoutSize = 256 * 1024;
+// The grid's own work on the columns, sort keys and group levels grows faster than the text.
+constexpr std::size_t maximumLayoutSize = maximumSize;
 
 constexpr std::array<std::pair<SummaryKind, const char *>, 6> summaryKindNames{{
     {SummaryKind::None, "None"},
@@ -122,12 +119,6 @@ const QString &fieldName(const IniDocument::Section &section, const char *key = 
     return text;
 }
 
-void expectSize(std::size_t size) {
-    if (size > maximumLayoutSize)
-        fail(QStringLiteral("is %1 bytes long, more than the %2 bytes a layout may have")
-                 .arg(QString::number(size), QString::number(maximumLayoutSize)));
-}
-
 // Field names compare without regard to case, as the grid compares them (code point by code
 // point, simple case folding): equal names fold to equal keys.
 QString foldedField(const QString &field) {
@@ -201,8 +192,13 @@ private:
     std::size_t m_next = 0;
 };
 
-std::vector<SummaryItem> readSummaries(Reader &reader, const char *part, int count) {
+// The items of a footer or of the group footers, as the grid lets a user make them: each under
+// a column of the layout, and no kind twice under one column. So their number is bounded by the
+// columns, whatever a forged row says.
+std::vector<SummaryItem> readSummaries(Reader &reader, const char *part, int count,
+                                       const FieldSet &columns) {
     std::vector<SummaryItem> items;
+    FieldSet kindsUnderColumns;
     for (int index = 0; index < count; ++index) {
         const IniDocument::Section &section = reader.next(part, std::size_t(index));
         expectKeys(section, {"Kind", "Column", "Field", "Format"});
@@ -219,6 +215,10 @@ std::vector<SummaryItem> readSummaries(Reader &reader, const char *part, int cou
             fail(QStringLiteral("section [%1] has an unknown summary kind %2")
                      .arg(section.name, kind));
         item.column = fieldName(section, "Column");
+        expectColumn(columns, section, item.column);
+        if (!kindsUnderColumns.insertNew(kind + QLatin1Char(' ') + item.column))
+            fail(QStringLiteral("section [%1] has a second %2 under the column %3")
+                     .arg(section.name, kind, item.column));
         item.field = value(section, "Field");
         item.format = value(section, "Format");
         items.push_back(std::move(item));
@@ -227,6 +227,12 @@ std::vector<SummaryItem> readSummaries(Reader &reader, const char *part, int cou
 }
 
 } // namespace
+
+void expectSize(std::size_t size) {
+    if (size > maximumLayoutSize)
+        fail(QStringLiteral("is %1 bytes long, more than the %2 bytes a layout may have")
+                 .arg(QString::number(size), QString::number(maximumLayoutSize)));
+}
 
 std::string write(const GridLayoutState &state, const QString &viewName,
                   LayoutStorageOptions options) {
@@ -328,12 +334,17 @@ std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
         columnFields.insert(column.field);
         state.columns.push_back(std::move(column));
     }
+    // A column sorts and groups the rows once at most, as in the grid.
+    FieldSet sortedFields;
     for (int index = 0; index < sortKeyCount; ++index) {
         const IniDocument::Section &section = reader.next("SortKey", std::size_t(index));
         expectKeys(section, {"Field", "Order"});
         GridLayoutState::SortKey key;
         key.field = fieldName(section);
         expectColumn(columnFields, section, key.field);
+        if (!sortedFields.insertNew(key.field))
+            fail(QStringLiteral("section [%1] sorts by %2 a second time")
+                     .arg(section.name, key.field));
         const QString &order = value(section, "Order");
         if (order == QLatin1String("Descending"))
             key.descending = true;
@@ -368,8 +379,9 @@ std::optional<StoredLayout> read(std::string_view text, const QString &viewName,
     if (storedSummary) {
         const int footerCount = reader.count(view, "FooterSummaries");
         const int groupSummaryCount = reader.count(view, "GroupSummaries");
-        state.footerSummaries = readSummaries(reader, "FooterSummary", footerCount);
-        state.groupSummaries = readSummaries(reader, "GroupSummary", groupSummaryCount);
+        state.footerSummaries = readSummaries(reader, "FooterSummary", footerCount, columnFields);
+        state.groupSummaries
+            = readSummaries(reader, "GroupSummary", groupSummaryCount, columnFields);
     }
     reader.finish();
 

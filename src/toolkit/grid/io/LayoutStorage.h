@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,14 @@ class GridEngine;
 // the options say so, filter condition and summary item, each named after the view, a dot and
 // the part ("cxGrid1DBTableView1.Column0").
 namespace layout_storage {
+
+// A real layout weighs a few KB (90 columns with a filter and summaries: about 8 KB). The
+// limit leaves room for grids far wider than any analysis has and keeps a forged row of the
+// shared layout table from stalling every operator who restores it.
+inline constexpr std::size_t maximumSize = 256 * 1024;
+// Throws LayoutError for a layout of `size` bytes, more than maximumSize: to refuse a stored
+// layout before its bytes are fetched.
+void expectSize(std::size_t size);
 
 std::string write(const GridLayoutState &state, const QString &viewName,
                   LayoutStorageOptions options);

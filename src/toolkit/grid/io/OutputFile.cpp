@@ -119,7 +119,13 @@ extern "C" void removeTemporaryFilesAndEnd(int signal) {
 }
 #endif
 
+std::atomic<OutputFile::Sync> currentSync{systemSync};
+
 } // namespace
+
+OutputFile::Sync OutputFile::replaceSync(Sync sync) {
+    return currentSync.exchange(sync);
+}
 
 void OutputFile::removeTemporaryFilesOnSignals() {
 #ifndef Q_OS_WIN
@@ -182,7 +188,7 @@ void OutputFile::commit() {
     flush();
     // On the disk before it takes the target's place: a crash right after the rename must not
     // leave an empty or partial file under the target's name.
-    if (!systemSync(m_file.handle()))
+    if (!currentSync.load()(m_file.handle()))
         fail("Cannot write file");
     m_file.close();
     const QString reason = replaceFile(m_file.fileName(), m_fileName);

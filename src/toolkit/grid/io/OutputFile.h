@@ -65,6 +65,12 @@ public:
     // run from a terminal or a scheduler.
     static void removeTemporaryFilesOnSignals();
 
+    // What commit() calls to force the temporary file's bytes to disk before it renames the
+    // file over the target; false with errno set on failure. The system's call unless a test
+    // puts its own in to see when it runs, or to make it fail. Returns the one it replaces.
+    using Sync = bool (*)(int descriptor);
+    static Sync replaceSync(Sync sync);
+
 private:
     static constexpr std::size_t bufferCapacity = std::size_t(1) << 20;
 
