@@ -706,7 +706,8 @@ GridTableView::PrintSetup GridTableView::printSetup() const {
 }
 
 void GridTableView::printPreview() {
-    const GridPrintDocument document(*m_engine, printSetup().heading);
+    const PrintSetup setup = printSetup();
+    const GridPrintDocument document(*m_engine, setup.heading, setup.options);
     dialogs().printPreview(window(), [&document](QPrinter &printer) { document.print(printer); });
 }
 
@@ -717,7 +718,7 @@ bool GridTableView::exportPdf() {
     if (!chosen)
         return false;
     ExportProgressDialog progress(this, QStringLiteral("Export ") + *chosen);
-    return grid_export::toPdf(*m_engine, setup.heading, *chosen, &progress).outcome
+    return grid_export::toPdf(*m_engine, setup.heading, *chosen, &progress, setup.options).outcome
            == ExportOutcome::Written;
 }
 
