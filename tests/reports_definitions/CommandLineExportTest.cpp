@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -185,8 +186,28 @@ TEST_F(CommandLineExportTest, PdfFormatPrintsTheGridUnderTheTitleAndPeriod) {
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Perioada: 01.02.2025 - 31.03.2025")))
         << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Cont: %1").arg(account.c_str())));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("sold_final_lei")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Sold Initial")));
+    // The statement's columns go on pages across: the pages down the rows, then the same
+    // pages again with the further columns, the balances among them.
+    static const QRegularExpression foot(QStringLiteral("pagina 1 / (\\d+), partea 1 / (\\d+)"));
+    const QRegularExpressionMatch first = foot.match(pages[0]);
+    ASSERT_TRUE(first.hasMatch()) << pages[0].toStdString();
+    const int down = first.captured(1).toInt();
+    const int across = first.captured(2).toInt();
+    ASSERT_EQ(pages.size(), down * across);
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("sold_final_lei")));
+    int balances = 0;
+    for (int part = 1; part < across; ++part) {
+        const QString &top = pages[part * down];
+        EXPECT_TRUE(top.contains(
+            QStringLiteral("pagina 1 / %1, partea %2 / %3").arg(down).arg(part + 1).arg(across)));
+        // The key columns repeat at the left of each.
+        EXPECT_TRUE(
+            top.contains(QRegularExpression(QStringLiteral("conta +data_doc +tip_doc +nr_doc"))))
+            << top.toStdString();
+        balances += top.contains(QStringLiteral("sold_final_lei")) ? 1 : 0;
+    }
+    EXPECT_EQ(balances, 1);
     // In the statement's order the balances carry no note.
     EXPECT_FALSE(pages.join(QString()).contains(QStringLiteral("Soldul final urmeaza")));
 }

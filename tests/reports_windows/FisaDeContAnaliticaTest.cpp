@@ -464,8 +464,9 @@ TEST_F(FisaDeContAnaliticaTest, BalancesShownOutOfTheStatementsOrderAreMarkedOnS
     view.createRowMenu()->findChild<QAction *>(QStringLiteral("exportPdf"))->trigger();
     EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join("\n").toStdString();
     EXPECT_TRUE(m_dialogs->saveProposals.last().endsWith("FisaContAnalitic.pdf"));
+    // The statement's columns go on two pages across.
     const QStringList pages = grid_print_testing::pdfPages(pdf);
-    ASSERT_EQ(pages.size(), 1);
+    ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("Fisa De Cont Analitic"));
     EXPECT_TRUE(pages[0].contains("Perioada: 01.02.2024 - 31.03.2024")) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains("Cont: 5311"));
@@ -482,7 +483,7 @@ TEST_F(FisaDeContAnaliticaTest, BalancesShownOutOfTheStatementsOrderAreMarkedOnS
         ->trigger();
     EXPECT_EQ(m_dialogs->previews, 1);
     const QStringList preview = grid_print_testing::pdfPages(m_dialogs->previewPdf);
-    ASSERT_EQ(preview.size(), 1);
+    ASSERT_EQ(preview.size(), 2);
     EXPECT_TRUE(preview[0].contains("plata furnizor"));
     EXPECT_FALSE(preview[0].contains("Soldul final urmeaza"));
 }
