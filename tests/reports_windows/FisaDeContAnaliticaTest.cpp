@@ -4,6 +4,7 @@
 
 #include "GridControl.h"
 #include "GridHeader.h"
+#include "GridPrintPreview.h"
 #include "GridTable.h"
 #include "GridTableView.h"
 #include "JyrStartup.h"
@@ -11,10 +12,13 @@
 #include "PdfText.h"
 #include "u_frmFisaDeContAnalitica.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -406,6 +410,45 @@ TEST_F(FisaDeContAnaliticaTest, ADatabaseErrorAfterThePostTakesThePeriodBackAndL
     EXPECT_EQ(periodRows(), "2024-03-01 2024-03-31");
     EXPECT_EQ(card().rowCount(), 0);
     EXPECT_EQ(m_window->analysis().view().model().rowCount(), 0);
+}
+
+TEST_F(FisaDeContAnaliticaTest, PrintChoicesOfThePreviewAreKeptForTheStatementAndItsPdf) {
+    search("5311", "17.02.2024", "05.03.2024");
+    const QString kept = qEnvironmentVariable("XDG_CONFIG_HOME") + "/jyr/print.conf";
+    const auto forget = qScopeGuard([&] { QFile::remove(kept); });
+    toolkit::grid::GridTableView &view = m_window->analysis().view();
+    const auto preview = [&] {
+        view.createRowMenu()->findChild<QAction *>(QStringLiteral("printPreview"))->trigger();
+    };
+    std::optional<toolkit::grid::PrintOptions> shown;
+    m_dialogs->onPreview = [&](QDialog &dialog) {
+        auto &grid = static_cast<toolkit::grid::GridPrintPreview &>(dialog);
+        shown = grid.options();
+        auto *orientation = grid.findChild<QComboBox *>(QStringLiteral("orientation"));
+        orientation->setCurrentIndex(orientation->findText(QStringLiteral("Portret")));
+        grid.findChild<QCheckBox *>(QStringLiteral("fitToWidth"))->click();
+    };
+    preview();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->orientation, QPageLayout::Landscape);
+    EXPECT_FALSE(shown->fitToWidth);
+    EXPECT_TRUE(shown->keyFields.contains(QStringLiteral("data_doc")));
+    EXPECT_TRUE(QFile::exists(kept));
+
+    m_dialogs->onPreview = [&](QDialog &dialog) {
+        shown = static_cast<toolkit::grid::GridPrintPreview &>(dialog).options();
+    };
+    preview();
+    EXPECT_EQ(shown->orientation, QPageLayout::Portrait);
+    EXPECT_TRUE(shown->fitToWidth);
+    // The PDF of the grid's menu prints as the preview was left: one portrait page.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    m_dialogs->saveAnswers.push_back(folder.filePath("fisa.pdf"));
+    view.createRowMenu()->findChild<QAction *>(QStringLiteral("exportPdf"))->trigger();
+    const QString size = grid_print_testing::pdfInfo(folder.filePath("fisa.pdf"), "Page size");
+    EXPECT_EQ(size, QStringLiteral("595 x 842 pts (A4)")) << "A4 upright";
+    EXPECT_EQ(grid_print_testing::pdfPages(folder.filePath("fisa.pdf")).size(), 1);
 }
 
 } // namespace

@@ -698,6 +698,10 @@ GridPrintDocument::GridPrintDocument(const GridEngine &engine, PrintHeading head
     }
     const ExpandedLines lines(engine);
     m_footer = lines.hasFooter();
+    // The page totals of a closed group read its rows, whose order the engine may make only
+    // when first asked: asked here, not on the threads that paint the pages.
+    if (m_options.pageTotals)
+        engine.filteredRows();
     if (!m_options.openEveryGroup) {
         m_lines = linesAsShown(engine);
         return;
