@@ -13,11 +13,13 @@
 #include "DateEdit.h"
 #include "GridControl.h"
 #include "GridEngine.h"
+#include "GridPrintPreview.h"
 #include "GridTableView.h"
 #include "JyrApplication.h"
 #include "TestDatabase.h"
 #include "u_dmJyr.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -91,6 +93,21 @@ int main(int argc, char **argv) {
             dialog->close();
         }
     });
+    // Once the preview's window is up: how long it took until its first page was painted.
+    QElapsedTimer clock;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *preview
+            = qobject_cast<toolkit::grid::GridPrintPreview *>(QApplication::activeModalWidget());
+        if (!preview || preview->pagesView().paintedCount() == 0)
+            return;
+        watch.stop();
+        std::cout << "first page on the screen after " << clock.elapsed() << " ms ("
+                  << preview->pagesView().paintedCount() << " painted of " << preview->pageCount()
+                  << ")\n";
+    });
+    watch.start(1);
+    clock.start();
     view.createRowMenu()->findChild<QAction *>(QStringLiteral("printPreview"))->trigger();
     return 0;
 }
