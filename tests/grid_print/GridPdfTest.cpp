@@ -289,6 +289,26 @@ TEST_F(GridPdfTest, ClosedGroupsPrintTheirLineAndTheirFooterOnly) {
     }
 }
 
+TEST_F(GridPdfTest, ClosedInnerGroupsOfAnOpenGroupPrintTheirLinesOnly) {
+    {
+        GridEngine::UpdateBatch batch(engine);
+        engine.setGroupColumns({engine.columnIndex("conts"), engine.columnIndex("explicatie")});
+        engine.setGroupFooterMode(GridEngine::GroupFooterMode::Hidden);
+        engine.collapseAll();
+    }
+    // 401 open (its postings are the second of every three), its documents closed.
+    engine.setGroupExpanded(0, true);
+    const QString all
+        = pdfPages(grid_export::toPdf(engine, heading(), path("imbricat.pdf")).fileName)
+              .join(u'\f');
+    EXPECT_TRUE(numbersIn(all).empty()) << "no row of a closed group prints";
+    EXPECT_TRUE(all.contains(QStringLiteral("Explicatie : Document 1 (1)")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Explicatie : Document 148 (1)")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Explicatie : Document 0 (1)")))
+        << "5121 is closed: its documents do not show";
+    EXPECT_TRUE(all.contains(QStringLiteral("Cont : 5121 (50)")));
+}
+
 // The amounts of the lines starting with `label` on a page, in order.
 std::vector<QString> amountsAfter(const QString &page, const QString &label) {
     const QRegularExpression line("(?m)^ *" + label + " +(-?[\\d.]+,\\d\\d) *$");
