@@ -1,6 +1,7 @@
-// The printed grid as a PDF next to the CSV export of the same grid, on 100,000 postings (or
+// The printed grid as a PDF next to the CSV export of the same grid, and the print preview
+// until its first page is on the screen, on 100,000 postings (or
 // JYR_BENCH_ROWS) shown as an account statement shows them: 13 visible columns at their
-// default widths, grouped by account (about 300 groups) with the sum of the amounts in lei in
+// default widths, grouped by account (about 300 groups, open) with the sum of the amounts in lei in
 // each group's footer and in the footer. The file's size and the peak resident memory are
 // reported beside the time. Files go to a temporary folder (TMPDIR), on disk.
 
@@ -9,10 +10,12 @@
 #include <GridEngine.h>
 #include <GridExport.h>
 #include <GridPdf.h>
+#include <GridPrintPreview.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -64,6 +67,8 @@ std::unique_ptr<GridEngine> statementGrid() {
     engine->setGroupFooterMode(GridEngine::GroupFooterMode::Always);
     engine->setGroupSummaries({{SummaryKind::Sum, "valoare_lei", {}, ",0.00"}});
     engine->setFooterSummaries({{SummaryKind::Sum, "valoare_lei", {}, ",0.00"}});
+    // Every group open, so that every row prints (a closed group prints as its two lines).
+    engine->expandAll();
     return engine;
 }
 
@@ -101,8 +106,28 @@ void BM_CsvExport(benchmark::State &state) {
     report(state, name);
 }
 
+// The preview's window shown with its first page painted, as the user waits for it.
+void BM_PreviewFirstPage(benchmark::State &state) {
+    const auto engine = statementGrid();
+    const PrintHeading heading{QStringLiteral("Fisa de cont"),
+                               QStringLiteral("Perioada: 01.01.2025 - 31.12.2025")};
+    for (auto _ : state) {
+        GridPrintPreview preview(*engine, heading, {});
+        preview.show();
+        // Until the window system has shown it and it has painted its first page.
+        QElapsedTimer waited;
+        waited.start();
+        while (preview.pagesView().paintedCount() == 0 && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.counters["painted"] = preview.pagesView().paintedCount();
+        state.counters["pages"] = preview.pageCount();
+    }
+    state.counters["rows"] = double(rowCount());
+}
+
 } // namespace
 
+BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PdfExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -110,7 +135,7 @@ int main(int argc, char **argv) {
     // Fonts need a GUI application; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,3 +1,4 @@
+#include "ExportProgressDialog.h"
 #include "JyrApplication.h"
 #include "QtDialogService.h"
 
@@ -5,8 +6,10 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -89,4 +92,28 @@ TEST(StandardDialogsTest, TheSaveDialogIsQtsOwnAndSpeaksRomanian) {
         },
         [&] { chosen = dialogs.saveFileName(nullptr, "*.csv", folder.filePath("Fisa.csv")); });
     EXPECT_EQ(chosen, std::nullopt);
+}
+
+TEST(StandardDialogsTest, ThePrinterDialogAndAPrintsProgressSpeakRomanian) {
+    toolkit::QtDialogService dialogs(JyrApplication::messageBoxTitle);
+    QPrinter printer(QPrinter::HighResolution);
+    bool chosen = true;
+    whenShown(
+        [](QWidget *dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Tiparire");
+            const auto *printers = dialog->findChild<QGroupBox *>(QStringLiteral("printerGroup"));
+            ASSERT_NE(printers, nullptr);
+            EXPECT_EQ(printers->title(), "Imprimanta");
+            QStringList buttons = buttonTexts(dialog);
+            EXPECT_TRUE(buttons.contains("&Tipareste")) << buttons.join(' ').toStdString();
+            EXPECT_TRUE(buttons.contains("Renunta")) << buttons.join(' ').toStdString();
+        },
+        [&] { chosen = dialogs.choosePrinter(nullptr, printer); });
+    EXPECT_FALSE(chosen);
+
+    QWidget grid;
+    toolkit::grid::ExportProgressDialog progress(&grid, QStringLiteral("Tiparire"));
+    const auto *cancel = progress.dialog().findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Renunta");
 }

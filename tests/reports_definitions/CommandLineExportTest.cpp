@@ -1,5 +1,6 @@
 #include "CommandLineExport.h"
 #include "AnalizaContabilaDetaliataDefinition.h"
+#include "AnalizaRegistruJurnalDefinition.h"
 #include "FisaDeContAnaliticaDefinition.h"
 #include "LayoutStorage.h"
 #include "SavedGridLayout.h"
@@ -12,10 +13,16 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
 
 using namespace reports;
 using testing_support::TestDatabase;
@@ -55,8 +62,8 @@ protected:
         oneMonth = analizaContabilaDetaliataDefinition();
         oneMonth.commandName = "o-luna";
         oneMonth.rules.sameMonth = SameMonthCheck::MessageBox;
-        analyses = {
-            {&fisaDeContAnaliticaDefinition(), &analizaContabilaDetaliataDefinition(), &oneMonth}};
+        analyses = {{&fisaDeContAnaliticaDefinition(), &analizaContabilaDetaliataDefinition(),
+                     &oneMonth, &analizaRegistruJurnalDefinition()}};
     }
     void TearDown() override { qunsetenv("JYR_OPERATOR_PASSWORD"); }
 
@@ -185,10 +192,165 @@ TEST_F(CommandLineExportTest, PdfFormatPrintsTheGridUnderTheTitleAndPeriod) {
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Perioada: 01.02.2025 - 31.03.2025")))
         << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Cont: %1").arg(account.c_str())));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("sold_final_lei")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Sold Initial")));
+    // The statement's columns go on pages across: the pages down the rows, then the same
+    // pages again with the further columns, the balances among them.
+    static const QRegularExpression foot(QStringLiteral("pagina 1 / (\\d+), partea 1 / (\\d+)"));
+    const QRegularExpressionMatch first = foot.match(pages[0]);
+    ASSERT_TRUE(first.hasMatch()) << pages[0].toStdString();
+    const int down = first.captured(1).toInt();
+    const int across = first.captured(2).toInt();
+    ASSERT_EQ(pages.size(), down * across);
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("sold_final_lei")));
+    int balances = 0;
+    for (int part = 1; part < across; ++part) {
+        const QString &top = pages[part * down];
+        EXPECT_TRUE(top.contains(
+            QStringLiteral("pagina 1 / %1, partea %2 / %3").arg(down).arg(part + 1).arg(across)));
+        // The key columns repeat at the left of each.
+        EXPECT_TRUE(
+            top.contains(QRegularExpression(QStringLiteral("conta +data_doc +tip_doc +nr_doc"))))
+            << top.toStdString();
+        balances += top.contains(QStringLiteral("sold_final_lei")) ? 1 : 0;
+    }
+    EXPECT_EQ(balances, 1);
     // In the statement's order the balances carry no note.
     EXPECT_FALSE(pages.join(QString()).contains(QStringLiteral("Soldul final urmeaza")));
+}
+
+// An amount as printed ("1968.68", "-12,5", "106.431,12") in hundredths.
+std::int64_t hundredthsOf(QString text) {
+    if (text.contains(u',')) {
+        text.remove(u'.');
+        text.replace(u',', u'.');
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    EXPECT_TRUE(ok) << text.toStdString();
+    return std::llround(value * 100);
+}
+
+// The journal register's amounts in lei as its first pages across print them, page by page:
+// the words under the header "valoare_lei", and the sums after "Total pagina", "De reportat"
+// and "Report".
+struct PrintedAmounts {
+    std::vector<std::vector<std::int64_t>> rows;
+    std::vector<std::int64_t> pageTotal, carried, brought;
+};
+
+PrintedAmounts amountsInLei(const QString &fileName, int pages) {
+    PrintedAmounts printed;
+    const std::vector<grid_print_testing::PdfWord> words = grid_print_testing::pdfWords(fileName);
+    for (int page = 0; page < pages; ++page) {
+        std::vector<const grid_print_testing::PdfWord *> on;
+        for (const auto &word : words) {
+            if (word.page == page)
+                on.push_back(&word);
+        }
+        const auto header = std::find_if(on.begin(), on.end(), [](const auto *word) {
+            return word->text == QStringLiteral("valoare_lei");
+        });
+        if (header == on.end()) {
+            ADD_FAILURE() << "no valoare_lei on page " << page + 1;
+            return printed;
+        }
+        // The column ends where the next header begins.
+        double right = 1e9;
+        for (const auto *word : on) {
+            if (std::abs(word->yMin - (*header)->yMin) < 1 && word->xMin > (*header)->xMax)
+                right = std::min(right, word->xMin);
+        }
+        std::map<double, QString> labels; // by the line's top
+        for (const auto *word : on) {
+            if (word->text == QStringLiteral("Total") || word->text == QStringLiteral("De")
+                || word->text == QStringLiteral("Report"))
+                labels[std::round(word->yMin)] = word->text;
+        }
+        // The footer's line comes after the page's sums.
+        double bottom = 1e9;
+        for (const auto &[top, label] : labels) {
+            if (label != QStringLiteral("Report"))
+                bottom = top + 1;
+        }
+        std::vector<std::int64_t> rows;
+        for (const auto *word : on) {
+            if (word->yMin <= (*header)->yMax || word->yMin > bottom || word->xMax > right
+                || word->xMin < (*header)->xMin - 3)
+                continue;
+            static const QRegularExpression amount(QStringLiteral("^-?[\\d.,]*\\d$"));
+            if (!amount.match(word->text).hasMatch())
+                continue;
+            const auto label = labels.find(std::round(word->yMin));
+            const std::int64_t value = hundredthsOf(word->text);
+            if (label == labels.end())
+                rows.push_back(value);
+            else if (label->second == QStringLiteral("Total"))
+                printed.pageTotal.push_back(value);
+            else if (label->second == QStringLiteral("De"))
+                printed.carried.push_back(value);
+            else
+                printed.brought.push_back(value);
+        }
+        printed.rows.push_back(std::move(rows));
+    }
+    return printed;
+}
+
+TEST_F(CommandLineExportTest, JournalRegisterPagesCarryTheirTotalsAsTheServerAddsThem) {
+    ASSERT_EQ(
+        run({"export", "registru-jurnal", "--from", "2025-03-01", "--to", "2025-03-31", "--format",
+             "pdf", "--operator", "demo", "--output", folder.filePath("registru.pdf")}),
+        Written)
+        << errorText.toStdString();
+    const QString fileName = folder.filePath("registru.pdf");
+    const QStringList text = grid_print_testing::pdfPages(fileName);
+    static const QRegularExpression foot(QStringLiteral("pagina 1 / (\\d+)"));
+    const QRegularExpressionMatch first = foot.match(text.value(0));
+    ASSERT_TRUE(first.hasMatch());
+    const int down = first.captured(1).toInt();
+    ASSERT_GE(down, 3);
+    const PrintedAmounts printed = amountsInLei(fileName, down);
+    ASSERT_EQ(printed.pageTotal.size(), std::size_t(down));
+    ASSERT_EQ(printed.carried.size(), std::size_t(down - 1));
+    ASSERT_EQ(printed.brought.size(), std::size_t(down - 1));
+
+    // Every page's total is the sum of its lines; the sum so far is carried to the next page.
+    std::int64_t running = 0;
+    std::vector<std::int64_t> every;
+    for (int page = 0; page < down; ++page) {
+        SCOPED_TRACE(page + 1);
+        const auto &rows = printed.rows[std::size_t(page)];
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(printed.pageTotal[std::size_t(page)],
+                  std::accumulate(rows.begin(), rows.end(), std::int64_t(0)));
+        if (page > 0) {
+            EXPECT_EQ(printed.brought[std::size_t(page - 1)], running);
+        }
+        running += printed.pageTotal[std::size_t(page)];
+        if (page < down - 1) {
+            EXPECT_EQ(printed.carried[std::size_t(page)], running);
+        }
+        every.insert(every.end(), rows.begin(), rows.end());
+    }
+    // The lines printed are the server's, and the last sum carried is its total and the footer's.
+    const std::string total
+        = database.scalar("select round(sum(valoare_lei) * 100)::bigint from reg_jurnal "
+                          "where data_reg_jurnal between '2025-03-01' and '2025-03-31'");
+    EXPECT_EQ(running, std::stoll(total));
+    const std::string count = database.scalar(
+        "select count(*) from reg_jurnal where data_reg_jurnal between '2025-03-01' and "
+        "'2025-03-31'");
+    EXPECT_EQ(every.size(), std::stoul(count));
+    const std::string sumOfSquares = database.scalar(
+        "select sum((round(valoare_lei * 100)::numeric) ^ 2)::numeric(40,0)::text from reg_jurnal "
+        "where data_reg_jurnal between '2025-03-01' and '2025-03-31'");
+    long double squares = 0;
+    for (const std::int64_t value : every)
+        squares += static_cast<long double>(value) * static_cast<long double>(value);
+    EXPECT_EQ(QString::number(double(squares), 'f', 0).toStdString(),
+              QString::number(std::stod(sumOfSquares), 'f', 0).toStdString())
+        << "the amounts printed are the server's, not only their sum";
+    EXPECT_TRUE(text[down - 1].contains(QStringLiteral("Total pagina")));
 }
 
 TEST_F(CommandLineExportTest, AllRowsExportHasEveryFieldAndAFolderIsAFileError) {

@@ -3,6 +3,7 @@
 
 #include "GridControl.h"
 #include "GridHeader.h"
+#include "GridPrintPreview.h"
 #include "GridTable.h"
 #include "GridTableView.h"
 #include "JyrStartup.h"
@@ -10,10 +11,13 @@
 #include "PdfText.h"
 #include "u_frmFisaDeContAnalitica.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -407,6 +411,45 @@ TEST_F(FisaDeContAnaliticaTest, ADatabaseErrorAfterThePostTakesThePeriodBackAndL
     EXPECT_EQ(m_window->analysis().view().model().rowCount(), 0);
 }
 
+TEST_F(FisaDeContAnaliticaTest, PrintChoicesOfThePreviewAreKeptForTheStatementAndItsPdf) {
+    search("5311", "17.02.2024", "05.03.2024");
+    const QString kept = qEnvironmentVariable("XDG_CONFIG_HOME") + "/jyr/print.conf";
+    const auto forget = qScopeGuard([&] { QFile::remove(kept); });
+    toolkit::grid::GridTableView &view = m_window->analysis().view();
+    const auto preview = [&] {
+        view.createRowMenu()->findChild<QAction *>(QStringLiteral("printPreview"))->trigger();
+    };
+    std::optional<toolkit::grid::PrintOptions> shown;
+    m_dialogs->onPreview = [&](QDialog &dialog) {
+        auto &grid = static_cast<toolkit::grid::GridPrintPreview &>(dialog);
+        shown = grid.options();
+        auto *orientation = grid.findChild<QComboBox *>(QStringLiteral("orientation"));
+        orientation->setCurrentIndex(orientation->findText(QStringLiteral("Portret")));
+        grid.findChild<QCheckBox *>(QStringLiteral("fitToWidth"))->click();
+    };
+    preview();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->orientation, QPageLayout::Landscape);
+    EXPECT_FALSE(shown->fitToWidth);
+    EXPECT_TRUE(shown->keyFields.contains(QStringLiteral("data_doc")));
+    EXPECT_TRUE(QFile::exists(kept));
+
+    m_dialogs->onPreview = [&](QDialog &dialog) {
+        shown = static_cast<toolkit::grid::GridPrintPreview &>(dialog).options();
+    };
+    preview();
+    EXPECT_EQ(shown->orientation, QPageLayout::Portrait);
+    EXPECT_TRUE(shown->fitToWidth);
+    // The PDF of the grid's menu prints as the preview was left: one portrait page.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    m_dialogs->saveAnswers.push_back(folder.filePath("fisa.pdf"));
+    view.createRowMenu()->findChild<QAction *>(QStringLiteral("exportPdf"))->trigger();
+    const QString size = grid_print_testing::pdfInfo(folder.filePath("fisa.pdf"), "Page size");
+    EXPECT_EQ(size, QStringLiteral("595 x 842 pts (A4)")) << "A4 upright";
+    EXPECT_EQ(grid_print_testing::pdfPages(folder.filePath("fisa.pdf")).size(), 1);
+}
+
 } // namespace
 
 // The start-up creates the window and the pickers and registers them for the main menu.
@@ -463,8 +506,9 @@ TEST_F(FisaDeContAnaliticaTest, BalancesShownOutOfTheStatementsOrderAreMarkedOnS
     view.createRowMenu()->findChild<QAction *>(QStringLiteral("exportPdf"))->trigger();
     EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join("\n").toStdString();
     EXPECT_TRUE(m_dialogs->saveProposals.last().endsWith("FisaContAnalitic.pdf"));
+    // The statement's columns go on two pages across.
     const QStringList pages = grid_print_testing::pdfPages(pdf);
-    ASSERT_EQ(pages.size(), 1);
+    ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("Fisa De Cont Analitic"));
     EXPECT_TRUE(pages[0].contains("Perioada: 01.02.2024 - 31.03.2024")) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains("Cont: 5311"));
@@ -481,7 +525,7 @@ TEST_F(FisaDeContAnaliticaTest, BalancesShownOutOfTheStatementsOrderAreMarkedOnS
         ->trigger();
     EXPECT_EQ(m_dialogs->previews, 1);
     const QStringList preview = grid_print_testing::pdfPages(m_dialogs->previewPdf);
-    ASSERT_EQ(preview.size(), 1);
+    ASSERT_EQ(preview.size(), 2);
     EXPECT_TRUE(preview[0].contains("plata furnizor"));
     EXPECT_FALSE(preview[0].contains("Soldul final urmeaza"));
 }

@@ -1,22 +1,25 @@
 // Opens the print preview of one analysis window of the catalogue on the demo data and keeps
 // it on the screen for a while, for a look at the printed grid as the user sees it first:
 //
-//   print_preview_screenshot COMMAND FROM TO ACCOUNT GROUP_FIELD SORT_FIELD SECONDS
+//   print_preview_screenshot COMMAND FROM TO ACCOUNT GROUP_FIELD SORT_FIELD SECONDS [PNG]
 //
 // COMMAND is the analysis's command-line name, the dates as dd.MM.yyyy; "-" for
 // ACCOUNT, GROUP_FIELD or SORT_FIELD leaves it out (a sort by another column marks the
-// balances of the account statement). The preview is Qt's own dialog, shown as the grid's
-// context menu shows it; it closes after SECONDS and the program ends. Take the picture with
-// xwd meanwhile. Needs JYR_TEST_CLUSTER_ENV of a running test server.
+// balances of the account statement). The preview is shown as the grid's context menu shows
+// it; it closes after SECONDS and the program ends. Take the picture with xwd meanwhile, or
+// name PNG: the preview's window is written there just before it closes (offscreen too).
+// Needs JYR_TEST_CLUSTER_ENV of a running test server.
 #include "AnalysisCatalogue.h"
 #include "DateEdit.h"
 #include "GridControl.h"
 #include "GridEngine.h"
+#include "GridPrintPreview.h"
 #include "GridTableView.h"
 #include "JyrApplication.h"
 #include "TestDatabase.h"
 #include "u_dmJyr.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -39,9 +42,9 @@ const reports::CatalogueEntry *entryNamed(const QString &command) {
 
 int main(int argc, char **argv) {
     JyrApplication application(argc, argv);
-    if (argc != 8) {
+    if (argc != 8 && argc != 9) {
         std::cerr << "usage: print_preview_screenshot COMMAND FROM TO ACCOUNT GROUP_FIELD "
-                     "SORT_FIELD SECONDS\n";
+                     "SORT_FIELD SECONDS [PNG]\n";
         return 2;
     }
     const reports::CatalogueEntry *entry = entryNamed(QString::fromUtf8(argv[1]));
@@ -82,10 +85,29 @@ int main(int argc, char **argv) {
     if (QByteArray(argv[6]) != "-")
         engine.sortBy(engine.columnIndex(QString::fromUtf8(argv[6])), Qt::AscendingOrder);
     std::cout << engine.filteredRowCount() << " rows\n";
-    QTimer::singleShot(int(QByteArray(argv[7]).toDouble() * 1000), [] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
+    const QString picture = argc == 9 ? QString::fromUtf8(argv[8]) : QString();
+    QTimer::singleShot(int(QByteArray(argv[7]).toDouble() * 1000), [picture] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            if (!picture.isEmpty())
+                dialog->grab().save(picture);
             dialog->close();
+        }
     });
+    // Once the preview's window is up: how long it took until its first page was painted.
+    QElapsedTimer clock;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *preview
+            = qobject_cast<toolkit::grid::GridPrintPreview *>(QApplication::activeModalWidget());
+        if (!preview || preview->pagesView().paintedCount() == 0)
+            return;
+        watch.stop();
+        std::cout << "first page on the screen after " << clock.elapsed() << " ms ("
+                  << preview->pagesView().paintedCount() << " painted of " << preview->pageCount()
+                  << ")\n";
+    });
+    watch.start(1);
+    clock.start();
     view.createRowMenu()->findChild<QAction *>(QStringLiteral("printPreview"))->trigger();
     return 0;
 }

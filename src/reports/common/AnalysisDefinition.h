@@ -52,6 +52,11 @@ struct GridDesign {
     // Fields whose values the query computes in its own row order (running balances), with
     // what the grid says of them while it shows the rows in another order.
     QHash<QString, QString> orderNotes;
+    // The fields that say what a line is (its date, document, account): on paper their
+    // columns repeat at the left of every page across.
+    QStringList printKeyColumns;
+    // Printed pages carry their totals forward unless the user chooses otherwise.
+    bool printPageTotals = false;
 };
 
 // The fields of an analysis row that name the document behind it.

@@ -21,9 +21,17 @@ void applyGridDesign(GridEngine &engine, const GridDesign &design) {
         engine.setOrderNote(note.key(), note.value());
 }
 
+PrintOptions printOptionsOf(const GridDesign &design) {
+    PrintOptions options;
+    options.keyFields = design.printKeyColumns;
+    options.pageTotals = design.printPageTotals;
+    return options;
+}
+
 QString writeAnalysisFile(ExportVariant variant, const toolkit::db::Query &query,
                           const GridEngine &engine, const QString &fileName, char separator,
-                          const PrintHeading &heading, ExportProgress *progress) {
+                          const PrintHeading &heading, ExportProgress *progress,
+                          const PrintOptions &printOptions) {
     GridExportResult result;
     switch (variant) {
     case ExportVariant::GridCsv:
@@ -36,7 +44,7 @@ QString writeAnalysisFile(ExportVariant variant, const toolkit::db::Query &query
         result = grid_export::toXlsx(engine, fileName, progress);
         break;
     case ExportVariant::GridPdf:
-        result = grid_export::toPdf(engine, heading, fileName, progress);
+        result = grid_export::toPdf(engine, heading, fileName, progress, printOptions);
         break;
     case ExportVariant::AllRows:
         result.outcome = exportAllRows(query.data(), fileName, separator, progress);

@@ -58,6 +58,7 @@ void AnalysisRun::search(const SearchInput &input, toolkit::db::FetchProgress *p
 toolkit::grid::PrintHeading AnalysisRun::printHeading() const {
     toolkit::grid::PrintHeading heading;
     heading.title = m_definition.title;
+    heading.author = m_operatorCode;
     if (!m_searched)
         return heading;
     const QString &format = m_engine->formatter().dateFormat();
@@ -73,8 +74,10 @@ toolkit::grid::PrintHeading AnalysisRun::printHeading() const {
 
 QString AnalysisRun::write(ExportVariant variant, const QString &fileName, char separator,
                            toolkit::grid::ExportProgress *progress) const {
+    toolkit::grid::PrintOptions options = printOptionsOf(m_definition.grid);
+    options.openEveryGroup = true;
     return writeAnalysisFile(variant, m_query, *m_engine, fileName, separator, printHeading(),
-                             progress);
+                             progress, options);
 }
 
 } // namespace reports

@@ -52,13 +52,16 @@ public:
     void search(const SearchInput &input, toolkit::db::FetchProgress *progress = nullptr);
 
     // Writes the rows to `fileName` by `variant` (see writeAnalysisFile); returns the name of
-    // the file written, or an empty text when the user cancelled through `progress`.
+    // the file written, or an empty text when the user cancelled through `progress`. A PDF
+    // prints as the analysis designs it, every group open as in the other files.
     QString write(ExportVariant variant, const QString &fileName, char separator,
                   toolkit::grid::ExportProgress *progress = nullptr) const;
 
     // What a print of the rows says at its top: the analysis's title, and the period (and the
     // account) of the last search that ran, the dates as the grid shows dates.
     toolkit::grid::PrintHeading printHeading() const;
+    // Who runs it: a print names the operator as its author.
+    void setOperatorCode(const QString &code) { m_operatorCode = code; }
 
 private:
     const AnalysisDefinition &m_definition;
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<toolkit::grid::GridEngine> m_ownEngine;
     toolkit::grid::GridEngine *m_engine;
     std::optional<SearchInput> m_searched;
+    QString m_operatorCode;
 };
 
 } // namespace reports

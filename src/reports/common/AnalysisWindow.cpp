@@ -1,5 +1,7 @@
 #include "AnalysisWindow.h"
 
+#include "AnalysisOutput.h"
+
 #include "DatabaseError.h"
 #include "DateEdit.h"
 #include "DialogService.h"
@@ -130,9 +132,13 @@ void AnalysisWindow::setUpGrid() {
         const AnalysisDefinition &analysis = definition();
         const QString name = analysis.exports.empty() ? analysis.commandName
                                                       : analysis.exports.front().defaultFileName;
+        toolkit::grid::PrintHeading heading = m_run.printHeading();
+        heading.author = dmJyr().glUser;
         return GridTableView::PrintSetup{
-            m_run.printHeading(), exportProposal(dmJyr().glUserDocsPath,
-                                                 toolkit::grid::withExportExtension(name, u"pdf"))};
+            heading,
+            exportProposal(dmJyr().glUserDocsPath,
+                           toolkit::grid::withExportExtension(name, u"pdf")),
+            printOptionsOf(analysis.grid), analysis.commandName};
     });
 }
 

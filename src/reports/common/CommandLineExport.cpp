@@ -217,6 +217,7 @@ int run(const QStringList &arguments, const CommandLineSession &session,
     }
 
     AnalysisRun analysis(definition, *session.connection, *session.sharedPeriodRow);
+    analysis.setOperatorCode(options.values.value("operator"));
     if (!layoutName.isEmpty()) {
         const auto stored = session.savedLayout(definition.layoutKey, layoutName);
         if (!stored)

@@ -106,6 +106,10 @@ AnalysisDefinition build() {
     definition.grid.footer = true;
     definition.grid.groupFooters = true;
     definition.grid.indicator = true;
+    definition.grid.printKeyColumns
+        = {QStringLiteral("data_doc"), QStringLiteral("tip_doc"), QStringLiteral("nr_doc"),
+           QStringLiteral("conts_db"), QStringLiteral("conts_cr")};
+    definition.grid.printPageTotals = true;
     definition.exports = {
         {QStringLiteral("cxButton3"), QStringLiteral("Export csv (Grid)"), ExportVariant::GridCsv,
          QStringLiteral("AnalizaRegistruJurnal.csv"), AfterExport::StatusBarPathAndOk},

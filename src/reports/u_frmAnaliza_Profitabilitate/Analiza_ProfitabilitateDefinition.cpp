@@ -143,6 +143,8 @@ AnalysisDefinition build() {
     definition.grid.footer = true;
     definition.grid.groupFooters = true;
     definition.grid.indicator = true;
+    definition.grid.printKeyColumns = {QStringLiteral("data_doc"), QStringLiteral("tip_doc"),
+                                       QStringLiteral("nr_doc"), QStringLiteral("conts")};
     definition.exports
         = {{QStringLiteral("cxButton3"), QStringLiteral("Export csv"), ExportVariant::GridText,
             QStringLiteral("AnalizaProfitabilitate.csv"), AfterExport::Nothing}};

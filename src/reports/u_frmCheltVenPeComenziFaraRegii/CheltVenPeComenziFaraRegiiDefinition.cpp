@@ -157,6 +157,8 @@ AnalysisDefinition build() {
     definition.grid.groupFooters = true;
     definition.grid.indicator = true;
     // The file names are spelled as users' scripts look for them.
+    definition.grid.printKeyColumns = {QStringLiteral("data_doc"), QStringLiteral("tip_doc"),
+                                       QStringLiteral("nr_doc"), QStringLiteral("conts")};
     definition.exports = {
         {QStringLiteral("cxButton3"), QStringLiteral("Export csv"), ExportVariant::GridText,
          QStringLiteral("CheltVenPeComnezi.csv"), AfterExport::Nothing},

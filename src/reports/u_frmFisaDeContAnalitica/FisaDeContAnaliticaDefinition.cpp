@@ -93,6 +93,8 @@ AnalysisDefinition build() {
         "randurilor de deasupra");
     for (const char *field : {"sold_final_lei", "sold_final", "tip_sold_final"})
         definition.grid.orderNotes.insert(QString::fromLatin1(field), balanceNote);
+    definition.grid.printKeyColumns = {QStringLiteral("data_doc"), QStringLiteral("tip_doc"),
+                                       QStringLiteral("nr_doc"), QStringLiteral("conta")};
     definition.exports
         = {{QStringLiteral("cxButton2"), QStringLiteral("Export csv"), ExportVariant::GridCsv,
             QStringLiteral("FisaContAnalitic.csv"), AfterExport::StatusBarPrefixed}};

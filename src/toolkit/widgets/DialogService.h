@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -27,10 +28,11 @@ public:
     virtual std::optional<QString> saveFileName(QWidget *parent, const QString &filter,
                                                 const QString &proposal)
         = 0;
-    // The print preview of a document that `paint` paints on a printer, A4 in landscape
-    // proposed, from which the user may print it. What `paint` throws ends the preview and is
-    // thrown on.
-    virtual void printPreview(QWidget *parent, const std::function<void(QPrinter &)> &paint) = 0;
+    // The print preview `preview`, modal; `print` prints what it shows on a printer (the
+    // scripted service of the tests prints it into a PDF instead of showing it).
+    virtual void printPreview(QDialog &preview, const std::function<void(QPrinter &)> &print) = 0;
+    // The printer dialog for `printer`; true when the user chose to print.
+    virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;
 };
 
 // The service in force; a Qt implementation until replaced.

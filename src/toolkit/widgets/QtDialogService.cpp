@@ -3,12 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrintPreviewDialog>
+#include <QPrintDialog>
 #include <QPrinter>
-
-#include <exception>
 
 namespace toolkit {
 
@@ -63,27 +59,13 @@ std::optional<QString> QtDialogService::saveFileName(QWidget *parent, const QStr
     return dialog.selectedFiles().constFirst();
 }
 
-void QtDialogService::printPreview(QWidget *parent, const std::function<void(QPrinter &)> &paint) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.resize(1100, 800);
-    std::exception_ptr failure;
-    // The dialog asks for the pages from its own event handling: nothing may be thrown there.
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
-        if (failure)
-            return;
-        try {
-            paint(*target);
-        } catch (...) {
-            failure = std::current_exception();
-            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
-        }
-    });
-    dialog.exec();
-    if (failure)
-        std::rethrow_exception(failure);
+void QtDialogService::printPreview(QDialog &preview, const std::function<void(QPrinter &)> &) {
+    preview.exec();
+}
+
+bool QtDialogService::choosePrinter(QWidget *parent, QPrinter &printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace toolkit

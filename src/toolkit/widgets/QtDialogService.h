@@ -18,7 +18,8 @@ public:
     bool confirm(QWidget *parent, const QString &text) override;
     std::optional<QString> saveFileName(QWidget *parent, const QString &filter,
                                         const QString &proposal) override;
-    void printPreview(QWidget *parent, const std::function<void(QPrinter &)> &paint) override;
+    void printPreview(QDialog &preview, const std::function<void(QPrinter &)> &print) override;
+    bool choosePrinter(QWidget *parent, QPrinter &printer) override;
 
 private:
     QString m_title;

@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 
+#include <QDialog>
 #include <QPrinter>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -41,15 +42,25 @@ public:
         return answer;
     }
 
-    void printPreview(QWidget *, const std::function<void(QPrinter &)> &paint) override {
+    void printPreview(QDialog &preview, const std::function<void(QPrinter &)> &print) override {
         ++previews;
+        if (onPreview)
+            onPreview(preview);
         QTemporaryDir scratch;
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(previewPdf.isEmpty() ? scratch.filePath(QStringLiteral("p.pdf"))
                                                        : previewPdf);
-        printer.setPageOrientation(QPageLayout::Landscape);
-        paint(printer);
+        print(printer);
+    }
+    // Prints into printerPdf when it is set; false (the dialog cancelled) otherwise.
+    bool choosePrinter(QWidget *, QPrinter &printer) override {
+        ++printerDialogs;
+        if (printerPdf.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printerPdf);
+        return true;
     }
 
     QStringList messages;
@@ -61,6 +72,10 @@ public:
     std::deque<std::optional<QString>> saveAnswers;
     int previews = 0;
     QString previewPdf;
+    // Called with the preview while it would be on the screen.
+    std::function<void(QDialog &)> onPreview;
+    int printerDialogs = 0;
+    QString printerPdf;
 };
 
 // Installs a scripted service for the lifetime of the object and puts the previous one back.

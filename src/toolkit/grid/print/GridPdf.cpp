@@ -1,7 +1,6 @@
 #include "GridPdf.h"
 
 #include "GridPrintDocument.h"
-#include "OutputFileDevice.h"
 #include "PdfJoin.h"
 
 #include <ExportError.h>
@@ -26,33 +25,39 @@ namespace {
 
 constexpr int pdfResolution = 600;
 constexpr int pagesPerPart = 64;     // fewer pages are painted on one thread
-constexpr unsigned maximumParts = 4; // the machine's other work keeps its cores
+constexpr unsigned maximumParts = 6; // the machine's other work keeps its cores
 
-void setUp(QPdfWriter &writer, const PrintHeading &heading) {
+void setUp(QPdfWriter &writer, const PrintHeading &heading, const PrintOptions &options) {
     writer.setTitle(heading.title);
     writer.setCreator(QStringLiteral("JYR Analize"));
     writer.setResolution(pdfResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    writer.setPageLayout(options.pageLayout());
 }
 
-int pageCountOf(const GridPrintDocument &document, const PrintHeading &heading) {
+struct Layout {
+    int pages = 0;
+    std::size_t lines = 0; // painted over every page
+};
+
+Layout layoutOf(const GridPrintDocument &document, const PrintHeading &heading,
+                const PrintOptions &options) {
     QBuffer scratch;
     scratch.open(QIODevice::WriteOnly);
     QPdfWriter writer(&scratch);
-    setUp(writer, heading);
-    return document.pageCount(writer);
+    setUp(writer, heading, options);
+    return {document.pageCount(writer), document.paintedLineCount(writer)};
 }
 
-// Pages [first, end) as a PDF of their own, in memory.
-QByteArray paintPart(const GridPrintDocument &document, const PrintHeading &heading, int first,
-                     int end, const std::function<bool()> &lineDone) {
+// Pages [first, end) as a PDF of their own, in memory; empty when stopped.
+QByteArray paintPart(const GridPrintDocument &document, const PrintHeading &heading,
+                     const PrintOptions &options, int first, int end,
+                     const std::function<bool()> &lineDone) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        setUp(writer, heading);
+        setUp(writer, heading, options);
         if (!document.printPages(writer, first, end, lineDone))
             return {};
     }
@@ -61,35 +66,25 @@ QByteArray paintPart(const GridPrintDocument &document, const PrintHeading &head
 
 } // namespace
 
+QString pdfTitle(const PrintHeading &heading) {
+    return heading.subtitle.isEmpty() ? heading.title
+                                      : heading.title + QStringLiteral(" - ") + heading.subtitle;
+}
+
 GridExportResult toPdf(const GridEngine &engine, const PrintHeading &heading,
-                       const QString &fileName, ExportProgress *progress) {
+                       const QString &fileName, ExportProgress *progress,
+                       const PrintOptions &options) {
     GridExportResult result{ExportOutcome::Written, withExportExtension(fileName, u"pdf")};
-    const GridPrintDocument document(engine, heading);
-    const int pages = pageCountOf(document, heading);
+    const GridPrintDocument document(engine, heading, options);
+    const Layout layout = layoutOf(document, heading, options);
     const unsigned parts = std::clamp<unsigned>(
-        unsigned(pages / pagesPerPart), 1u,
+        unsigned(layout.pages / pagesPerPart), 1u,
         std::min(maximumParts, std::max(1u, std::thread::hardware_concurrency())));
     OutputFile file(result.fileName);
-    if (parts == 1) {
-        OutputFileDevice device(file);
-        bool complete = false;
-        {
-            QPdfWriter writer(&device);
-            setUp(writer, heading);
-            complete = document.print(writer, progress);
-        }
-        device.rethrowFailure();
-        if (!complete) {
-            file.cancel();
-            result.outcome = ExportOutcome::Cancelled;
-            return result;
-        }
-        file.commit();
-        return result;
-    }
 
     // Qt's PDF writer spends its time on every glyph and on compressing the pages: a long
-    // grid is painted in parts on a few threads, each a PDF of its own, which are then joined.
+    // grid is painted in parts on a few threads, each a PDF of its own, which are then joined
+    // under the document's own properties.
     std::atomic<std::size_t> painted = 0;
     std::atomic<bool> cancelled = false;
     const auto lineDone = [&] {
@@ -98,17 +93,17 @@ GridExportResult toPdf(const GridEngine &engine, const PrintHeading &heading,
     };
     std::vector<std::future<QByteArray>> painting;
     for (unsigned part = 0; part < parts; ++part) {
-        const int first = int(std::size_t(pages) * part / parts);
-        const int end = int(std::size_t(pages) * (part + 1) / parts);
+        const int first = int(std::size_t(layout.pages) * part / parts);
+        const int end = int(std::size_t(layout.pages) * (part + 1) / parts);
         painting.push_back(std::async(std::launch::async, [&, first, end] {
-            return paintPart(document, heading, first, end, lineDone);
+            return paintPart(document, heading, options, first, end, lineDone);
         }));
     }
-    ProgressTicker ticker(progress, document.lineCount());
+    ProgressTicker ticker(progress, layout.lines);
     bool proceed = ticker.start();
     for (std::future<QByteArray> &part : painting) {
         while (part.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-            if (proceed && progress && !progress->rowsWritten(painted.load(), document.lineCount()))
+            if (proceed && progress && !progress->rowsWritten(painted.load(), layout.lines))
                 proceed = false;
             if (!proceed)
                 cancelled = true;
@@ -122,7 +117,8 @@ GridExportResult toPdf(const GridEngine &engine, const PrintHeading &heading,
         result.outcome = ExportOutcome::Cancelled;
         return result;
     }
-    joinPdfDocuments(documents, file);
+    joinPdfDocuments(documents, file,
+                     {pdfTitle(heading), heading.author, QStringLiteral("JYR Analize")});
     file.commit();
     return result;
 }

@@ -123,9 +123,23 @@ std::string renumbered(std::string_view head, std::size_t base) {
     return out;
 }
 
+// A text string of the PDF: UTF-16BE with its byte order mark, in hexadecimal.
+std::string pdfText(const QString &text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "<FEFF";
+    for (const QChar character : text) {
+        const char16_t unit = character.unicode();
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out.push_back(digits[(unit >> shift) & 0xF]);
+    }
+    out.push_back('>');
+    return out;
+}
+
 } // namespace
 
-void joinPdfDocuments(const std::vector<QByteArray> &documents, OutputFile &out) {
+void joinPdfDocuments(const std::vector<QByteArray> &documents, OutputFile &out,
+                      const PdfInfo &info) {
     if (documents.empty())
         unreadable("there is none");
     std::vector<Document> parsed;
@@ -137,7 +151,8 @@ void joinPdfDocuments(const std::vector<QByteArray> &documents, OutputFile &out)
         next += parsed.back().size - 1;
     }
     const std::size_t root = next + 1;
-    std::vector<std::size_t> offsets(root + 1, 0);
+    const std::size_t infoObject = root + 1;
+    std::vector<std::size_t> offsets(infoObject + 1, 0);
     const std::size_t start = out.size();
     const Document &first = parsed.front();
     out.append(first.bytes.substr(0, first.objects.front().begin));
@@ -176,9 +191,13 @@ void joinPdfDocuments(const std::vector<QByteArray> &documents, OutputFile &out)
     offsets[root] = out.size() - start;
     out.append(std::to_string(root) + " 0 obj\n<<\n/Type /Pages\n/Kids [\n" + kids + "]\n/Count "
                + std::to_string(pageCount) + "\n>>\nendobj\n");
+    offsets[infoObject] = out.size() - start;
+    out.append(std::to_string(infoObject) + " 0 obj\n<<\n/Title " + pdfText(info.title)
+               + "\n/Author " + pdfText(info.author) + "\n/Creator " + pdfText(info.creator)
+               + "\n/Producer " + pdfText(QStringLiteral("Qt " QT_VERSION_STR)) + "\n>>\nendobj\n");
     const std::size_t xref = out.size() - start;
-    std::string table = "xref\n0 " + std::to_string(root + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t number = 1; number <= root; ++number) {
+    std::string table = "xref\n0 " + std::to_string(infoObject + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t number = 1; number <= infoObject; ++number) {
         if (offsets[number] == 0) {
             table += "0000000000 65535 f \n";
             continue;
@@ -188,8 +207,8 @@ void joinPdfDocuments(const std::vector<QByteArray> &documents, OutputFile &out)
             unreadable("the file is too large for its cross-reference table");
         table += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
     }
-    table += "trailer\n<<\n/Size " + std::to_string(root + 1) + "\n/Info "
-             + std::to_string(first.info) + " 0 R\n/Root " + std::to_string(first.root)
+    table += "trailer\n<<\n/Size " + std::to_string(infoObject + 1) + "\n/Info "
+             + std::to_string(infoObject) + " 0 R\n/Root " + std::to_string(first.root)
              + " 0 R\n>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     out.append(table);
 }

@@ -10,6 +10,7 @@ struct PrintHeading {
     QString title;    // the first line, large
     QString subtitle; // under the title, as the period of the rows
     QDateTime printedAt = QDateTime::currentDateTime();
+    QString author = {}; // who printed it (the operator), in a PDF's properties
 };
 
 } // namespace toolkit::grid

@@ -13,9 +13,11 @@
 #include <ExportProgressDialog.h>
 #include <GridPdf.h>
 #include <GridPrintDocument.h>
+#include <GridPrintPreview.h>
 #include <HandlerGuard.h>
 #include <Navigator.h>
 #include <NumberFormat.h>
+#include <PrintSettings.h>
 #include <RecordCursor.h>
 
 #include <QActionGroup>
@@ -706,8 +708,13 @@ GridTableView::PrintSetup GridTableView::printSetup() const {
 }
 
 void GridTableView::printPreview() {
-    const GridPrintDocument document(*m_engine, printSetup().heading);
-    dialogs().printPreview(window(), [&document](QPrinter &printer) { document.print(printer); });
+    const PrintSetup setup = printSetup();
+    const PrintSettings settings;
+    GridPrintPreview preview(*m_engine, setup.heading,
+                             settings.load(setup.settingsKey, setup.options), window());
+    connect(&preview, &GridPrintPreview::optionsChanged, this,
+            [&](const PrintOptions &chosen) { settings.save(setup.settingsKey, chosen); });
+    dialogs().printPreview(preview, [&preview](QPrinter &printer) { preview.print(printer); });
 }
 
 bool GridTableView::exportPdf() {
@@ -717,7 +724,8 @@ bool GridTableView::exportPdf() {
     if (!chosen)
         return false;
     ExportProgressDialog progress(this, QStringLiteral("Export ") + *chosen);
-    return grid_export::toPdf(*m_engine, setup.heading, *chosen, &progress).outcome
+    const PrintOptions options = PrintSettings().load(setup.settingsKey, setup.options);
+    return grid_export::toPdf(*m_engine, setup.heading, *chosen, &progress, options).outcome
            == ExportOutcome::Written;
 }
 

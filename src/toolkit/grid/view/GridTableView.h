@@ -5,6 +5,7 @@
 #include <GridEngine.h>
 #include <GridModel.h>
 #include <PrintHeading.h>
+#include <PrintOptions.h>
 
 #include <QHash>
 #include <QWidget>
@@ -87,6 +88,10 @@ public:
     struct PrintSetup {
         PrintHeading heading;
         QString pdfProposal;
+        // How the grid prints until the user chooses otherwise in the preview.
+        PrintOptions options = {};
+        // Under which name the preview's choices are kept (the analysis); empty: not kept.
+        QString settingsKey = {};
     };
     void setPrintSetup(std::function<PrintSetup()> setup);
     // The print preview of the grid (GridPrintDocument), through the dialog service.
