@@ -5,7 +5,6 @@
 
 #include "CodePage.h"
 #include "DialogService.h"
-#include "SecretText.h"
 #include "u_dmJyr.h"
 
 #include <QScopeGuard>
@@ -111,12 +110,8 @@ void TfrmLogin::btnConnectClick() {
         connection.open();
 
         const QString user = profileText("user");
-        QString password = m_ui->edtPassword->text();
-        const auto wipePassword = qScopeGuard([&password] { toolkit::db::wipeSecret(password); });
-        if (!dm.operatorMatches(user, password))
+        if (!dm.operatorMatches(user, m_ui->edtPassword->text()))
             throw std::runtime_error(connectionFailed.toStdString());
-        // Checked: the field lets go of its copy, so that ours is the last and is overwritten.
-        m_ui->edtPassword->clear();
         dm.glUser = user;
         // A modal window closes once this click has been handled to its end.
         closeWindow = true;
