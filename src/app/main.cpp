@@ -1,3 +1,4 @@
+#include "CoreDumps.h"
 #include "ExportCommand.h"
 #include "JyrApplication.h"
 #include "JyrStartup.h"
@@ -11,6 +12,7 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +67,8 @@ bool desktopCanStart() {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Before any password is read; the settings may allow dumps again (TdmJyr).
+    core_dumps::forbid();
     // The desktop program takes no arguments; "profile-add" is a tool for installations and
     // "export" runs an analysis without a window, for scheduled reports.
     const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
@@ -77,8 +81,11 @@ int main(int argc, char **argv) {
         toolkit::grid::OutputFile::removeTemporaryFilesOnSignals();
         QGuiApplication tool(argc, argv);
         QTextStream errors(stderr);
+        // The operator's password may come on standard input: unbuffered, no buffer of the C
+        // library or of Qt keeps a copy of it after it was read.
+        setvbuf(stdin, nullptr, _IONBF, 0);
         QFile input;
-        if (!input.open(stdin, QIODevice::ReadOnly))
+        if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
             return 1;
         return runExportCommand(QCoreApplication::arguments().mid(1), input, errors);
     }

@@ -1,16 +1,23 @@
 #include "DatabaseSettings.h"
 
 #include "CodePage.h"
+#include "CoreDumps.h"
+#include "CsvFormulaGuard.h"
 #include "ListSeparator.h"
+#include "SecretText.h"
 #include "SmallFile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <map>
 #include <stdexcept>
+#include <utility>
+
+using toolkit::db::wipeSecret;
 
 namespace {
 
@@ -23,35 +30,70 @@ bool isSettingsText(const QByteArray &bytes) {
     if (bytes.contains('\0'))
         return false;
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
+    QString text = decoder(bytes);
+    wipeSecret(text);
     return !decoder.hasError();
 }
 
 // A plain reader, so that a password is taken as written: no list splitting at commas, no
 // escapes, no comments after a value. A CR is no part of any value: files edited on Windows end
 // their lines in CR LF.
+//
+// The text holds the service password: every copy made on the way is overwritten once read.
 Sections parseIni(const QByteArray &text) {
     Sections sections;
     QString section;
-    for (const QByteArray &rawLine : QByteArray(text).replace('\r', "").split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))
-            || line.startsWith(QLatin1Char(';')))
+    QByteArray lines = text;
+    lines.replace('\r', "");
+    QList<QByteArray> rawLines = lines.split('\n');
+    wipeSecret(lines);
+    for (QByteArray &rawLine : rawLines) {
+        QString line = QString::fromUtf8(rawLine);
+        wipeSecret(rawLine);
+        const auto wipeLine = qScopeGuard([&line] { wipeSecret(line); });
+        const QStringView trimmed = QStringView(line).trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))
+            || trimmed.startsWith(QLatin1Char(';')))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed().toLower();
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+            section = trimmed.mid(1, trimmed.size() - 2).trimmed().toString().toLower();
             continue;
         }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
         if (equals <= 0)
             continue;
-        QString value = line.mid(equals + 1).trimmed();
+        QStringView value = trimmed.mid(equals + 1).trimmed();
         if (value.size() >= 2 && value.startsWith(QLatin1Char('"'))
             && value.endsWith(QLatin1Char('"')))
             value = value.mid(1, value.size() - 2);
-        sections[section][line.left(equals).trimmed().toLower()] = value;
+        QString &stored = sections[section][trimmed.left(equals).trimmed().toString().toLower()];
+        wipeSecret(stored);
+        stored = value.toString();
     }
     return sections;
+}
+
+void wipeValues(Sections &sections) {
+    for (auto &[name, keys] : sections)
+        for (auto &[key, value] : keys)
+            wipeSecret(value);
+}
+
+// Moves the value out, so that the section's copy needs no wiping.
+QString take(Sections &sections, const QString &section, const QString &key) {
+    const auto found = sections.find(section);
+    if (found == sections.end())
+        return {};
+    const auto value = found->second.find(key);
+    return value == found->second.end() ? QString() : std::exchange(value->second, QString());
+}
+
+// "yes", "true", "on" or "1" (in any case) turn a switch on; anything else leaves it off.
+bool isOn(const QString &value) {
+    for (const char *on : {"yes", "true", "on", "1"})
+        if (value.compare(QLatin1String(on), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QString lookUp(const Sections &sections, const QString &section, const QString &key) {
@@ -64,13 +106,18 @@ QString lookUp(const Sections &sections, const QString &section, const QString &
 
 } // namespace
 
+DatabaseSettings::~DatabaseSettings() {
+    wipeSecret(servicePassword);
+}
+
 QString DatabaseSettings::filePath() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return folder + QStringLiteral("/jyr/jyr.conf");
 }
 
 DatabaseSettings DatabaseSettings::fromFile(const QString &file) {
-    const toolkit::SmallFile in = toolkit::SmallFile::read(file, largestSettingsFile);
+    toolkit::SmallFile in = toolkit::SmallFile::read(file, largestSettingsFile);
+    const auto wipeBytes = qScopeGuard([&in] { wipeSecret(in.bytes); });
     if (in.status == toolkit::SmallFile::Status::CannotOpen)
         return {};
     DatabaseSettings refused;
@@ -95,7 +142,7 @@ DatabaseSettings DatabaseSettings::fromFile(const QString &file) {
     DatabaseSettings settings = fromText(bytes);
     const QFile::Permissions othersMayRead = QFile::ReadGroup | QFile::ReadOther;
     if (!settings.servicePassword.isEmpty() && (QFile::permissions(file) & othersMayRead)) {
-        settings.servicePassword.clear();
+        wipeSecret(settings.servicePassword);
         settings.problems << QStringLiteral(
                                  "%1: others may read it, so its service_password is not used; "
                                  "make it yours alone (chmod 600 %1)")
@@ -105,13 +152,14 @@ DatabaseSettings DatabaseSettings::fromFile(const QString &file) {
 }
 
 DatabaseSettings DatabaseSettings::fromText(const QByteArray &text) {
-    const Sections sections = parseIni(text);
+    Sections sections = parseIni(text);
+    const auto wipeSections = qScopeGuard([&sections] { wipeValues(sections); });
     DatabaseSettings settings;
     const QString server = lookUp(sections, QStringLiteral("database"), QStringLiteral("server"));
     if (!server.isEmpty())
         settings.server = server;
     settings.servicePassword
-        = lookUp(sections, QStringLiteral("database"), QStringLiteral("service_password"));
+        = take(sections, QStringLiteral("database"), QStringLiteral("service_password"));
     settings.sslMode = lookUp(sections, QStringLiteral("database"), QStringLiteral("sslmode"));
     settings.sslRootCert
         = lookUp(sections, QStringLiteral("database"), QStringLiteral("sslrootcert"));
@@ -119,6 +167,10 @@ DatabaseSettings DatabaseSettings::fromText(const QByteArray &text) {
         = lookUp(sections, QStringLiteral("text"), QStringLiteral("ansi_code_page")).toLatin1();
     settings.listSeparator
         = lookUp(sections, QStringLiteral("text"), QStringLiteral("list_separator"));
+    settings.formulaApostrophe
+        = isOn(lookUp(sections, QStringLiteral("text"), QStringLiteral("formula_apostrophe")));
+    settings.coreDumps
+        = isOn(lookUp(sections, QStringLiteral("debug"), QStringLiteral("core_dumps")));
     return settings;
 }
 
@@ -127,10 +179,24 @@ DatabaseSettings DatabaseSettings::load() {
     const QString server = qEnvironmentVariable("JYR_SERVER");
     if (!server.isEmpty())
         settings.server = server;
-    const QString password = qEnvironmentVariable("JYR_SERVICE_PASSWORD");
-    if (!password.isEmpty())
+    QString password = qEnvironmentVariable("JYR_SERVICE_PASSWORD");
+    if (!password.isEmpty()) {
+        wipeSecret(settings.servicePassword);
         settings.servicePassword = password;
+    }
+    wipeSecret(password);
     return settings;
+}
+
+void DatabaseSettings::applyCoreDumps() const {
+    if (coreDumps)
+        core_dumps::allow();
+    else
+        core_dumps::forbid();
+}
+
+void DatabaseSettings::applyFormulaApostrophe() const {
+    toolkit::setCsvFormulaGuard(formulaApostrophe);
 }
 
 void DatabaseSettings::applyAnsiCodePage() const {

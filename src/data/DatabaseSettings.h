@@ -17,6 +17,9 @@
 //     [text]
 //     ansi_code_page = CP1250
 //     list_separator = ;
+//     formula_apostrophe = yes
+//     [debug]
+//     core_dumps = yes
 //
 // and the environment variables JYR_SERVER and JYR_SERVICE_PASSWORD override the first two.
 // A value is the rest of its line after "=", without the blanks around it; double quotes
@@ -32,10 +35,24 @@ struct DatabaseSettings {
     QString servicePassword;
     QString sslMode;     // libpq's sslmode (verify-full for a real deployment); empty: libpq's
     QString sslRootCert; // libpq's sslrootcert: the CA certificate file that verifies the server
-    QByteArray ansiCodePage;  // empty: the locale's own character set
-    QString listSeparator;    // empty: the locale's (";" where decimals take a comma, else ",")
+    QByteArray ansiCodePage; // empty: the locale's own character set
+    QString listSeparator;   // empty: the locale's (";" where decimals take a comma, else ",")
+    // The grid's CSV and text exports put an apostrophe before a text that a spreadsheet would
+    // run as a formula; off by default, as other programs read those files byte for byte.
+    bool formulaApostrophe = false;
+    // The process may dump core although it holds the passwords (for a developer's debugger);
+    // off by default.
+    bool coreDumps = false;
     QStringList problems;     // what was wrong with the file, for the user
     bool fileRefused = false; // the file is there but none of it was read
+
+    DatabaseSettings() = default;
+    DatabaseSettings(const DatabaseSettings &) = default;
+    DatabaseSettings(DatabaseSettings &&) = default;
+    DatabaseSettings &operator=(const DatabaseSettings &) = default;
+    DatabaseSettings &operator=(DatabaseSettings &&) = default;
+    // The last copy of the service password overwrites it.
+    ~DatabaseSettings();
 
     // Reads the file (when there is one) and the environment.
     static DatabaseSettings load();
@@ -50,6 +67,10 @@ struct DatabaseSettings {
     // Puts the list separator setting in force: its one character ("tab" for a tab); empty or
     // anything else leaves the locale's.
     void applyListSeparator() const;
+    // Puts the formula apostrophe setting in force.
+    void applyFormulaApostrophe() const;
+    // Lets the process dump core again when the settings ask for it, else keeps it from it.
+    void applyCoreDumps() const;
 };
 
 // The key of this run's reporting period row on the server: random, made once per run, and

@@ -1,6 +1,7 @@
 #include "u_dmJyr.h"
 
 #include "JyrStyleSheets.h"
+#include "SecretText.h"
 
 #include <QScopeGuard>
 
@@ -50,10 +51,13 @@ TdmJyr::TdmJyr(const DatabaseSettings &settings, QObject *parent)
 
     settings.applyAnsiCodePage();
     settings.applyListSeparator();
+    settings.applyFormulaApostrophe();
+    settings.applyCoreDumps();
     instance = this;
 }
 
 TdmJyr::~TdmJyr() {
+    toolkit::db::wipeSecret(m_servicePassword);
     if (instance == this)
         instance = nullptr;
 }
@@ -61,8 +65,13 @@ TdmJyr::~TdmJyr() {
 bool TdmJyr::operatorMatches(const QString &operatorCode, const QString &password) {
     dsEmitent.setParameter(QStringLiteral("pEmitent"), operatorCode, ColumnType::Text);
     dsEmitent.setParameter(QStringLiteral("pParola"), password, ColumnType::Text);
+    // The query keeps its parameters: the password goes once the check is done, and the
+    // caller's copy, when it is the last one, overwrites it.
+    const auto closeCheck = qScopeGuard([this] {
+        dsEmitent.close();
+        dsEmitent.setParameter(QStringLiteral("pParola"), QString(), ColumnType::Text);
+    });
     dsEmitent.open();
-    const auto closeCheck = qScopeGuard([this] { dsEmitent.close(); });
     return dsEmitent.rowCount() == 1;
 }
 

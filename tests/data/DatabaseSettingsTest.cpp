@@ -195,3 +195,24 @@ TEST_F(DatabaseSettingsTest, ReadsTheTlsSettingsOfTheConnection) {
     EXPECT_EQ(settings.sslMode, "verify-full");
     EXPECT_EQ(settings.sslRootCert, "/etc/jyr/ca.crt");
 }
+
+TEST_F(DatabaseSettingsTest, SwitchesAreOnOnlyWhenTheirSectionSaysYes) {
+    struct Case {
+        QByteArray content;
+        bool formulaApostrophe;
+        bool coreDumps;
+    } cases[] = {
+        {"", false, false},
+        {"[text]\nformula_apostrophe = yes\n[debug]\ncore_dumps = on\n", true, true},
+        {"[text]\nformula_apostrophe = TRUE\n[debug]\ncore_dumps = 1\n", true, true},
+        {"[text]\nformula_apostrophe = no\n[debug]\ncore_dumps = 0\n", false, false},
+        {"[text]\nformula_apostrophe = maybe\n[debug]\ncore_dumps =\n", false, false},
+        {"[debug]\nformula_apostrophe = yes\n[text]\ncore_dumps = yes\n", false, false},
+    };
+    for (const Case &c : cases) {
+        writeConf(c.content);
+        const DatabaseSettings settings = DatabaseSettings::load();
+        EXPECT_EQ(settings.formulaApostrophe, c.formulaApostrophe) << c.content.data();
+        EXPECT_EQ(settings.coreDumps, c.coreDumps) << c.content.data();
+    }
+}

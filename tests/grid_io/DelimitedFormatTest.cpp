@@ -44,4 +44,37 @@ TEST(DelimitedFormat, EnclosesAndDoublesAsEachVariantSays) {
     }
 }
 
+// With the apostrophe asked for, a text that a spreadsheet would run gets one in front, inside
+// its quotes; numbers and harmless texts are written as without it.
+TEST(DelimitedFormat, AnApostropheGoesBeforeATextThatLooksLikeAFormula) {
+    using toolkit::grid::FormulaTexts;
+    const DelimitedFormat csv = DelimitedFormat::csv(';', FormulaTexts::Apostrophe);
+    const DelimitedFormat text = DelimitedFormat::text(FormulaTexts::Apostrophe);
+    const QuotingCase cases[] = {
+        {csv, "=HYPERLINK(\"http://x\")", true, "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {csv, "@SUM(A1)", true, "\"'@SUM(A1)\""},
+        {csv, "+40", true, "\"'+40\""},
+        {csv, "-x", true, "\"'-x\""},
+        {csv, "\tx", true, "\"'\tx\""},
+        {csv, "\rx", true, "\"'\rx\""},
+        {csv, "a=b", true, "\"a=b\""},
+        {csv, " =x", true, "\" =x\""},
+        {csv, "", true, "\"\""},
+        {csv, "-12,50", false, "-12,50"},
+        {csv, "-1;5", false, "\"-1;5\""},
+        {text, "=1+2", true, "\"'=1+2\""},
+        {text, "@x", true, "\"'@x\""},
+        {text, "x", true, "\"x\""},
+        {text, "-12,50", false, "\"-12,50\""},
+        // Without it, the same texts as they are.
+        {DelimitedFormat::csv(';'), "=1+2", true, "\"=1+2\""},
+        {DelimitedFormat::text(), "@x", true, "\"@x\""},
+    };
+    for (const QuotingCase &test : cases) {
+        std::string out;
+        test.format.appendValue(out, test.value, test.isText);
+        EXPECT_EQ(out, test.expected) << "value [" << test.value << "] text " << test.isText;
+    }
+}
+
 } // namespace

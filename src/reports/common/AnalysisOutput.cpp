@@ -1,6 +1,7 @@
 #include "AnalysisOutput.h"
 
 #include "AllRowsExport.h"
+#include "CsvFormulaGuard.h"
 #include "GridEngine.h"
 #include "GridExport.h"
 #include "GridPdf.h"
@@ -33,12 +34,15 @@ QString writeAnalysisFile(ExportVariant variant, const toolkit::db::Query &query
                           const PrintHeading &heading, ExportProgress *progress,
                           const PrintOptions &printOptions) {
     GridExportResult result;
+    // The all-rows file is read by other programs byte for byte: its texts stay as they are.
+    const FormulaTexts formulaTexts
+        = toolkit::csvFormulaGuard() ? FormulaTexts::Apostrophe : FormulaTexts::AsTheyAre;
     switch (variant) {
     case ExportVariant::GridCsv:
-        result = grid_export::toCsv(engine, fileName, separator, progress);
+        result = grid_export::toCsv(engine, fileName, separator, progress, formulaTexts);
         break;
     case ExportVariant::GridText:
-        result = grid_export::toText(engine, fileName, progress);
+        result = grid_export::toText(engine, fileName, progress, formulaTexts);
         break;
     case ExportVariant::GridXlsx:
         result = grid_export::toXlsx(engine, fileName, progress);

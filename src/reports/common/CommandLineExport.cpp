@@ -8,11 +8,13 @@
 #include "LayoutError.h"
 #include "LayoutStorage.h"
 #include "ListSeparator.h"
+#include "SecretText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -117,14 +119,17 @@ char separatorOf(const QString &text) {
     return text.at(0).toLatin1();
 }
 
+// The bytes read on the way are overwritten; the caller wipes the password after the check.
 QString readPassword(QIODevice &input) {
-    const QByteArray fromEnvironment = qgetenv("JYR_OPERATOR_PASSWORD");
-    if (!fromEnvironment.isNull() && qEnvironmentVariableIsSet("JYR_OPERATOR_PASSWORD"))
-        return QString::fromUtf8(fromEnvironment);
-    QByteArray line = input.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return QString::fromUtf8(line);
+    QByteArray bytes = qgetenv("JYR_OPERATOR_PASSWORD");
+    if (bytes.isNull() || !qEnvironmentVariableIsSet("JYR_OPERATOR_PASSWORD")) {
+        bytes = input.readLine();
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+    }
+    const QString password = QString::fromUtf8(bytes);
+    toolkit::db::wipeSecret(bytes);
+    return password;
 }
 
 // An existing target that is not a regular file: a device such as /dev/null, or a pipe.
@@ -209,9 +214,12 @@ int run(const QStringList &arguments, const CommandLineSession &session,
     if (!layoutName.isEmpty() && (definition.layoutKey.isEmpty() || !session.savedLayout))
         throw BadInputError("this analysis has no saved layouts");
 
-    const QString password = readPassword(input);
+    QString password = readPassword(input);
+    const auto wipePassword = qScopeGuard([&password] { toolkit::db::wipeSecret(password); });
     session.connect(options.values.value("host"), port, options.values.value("database"));
-    if (!session.operatorCheck(options.values.value("operator"), password)) {
+    const bool operatorKnown = session.operatorCheck(options.values.value("operator"), password);
+    toolkit::db::wipeSecret(password);
+    if (!operatorKnown) {
         errors << "Eroare la conectare" << Qt::endl;
         return LoginRefused;
     }

@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "FetchProgress.h"
+#include "SecretText.h"
 
 #include <libpq-fe.h>
 
@@ -145,7 +146,9 @@ void ConnectionCloser::operator()(pg_conn *connection) const {
 Connection::Connection(QObject *parent)
     : QObject(parent) {}
 
-Connection::~Connection() = default;
+Connection::~Connection() {
+    wipeSecret(m_password);
+}
 
 template<typename Value>
 void Connection::changeSetting(Value &setting, const Value &value) {
@@ -179,7 +182,12 @@ void Connection::setUserName(const QString &userName) {
 }
 
 void Connection::setPassword(const QString &password) {
-    changeSetting(m_password, password);
+    if (m_password == password)
+        return;
+    refuseWhileBusy();
+    close();
+    wipeSecret(m_password);
+    m_password = password;
 }
 
 void Connection::setOptions(const QString &options) {
@@ -225,6 +233,9 @@ public:
         m_keys.push_back(nullptr);
         m_values.push_back(nullptr);
     }
+    ~Parameters() { wipeSecret(m_password); }
+    Parameters(const Parameters &) = delete;
+    Parameters &operator=(const Parameters &) = delete;
 
     const char *const *keys() const { return m_keys.data(); }
     const char *const *values() const { return m_values.data(); }
@@ -241,8 +252,9 @@ private:
         m_values.push_back(value);
     }
 
-    const QByteArray m_server, m_port, m_database, m_user, m_password, m_options, m_sslMode,
-        m_sslRootCert;
+    const QByteArray m_server, m_port, m_database, m_user;
+    QByteArray m_password;
+    const QByteArray m_options, m_sslMode, m_sslRootCert;
     std::vector<const char *> m_keys;
     std::vector<const char *> m_values;
 };

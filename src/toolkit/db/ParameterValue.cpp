@@ -1,6 +1,7 @@
 #include "ParameterValue.h"
 
 #include "CalendarValues.h"
+#include "SecretText.h"
 #include "TypeOids.h"
 
 #include <QDate>
@@ -103,7 +104,12 @@ std::string parameterText(const QVariant &value, std::optional<ColumnType> type)
     }
     if (kind == QMetaType::QByteArray)
         return value.toByteArray().toStdString();
-    return value.toString().toStdString();
+    return secretUtf8(value.toString());
+}
+
+BoundParameters::~BoundParameters() {
+    for (std::string &value : m_storage)
+        wipeSecret(value);
 }
 
 BoundParameters::BoundParameters(const std::vector<ParameterValue> &parameters) {

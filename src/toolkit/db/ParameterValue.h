@@ -31,6 +31,8 @@ struct ParameterValue {
 class BoundParameters {
 public:
     explicit BoundParameters(const std::vector<ParameterValue> &parameters);
+    // The values are overwritten when they are let go: one of them may be a password.
+    ~BoundParameters();
     BoundParameters(const BoundParameters &) = delete;
     BoundParameters &operator=(const BoundParameters &) = delete;
 

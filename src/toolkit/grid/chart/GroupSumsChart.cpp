@@ -88,8 +88,11 @@ void GroupSumsChart::redraw() {
     m_stale = false;
     m_sums = m_engine ? firstLevelGroupSums(*m_engine) : GroupSums{};
     m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes())
+    // A removed axis is the caller's again (the series went with removeAllSeries).
+    for (QAbstractAxis *axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
+        delete axis;
+    }
 
     QString missing;
     if (m_sums.grouping.isEmpty())

@@ -24,6 +24,11 @@ void appendDoubling(std::string &out, std::string_view value) {
     }
 }
 
+bool looksLikeFormula(std::string_view value) {
+    return !value.empty()
+           && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos;
+}
+
 } // namespace
 
 void appendQuotedDoubling(std::string &out, std::string_view value) {
@@ -33,8 +38,12 @@ void appendQuotedDoubling(std::string &out, std::string_view value) {
 }
 
 void DelimitedFormat::appendValue(std::string &out, std::string_view value, bool isText) const {
+    const bool apostrophe
+        = isText && formulaTexts == FormulaTexts::Apostrophe && looksLikeFormula(value);
     if (quoting == Quoting::Text) {
         out.push_back('"');
+        if (apostrophe)
+            out.push_back('\'');
         out.append(value);
         out.push_back('"');
         return;
@@ -52,6 +61,9 @@ void DelimitedFormat::appendValue(std::string &out, std::string_view value, bool
     // is doubled as in a text value, though the value is not enclosed.
     if (enclose)
         out.push_back('"');
+    // A text value is always enclosed, so the apostrophe stands inside its quotes.
+    if (apostrophe)
+        out.push_back('\'');
     if (quote)
         appendDoubling(out, value);
     else

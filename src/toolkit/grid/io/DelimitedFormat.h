@@ -5,6 +5,11 @@
 
 namespace toolkit::grid {
 
+// Whether a text value that a spreadsheet would take for a formula (one beginning with "=", "+",
+// "-", "@", a tab or a carriage return) is written as it is or with an apostrophe before it,
+// which makes the spreadsheet show it as text. Numbers, dates and booleans are never touched.
+enum class FormulaTexts { AsTheyAre, Apostrophe };
+
 // How the grid's delimited exports enclose and join values.
 //  - Csv: a text value is always enclosed in double quotes, any other value only when it holds
 //    the separator, a carriage return or a line feed; a double quote inside is written twice.
@@ -16,9 +21,15 @@ struct DelimitedFormat {
 
     Quoting quoting = Quoting::Csv;
     char separator = ',';
+    FormulaTexts formulaTexts = FormulaTexts::AsTheyAre;
 
-    static DelimitedFormat csv(char separator) { return {Quoting::Csv, separator}; }
-    static DelimitedFormat text() { return {Quoting::Text, '\t'}; }
+    static DelimitedFormat csv(char separator,
+                               FormulaTexts formulaTexts = FormulaTexts::AsTheyAre) {
+        return {Quoting::Csv, separator, formulaTexts};
+    }
+    static DelimitedFormat text(FormulaTexts formulaTexts = FormulaTexts::AsTheyAre) {
+        return {Quoting::Text, '\t', formulaTexts};
+    }
 
     // Appends one value, enclosed as the format says; `isText` tells a text value from the
     // displayed text of a number, date or boolean.

@@ -426,13 +426,13 @@ bool writePart(XlsxWorkbook &book, std::string_view part, std::uint64_t largestS
 } // namespace
 
 GridExportResult toCsv(const GridEngine &engine, const QString &fileName, char separator,
-                       ExportProgress *progress) {
-    return toDelimited(engine, fileName, DelimitedFormat::csv(separator), progress);
+                       ExportProgress *progress, FormulaTexts formulaTexts) {
+    return toDelimited(engine, fileName, DelimitedFormat::csv(separator, formulaTexts), progress);
 }
 
-GridExportResult toText(const GridEngine &engine, const QString &fileName,
-                        ExportProgress *progress) {
-    return toDelimited(engine, fileName, DelimitedFormat::text(), progress);
+GridExportResult toText(const GridEngine &engine, const QString &fileName, ExportProgress *progress,
+                        FormulaTexts formulaTexts) {
+    return toDelimited(engine, fileName, DelimitedFormat::text(formulaTexts), progress);
 }
 
 GridExportResult toXlsx(const GridEngine &engine, const QString &fileName, ExportProgress *progress,

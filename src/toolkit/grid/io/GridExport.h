@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DelimitedFormat.h"
 #include "ExportProgress.h"
 
 #include <QString>
@@ -26,14 +27,17 @@ namespace grid_export {
 
 // CSV: `separator` between values, UTF-8 with a byte order mark, CR LF; text values always
 // between double quotes, others only when they hold the separator, CR or LF; inner double
-// quotes doubled. Extension "csv".
+// quotes doubled. Extension "csv". `formulaTexts` for both delimited exports: see
+// DelimitedFormat.
 GridExportResult toCsv(const GridEngine &engine, const QString &fileName, char separator,
-                       ExportProgress *progress = nullptr);
+                       ExportProgress *progress = nullptr,
+                       FormulaTexts formulaTexts = FormulaTexts::AsTheyAre);
 
 // Text: every value between double quotes with its own quotes unchanged, values joined by a
 // tab, UTF-8 with a byte order mark, CR LF. Extension "csv".
 GridExportResult toText(const GridEngine &engine, const QString &fileName,
-                        ExportProgress *progress = nullptr);
+                        ExportProgress *progress = nullptr,
+                        FormulaTexts formulaTexts = FormulaTexts::AsTheyAre);
 
 // XLSX, one worksheet: numbers as numbers, dates and timestamps as dates with a date format,
 // booleans as booleans, text as text (in the shared strings table, which holds only the texts
