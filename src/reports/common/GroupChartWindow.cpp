@@ -1,6 +1,7 @@
 #include "GroupChartWindow.h"
 
 #include "AnalysisWindow.h"
+#include "ChildWindow.h"
 #include "DialogService.h"
 #include "GroupSumsChart.h"
 #include "HandlerGuard.h"
@@ -37,6 +38,7 @@ GroupChartWindow::GroupChartWindow(toolkit::grid::GridEngine &engine, const QStr
     toolkit::connectHandler(exportButton, &QPushButton::clicked, this,
                             &GroupChartWindow::exportPngClick);
     resize(900, 600);
+    closeOnEscapeAndCtrlW(*this);
 }
 
 void GroupChartWindow::exportPngClick() {
@@ -44,7 +46,7 @@ void GroupChartWindow::exportPngClick() {
         toolkit::dialogs().message(this, m_chart->hint());
         return;
     }
-    const std::optional<QString> chosen = toolkit::dialogs().saveFileName(
+    const std::optional<QString> chosen = toolkit::fileToWrite(
         this, QStringLiteral("*.png"), exportProposal(dmJyr().glUserDocsPath, m_defaultFileName));
     if (!chosen)
         return;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
@@ -31,6 +32,23 @@ std::unique_ptr<DialogService> setDialogService(std::unique_ptr<DialogService> s
     return previous;
 }
 
+QString replaceQuestion(const QString &fileName) {
+    return QStringLiteral("Fisierul %1 exista deja. Il inlocuiti?")
+        .arg(QFileInfo(fileName).fileName());
+}
+
+std::optional<QString> fileToWrite(QWidget *parent, const QString &filter,
+                                   const QString &proposal) {
+    QString offered = proposal;
+    for (;;) {
+        std::optional<QString> chosen = dialogs().saveFileName(parent, filter, offered);
+        if (!chosen || !QFileInfo::exists(*chosen)
+            || dialogs().confirm(parent, replaceQuestion(*chosen)))
+            return chosen;
+        offered = *chosen;
+    }
+}
+
 void QtDialogService::message(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, m_title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
@@ -54,6 +72,7 @@ std::optional<QString> QtDialogService::saveFileName(QWidget *parent, const QStr
                                                      const QString &proposal) {
     QFileDialog dialog(parent, QString(), proposal, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Replacing a file is asked by fileToWrite, through the service, so that a test answers it.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // Qt's own dialog, not the desktop's: it speaks Romanian with the program's translation.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

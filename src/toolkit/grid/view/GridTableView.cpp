@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QScrollBar>
@@ -485,6 +486,19 @@ void GridTableView::focusDataRow(qsizetype dataRow) {
     m_table->scrollTo(index);
 }
 
+bool GridTableView::focusFilterCell() {
+    int section = m_table->currentIndex().isValid() ? m_table->currentIndex().column() : -1;
+    if (section < 0 || m_table->horizontalHeader()->isSectionHidden(section))
+        section = m_table->firstShownSection();
+    QWidget *cell = m_table->gridHeader()->filterCell(section);
+    if (cell == nullptr || !cell->isVisible())
+        return false;
+    cell->setFocus(Qt::ShortcutFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(cell))
+        edit->selectAll();
+    return true;
+}
+
 void GridTableView::showFocusedLine() {
     // A grid with rows always has a focused line, so that the navigator counts from it and the
     // keyboard starts there: the line that had the focus, else the first one.
@@ -713,7 +727,7 @@ void GridTableView::printPreview() {
 bool GridTableView::exportPdf() {
     const PrintSetup setup = printSetup();
     const std::optional<QString> chosen
-        = dialogs().saveFileName(window(), QStringLiteral("*.pdf"), setup.pdfProposal);
+        = fileToWrite(window(), QStringLiteral("*.pdf"), setup.pdfProposal);
     if (!chosen)
         return false;
     ExportProgressDialog progress(this, QStringLiteral("Export ") + *chosen);

@@ -73,6 +73,9 @@ public:
     qsizetype focusedDataRow() const;
     // Focuses the line of `dataRow`, opening its groups.
     void focusDataRow(qsizetype dataRow);
+    // Puts the focus in the filter row's cell of the focused column (else of the first one
+    // shown), its text selected; false without a filter row.
+    bool focusFilterCell();
 
     // The selected data lines as tab-separated text: a line of headers, then one line per row,
     // visible columns in display order. What Ctrl+C copies.
