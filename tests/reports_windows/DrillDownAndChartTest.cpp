@@ -1,6 +1,7 @@
 #include "AnalysisCatalogue.h"
 #include "AnalysisWindow.h"
 #include "DateEdit.h"
+#include "DisplayChoices.h"
 #include "DocumentPostings.h"
 #include "DocumentPostingsWindow.h"
 #include "GridEngine.h"
@@ -9,6 +10,7 @@
 #include "GridTableView.h"
 #include "GroupChartWindow.h"
 #include "GroupSumsChart.h"
+#include "PdfText.h"
 #include "PeriodSearch.h"
 #include "Query.h"
 #include "ScriptedDialogService.h"
@@ -19,9 +21,12 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QFile>
 #include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -232,6 +237,80 @@ TEST_P(DocumentDrillDownTest, EnterOpensTheDocumentAndAGroupRowOnlyOpensOrCloses
     EXPECT_EQ(analysis().documentWindow()->postings().document(), document);
     EXPECT_EQ(analysis().documentWindow()->postings().query().rowCount(),
               qsizetype(bookedPostings(document).size()));
+}
+
+// "Sume cu doua zecimale", chosen in one grid's menu, is the choice of every grid: the sums
+// read as the database adds them up, with two decimals and the thousands separators, on the
+// screen, in a copy and in the print; the export writes what it wrote before.
+TEST_P(DocumentDrillDownTest, TwoDecimalAmountsShowTheDatabasesSumsAloneAndLeaveTheExports) {
+    const auto offAgain = qScopeGuard(
+        [] { toolkit::grid::DisplayChoices::instance().setTwoDecimalAmounts(false); });
+    searchMarch();
+    const auto found = rowOfAPostedDocument();
+    ASSERT_TRUE(found);
+    const auto [dataRow, document] = *found;
+    doubleClick(lineOf(dataRow));
+    ASSERT_NE(analysis().documentWindow(), nullptr);
+    GridTableView &postings = analysis().documentWindow()->view();
+    const int amount = postings.engine().columnIndex("valoare_lei");
+    ASSERT_GE(amount, 0);
+
+    // The document's sum in cents, as the database adds it up, written out by hand.
+    const long long cents = std::stoll(m_database.scalar(
+        "select round(sum(valoare_lei)::numeric * 100) from doc_contare where data_doc = '"
+        + document.date.toString(Qt::ISODate).toStdString()
+        + "' and tip_doc = " + quoted(document.type) + " and nr_doc = " + quoted(document.number)));
+    const QLocale &locale = postings.engine().locale();
+    QString whole = QString::number(std::llabs(cents) / 100);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, locale.groupSeparator());
+    const QString twoDecimals
+        = (cents < 0 ? QStringLiteral("-") : QString()) + whole + locale.decimalPoint()
+          + QStringLiteral("%1").arg(std::llabs(cents) % 100, 2, 10, QLatin1Char('0'));
+
+    const reports::ExportButton &button = definition().exports.front();
+    const auto exported = [&](const QString &name) {
+        const QString path = m_documents.filePath(name);
+        m_dialogs->saveAnswers.push_back(path);
+        QTest::mouseClick(m_window->findChild<QAbstractButton *>(button.button), Qt::LeftButton);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    };
+    const QByteArray exportedOff = exported("off-" + button.defaultFileName);
+    const QString footerOff = postings.engine().footerText(amount);
+
+    std::unique_ptr<QMenu> menu = view().createRowMenu();
+    QAction *choice = menu->findChild<QAction *>("twoDecimalAmounts");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->text(), "Sume cu doua zecimale");
+    EXPECT_FALSE(choice->isChecked());
+    choice->trigger();
+    EXPECT_TRUE(view().createRowMenu()->findChild<QAction *>("twoDecimalAmounts")->isChecked());
+
+    EXPECT_EQ(postings.engine().footerText(amount), twoDecimals);
+    postings.table()->selectAll();
+    const QStringList copied = postings.selectionText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(copied.size(), 1);
+    const qsizetype amountAt
+        = copied.front().split('\t').indexOf(postings.engine().column(amount).headerText());
+    ASSERT_GE(amountAt, 0);
+    for (const QString &line : copied.mid(1)) {
+        const QString cell = line.split('\t').value(amountAt);
+        EXPECT_TRUE(cell.isEmpty() || cell.at(cell.size() - 3) == locale.decimalPoint())
+            << cell.toStdString();
+    }
+    QTemporaryDir printed;
+    m_dialogs->previewPdf = printed.filePath("preview.pdf");
+    postings.printPreview();
+    EXPECT_TRUE(
+        grid_print_testing::pdfPages(m_dialogs->previewPdf).join('\n').contains(twoDecimals));
+
+    EXPECT_EQ(exported("on-" + button.defaultFileName), exportedOff);
+    EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+
+    toolkit::grid::DisplayChoices::instance().setTwoDecimalAmounts(false);
+    EXPECT_EQ(postings.engine().footerText(amount), footerOff);
 }
 
 INSTANTIATE_TEST_SUITE_P(AnalysesOfDocuments, DocumentDrillDownTest,

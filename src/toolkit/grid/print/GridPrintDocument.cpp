@@ -144,7 +144,7 @@ GridPrintDocument::Pages::Pages(const GridPrintDocument &document, const QPagedP
             = std::max(m_engine.column(column).width, narrowestColumn) * dpi / screenDpi;
         m_columns.push_back({column, left, width, isNumeric(m_engine.fieldType(column)),
                              m_engine.isShownOutOfOrder(column)});
-        m_texts.emplace_back(m_engine, column);
+        m_texts.emplace_back(m_engine, column, GridEngine::TextUse::Shown);
         left += width;
     }
     m_tableWidth = left;

@@ -1,5 +1,6 @@
 #include "GridTableView.h"
 
+#include "DisplayChoices.h"
 #include "FilterPanel.h"
 #include "GridDelegate.h"
 #include "GridFooter.h"
@@ -103,6 +104,14 @@ GridTableView::GridTableView(QWidget *parent)
     , m_cursor(std::make_unique<Cursor>(*this))
     , m_appearance(palette(), font()) {
     m_engine->setGroupFooterMode(GridEngine::GroupFooterMode::Hidden);
+    m_engine->setTwoDecimalAmounts(DisplayChoices::instance().twoDecimalAmounts());
+    connect(&DisplayChoices::instance(), &DisplayChoices::twoDecimalAmountsChanged, this,
+            [this](bool on) {
+                m_engine->setTwoDecimalAmounts(on);
+                m_footer->updateGeometry();
+                m_footer->update();
+                m_table->viewport()->update();
+            });
     m_groupByBox = new GroupByBox(this, this);
     m_groupByBox->setObjectName(QStringLiteral("groupByBox"));
     m_table = new GridTable(this);
@@ -616,15 +625,28 @@ std::unique_ptr<QMenu> GridTableView::createHeaderMenu(int column) {
     add(QStringLiteral("Latime optima"), "bestFit", [this, column] { bestFit(column); });
     add(QStringLiteral("Latime optima (toate coloanele)"), "bestFitAll", [this] { bestFitAll(); });
     menu->addSeparator();
+    addDisplayActions(*menu);
+    menu->addSeparator();
     addPrintActions(*menu);
     return menu;
 }
 
 std::unique_ptr<QMenu> GridTableView::createFooterMenu(int column) {
+    return createSummaryMenu(column, m_engine->footerSummaries(),
+                             &GridEngine::setFooterSummaryKind);
+}
+
+std::unique_ptr<QMenu> GridTableView::createGroupFooterMenu(int column) {
+    return createSummaryMenu(column, m_engine->groupSummaries(), &GridEngine::setGroupSummaryKind);
+}
+
+std::unique_ptr<QMenu>
+GridTableView::createSummaryMenu(int column, const std::vector<SummaryItem> &items,
+                                 void (GridEngine::*setKind)(int, SummaryKind)) {
     auto menu = std::make_unique<QMenu>(this);
     const QString field = m_engine->column(column).field;
     SummaryKind current = SummaryKind::None;
-    for (const SummaryItem &item : m_engine->footerSummaries()) {
+    for (const SummaryItem &item : items) {
         if (item.column.compare(field, Qt::CaseInsensitive) == 0) {
             current = item.kind;
             break;
@@ -647,8 +669,10 @@ std::unique_ptr<QMenu> GridTableView::createFooterMenu(int column) {
         action->setEnabled(allowed);
         const SummaryKind kind = choice.kind;
         connect(action, &QAction::triggered, menu.get(),
-                [this, column, kind] { m_engine->setFooterSummaryKind(column, kind); });
+                [this, column, kind, setKind] { (m_engine.get()->*setKind)(column, kind); });
     }
+    menu->addSeparator();
+    addDisplayActions(*menu);
     return menu;
 }
 
@@ -660,6 +684,8 @@ std::unique_ptr<QMenu> GridTableView::createGroupRowMenu() {
     QAction *collapse = menu->addAction(QStringLiteral("Restrange tot"));
     collapse->setObjectName(QStringLiteral("collapseAll"));
     connect(collapse, &QAction::triggered, menu.get(), [this] { m_engine->collapseAll(); });
+    menu->addSeparator();
+    addDisplayActions(*menu);
     menu->addSeparator();
     addPrintActions(*menu);
     return menu;
@@ -696,8 +722,19 @@ int GridTableView::naturalWidth(int column, const std::vector<qsizetype> &sample
 
 std::unique_ptr<QMenu> GridTableView::createRowMenu() {
     auto menu = std::make_unique<QMenu>(this);
+    addDisplayActions(*menu);
+    menu->addSeparator();
     addPrintActions(*menu);
     return menu;
+}
+
+void GridTableView::addDisplayActions(QMenu &menu) {
+    QAction *twoDecimals = menu.addAction(QStringLiteral("Sume cu doua zecimale"));
+    twoDecimals->setObjectName(QStringLiteral("twoDecimalAmounts"));
+    twoDecimals->setCheckable(true);
+    twoDecimals->setChecked(m_engine->twoDecimalAmounts());
+    connect(twoDecimals, &QAction::triggered, &menu,
+            [](bool on) { DisplayChoices::instance().setTwoDecimalAmounts(on); });
 }
 
 void GridTableView::addPrintActions(QMenu &menu) {

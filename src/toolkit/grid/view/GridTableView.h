@@ -102,6 +102,8 @@ public:
     // with the print preview and the PDF export, as does the menu of a data row.
     std::unique_ptr<QMenu> createHeaderMenu(int column);
     std::unique_ptr<QMenu> createFooterMenu(int column);
+    // The same summary choices for the group footers' item under `column`.
+    std::unique_ptr<QMenu> createGroupFooterMenu(int column);
     std::unique_ptr<QMenu> createGroupRowMenu();
     std::unique_ptr<QMenu> createRowMenu();
 
@@ -144,6 +146,10 @@ private:
     void updateSelectionTotals();
     void reportError(const QString &message);
     void addPrintActions(QMenu &menu);
+    // "Sume cu doua zecimale", checkable: the choice of every grid (DisplayChoices).
+    void addDisplayActions(QMenu &menu);
+    std::unique_ptr<QMenu> createSummaryMenu(int column, const std::vector<SummaryItem> &items,
+                                             void (GridEngine::*setKind)(int, SummaryKind));
     PrintSetup printSetup() const;
 
     std::unique_ptr<GridEngine> m_engine;
