@@ -23,9 +23,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -62,6 +64,32 @@ constexpr SummaryChoice summaryChoices[] = {
     {SummaryKind::Count, "Numar", "summaryCount"},
     {SummaryKind::Average, "Medie", "summaryAverage"},
     {SummaryKind::None, "Nimic", "summaryNone"},
+};
+
+// A menu of check boxes that stays open while they are ticked (the column chooser): a click, or
+// Enter or Space, on a checkable item toggles it and leaves the menu where it is.
+class TicksKeepMenuOpen : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (menu == nullptr)
+            return false;
+        QAction *action = nullptr;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            action = menu->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+                action = menu->activeAction();
+        }
+        if (action == nullptr || !action->isCheckable() || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
 };
 
 } // namespace
@@ -613,6 +641,8 @@ std::unique_ptr<QMenu> GridTableView::createHeaderMenu(int column) {
     })->setEnabled(m_engine->visibleColumns().size() > 1);
     QMenu *chooser = menu->addMenu(QStringLiteral("Alegere coloane"));
     chooser->menuAction()->setObjectName(QStringLiteral("columnChooser"));
+    chooser->setObjectName(QStringLiteral("columnChooserMenu"));
+    chooser->installEventFilter(new TicksKeepMenuOpen(chooser));
     for (int other : m_engine->columnOrder()) {
         QAction *action = chooser->addAction(m_engine->column(other).headerText());
         action->setObjectName(QStringLiteral("column_") + m_engine->column(other).field);
