@@ -39,21 +39,28 @@ private:
 } // namespace
 
 void placeBeside(QWidget &window, const QWidget &anchor, const QSize &wanted) {
-    const QScreen *screen = anchor.screen();
-    const QRect area = screen->availableGeometry();
+    const QRect area = anchor.screen()->availableGeometry();
     const QRect beside = anchor.frameGeometry();
     // The frame the window manager puts round a window, as it did round the analysis window.
     const QSize frame = (beside.size() - anchor.size()).expandedTo(QSize(0, 0));
-    const QSize size = wanted.boundedTo(area.size() - frame);
-    window.resize(size);
-    const QSize whole = size + frame;
-    int x = area.right() + 1 - whole.width();
-    if (beside.right() + whole.width() <= area.right())
+    QSize size = wanted.boundedTo(area.size() - frame);
+    const int right = area.right() - beside.right() - frame.width();
+    const int left = beside.left() - area.left() - frame.width();
+    // Beside the analysis window, narrower than wanted if need be (down to half of it): both
+    // stay in sight. Else over the analysis window's right side.
+    const int narrowest = std::max(wanted.width() / 2, window.minimumSizeHint().width());
+    int x = area.right() + 1 - size.width() - frame.width();
+    if (right >= size.width() || (right >= left && right >= narrowest)) {
+        size.setWidth(std::min(size.width(), right));
         x = beside.right() + 1;
-    else if (beside.left() - whole.width() >= area.left())
-        x = beside.left() - whole.width();
-    const int y = std::clamp(beside.top(), area.top(),
-                             std::max(area.top(), area.bottom() + 1 - whole.height()));
+    } else if (left >= narrowest) {
+        size.setWidth(std::min(size.width(), left));
+        x = beside.left() - size.width() - frame.width();
+    }
+    window.resize(size);
+    const int y
+        = std::clamp(beside.top(), area.top(),
+                     std::max(area.top(), area.bottom() + 1 - size.height() - frame.height()));
     window.move(std::max(area.left(), x), y);
 }
 

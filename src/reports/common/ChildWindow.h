@@ -11,8 +11,9 @@ namespace reports {
 // closes them.
 
 // Gives `window` the size `wanted`, or as much of it as the screen of `anchor` holds with the
-// window's frame, and puts it right of `anchor`, else left of it, else over its right side;
-// always whole on that screen.
+// window's frame, and puts it right of `anchor`, else left of it (narrower, down to half the
+// width wanted, where the room beside is less), else over its right side; always whole on
+// that screen.
 void placeBeside(QWidget &window, const QWidget &anchor, const QSize &wanted);
 
 // Esc that no control of `window` takes, and Ctrl+W anywhere in it, close the window.
