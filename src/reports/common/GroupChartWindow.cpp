@@ -3,6 +3,7 @@
 #include "AnalysisWindow.h"
 #include "ChildWindow.h"
 #include "DialogService.h"
+#include "GridEngine.h"
 #include "GroupSumsChart.h"
 #include "HandlerGuard.h"
 #include "u_dmJyr.h"
@@ -24,6 +25,11 @@ GroupChartWindow::GroupChartWindow(toolkit::grid::GridEngine &engine, const QStr
     setObjectName(QStringLiteral("frmGrafic"));
     setWindowTitle(QStringLiteral("Grafic - ") + title);
     m_chart->setObjectName(QStringLiteral("groupChart"));
+    // The grid's sum of valoare_lei adds expenses and revenues up: the chart shows them apart.
+    if (engine.columnIndex(QStringLiteral("chelt_ven")) >= 0)
+        m_chart->setSumSplit({QStringLiteral("valoare_lei"), QStringLiteral("chelt_ven"),
+                              QStringLiteral("Cheltuieli"), QStringLiteral("Venituri"),
+                              QStringLiteral("Venituri - Cheltuieli")});
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setWidget(m_chart);
