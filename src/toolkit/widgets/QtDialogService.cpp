@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,6 +19,20 @@ namespace {
 std::unique_ptr<DialogService> &current() {
     static std::unique_ptr<DialogService> service = std::make_unique<QtDialogService>();
     return service;
+}
+
+// A message box is as wide as its text, and the window manager cuts a title longer than that
+// ("ok" under "JYR Analize"): a spacer keeps the box as wide as its title in the title bar's
+// bold font, with room for the title bar's buttons.
+void makeRoomForTitle(QMessageBox &box) {
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (grid == nullptr || box.windowTitle().isEmpty())
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) * 5 / 4 + 150;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -52,12 +67,14 @@ std::optional<QString> fileToWrite(QWidget *parent, const QString &filter,
 void QtDialogService::message(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, m_title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(box);
     box.exec();
 }
 
 void QtDialogService::error(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::Critical, m_title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(box);
     box.exec();
 }
 
@@ -65,6 +82,7 @@ bool QtDialogService::confirm(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::Question, m_title, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
