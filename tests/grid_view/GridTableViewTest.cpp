@@ -1,3 +1,4 @@
+#include <DisplayChoices.h>
 #include <FilterPanel.h>
 #include <FittedText.h>
 #include <GridDelegate.h>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPaintEngine>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -342,6 +344,32 @@ TEST_F(GridViewTest, HeaderMenuHidesColumnsAndTheChooserBringsThemBack) {
     EXPECT_GT(grid().horizontalHeader()->sectionSize(section("explicatie")), 60);
     EXPECT_EQ(engine().column(column("explicatie")).width,
               grid().horizontalHeader()->sectionSize(section("explicatie")));
+}
+
+// "Sume cu doua zecimale" is the choice of every grid at once; a column fitted to its plain
+// numbers widens for their longer texts, so that none shows as "###", and keeps that width.
+TEST_F(GridViewTest, TwoDecimalAmountsAreEveryGridsChoiceAndWidenTheColumnsTheyOutgrow) {
+    const auto off = qScopeGuard([] { DisplayChoices::instance().setTwoDecimalAmounts(false); });
+    GridTableView other;
+    other.setDataSource(&table);
+    const int amount = column("valoare");
+    const QFontMetrics content(view->appearance().font(GridElement::Content));
+    const int plain = content.horizontalAdvance("1234,5") + 12; // as wide as its plain numbers
+    engine().setColumnWidth(amount, plain);
+    std::unique_ptr<QMenu> menu = view->createHeaderMenu(amount);
+    QAction *choice = menu->findChild<QAction *>("twoDecimalAmounts");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(choice->isChecked());
+    choice->trigger();
+    EXPECT_EQ(lineText(1, "valoare"), "2.000,00");
+    EXPECT_EQ(other.engine().cellText(1, other.engine().columnIndex("valoare")), "2.000,00");
+    EXPECT_GE(engine().column(amount).width, content.horizontalAdvance("1.234,50") + 12);
+    EXPECT_EQ(grid().horizontalHeader()->sectionSize(section("valoare")),
+              engine().column(amount).width);
+    const int widened = engine().column(amount).width;
+    DisplayChoices::instance().setTwoDecimalAmounts(false);
+    EXPECT_EQ(lineText(1, "valoare"), "2000");
+    EXPECT_EQ(engine().column(amount).width, widened);
 }
 
 // The column chooser stays open while columns are ticked, by the mouse or by the keyboard.

@@ -136,6 +136,7 @@ GridTableView::GridTableView(QWidget *parent)
     connect(&DisplayChoices::instance(), &DisplayChoices::twoDecimalAmountsChanged, this,
             [this](bool on) {
                 m_engine->setTwoDecimalAmounts(on);
+                widenForDisplayChoices();
                 m_footer->updateGeometry();
                 m_footer->update();
                 m_table->viewport()->update();
@@ -860,6 +861,24 @@ void GridTableView::fitColumnsOnFirstLoad() {
     m_footer->update();
     m_widthsChosen = true;
     fitFillColumn();
+}
+
+void GridTableView::widenForDisplayChoices() {
+    // The amounts grew their thousands separators and decimals: a column too narrow for them
+    // now would show "###". Only widened, so that the user's widths stand otherwise.
+    if (m_engine->filteredRowCount() == 0)
+        return;
+    const std::vector<qsizetype> sample = sampleRows();
+    const int widest = qMax(maximumFittedWidth, m_table->viewport()->width() / 3);
+    const std::vector<int> columns = m_engine->visibleColumns();
+    for (int column : columns) {
+        if (m_engine->fieldType(column) != ColumnType::Double
+            || !m_engine->column(column).format.isEmpty())
+            continue;
+        const int needed = qMin(naturalWidth(column, sample, measuredSampleTexts), widest);
+        if (needed > m_engine->column(column).width)
+            m_engine->setColumnWidth(column, needed); // the header follows
+    }
 }
 
 void GridTableView::bestFitAll() {

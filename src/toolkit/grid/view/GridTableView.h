@@ -135,6 +135,7 @@ private:
     void hideGroupedColumns();
     void fitColumnsOnFirstLoad();
     void fitFillColumn();
+    void widenForDisplayChoices();
     // The width the header, the values of `sampleRows` and the footer of `column` need; of the
     // values only the `measuredTexts` longest are measured.
     int naturalWidth(int column, const std::vector<qsizetype> &sampleRows,
