@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
@@ -277,9 +278,24 @@ TEST_P(DocumentDrillDownTest, TwoDecimalAmountsShowTheDatabasesSumsAloneAndLeave
         const QString path = m_documents.filePath(name);
         m_dialogs->saveAnswers.push_back(path);
         QTest::mouseClick(m_window->findChild<QAbstractButton *>(button.button), Qt::LeftButton);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        return file.readAll();
+        if (!path.endsWith(".xlsx")) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+            return file.readAll();
+        }
+        // A workbook's cells and texts, without the times of day the archive stamps its parts
+        // with, and without the columns' widths, which follow the grid's.
+        QByteArray parts;
+        for (const char *part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
+            QProcess unzip;
+            unzip.start("unzip", {"-p", path, part});
+            EXPECT_TRUE(unzip.waitForFinished(60000) && unzip.exitCode() == 0) << part;
+            parts += QString::fromUtf8(unzip.readAllStandardOutput())
+                         .remove(QRegularExpression("<cols>.*</cols>"))
+                         .toUtf8();
+        }
+        EXPECT_FALSE(parts.isEmpty());
+        return parts;
     };
     const QByteArray exportedOff = exported("off-" + button.defaultFileName);
     const QString footerOff = postings.engine().footerText(amount);
