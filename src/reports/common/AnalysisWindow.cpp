@@ -1,7 +1,7 @@
 #include "AnalysisWindow.h"
 
 #include "AnalysisOutput.h"
-
+#include "ChildWindow.h"
 #include "DatabaseError.h"
 #include "DateEdit.h"
 #include "DialogService.h"
@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -107,6 +108,7 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
     // The Tab key reads the window as the eye does: the period row, "Cauta" and the buttons
     // beside it, the grid, the buttons under it, and round again.
     toolkit::setTabOrderToReadingOrder(m_controls.form);
+    addShortcuts();
     m_controls.form->installEventFilter(this);
 }
 
@@ -179,19 +181,16 @@ void AnalysisWindow::connectDateEdits() {
     const auto snapSecondDate = [second] {
         second->setDate(snapSecond(second->date()));
     };
-    // Enter in the second edit searches as "Cauta" does: once the typed day is taken, the
-    // focus goes to the button (the edit's exit handler runs) and the button is pressed.
-    connect(second, &QLineEdit::returnPressed, this, [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                auto *button
-                    = m_controls.form->findChild<QAbstractButton *>(definition().searchButton);
-                button->setFocus(Qt::OtherFocusReason);
-                button->click();
-            },
-            Qt::QueuedConnection);
-    });
+    // Enter in the second edit, and in the account edit, searches as "Cauta" does: once the
+    // typed text is taken, the focus goes to the button (the edit's exit handler runs) and the
+    // button is pressed.
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(second), m_controls.account}) {
+        if (edit)
+            connect(edit, &QLineEdit::returnPressed, this, [this] {
+                QMetaObject::invokeMethod(this, &AnalysisWindow::pressSearchButton,
+                                          Qt::QueuedConnection);
+            });
+    }
     switch (definition().rules.snapping) {
     case DateSnapping::None:
         break;
@@ -203,6 +202,36 @@ void AnalysisWindow::connectDateEdits() {
         toolkit::connectHandler(first, &toolkit::DateEdit::exited, this, snapFirstDate);
         toolkit::connectHandler(second, &toolkit::DateEdit::exited, this, snapSecondDate);
         break;
+    }
+}
+
+void AnalysisWindow::pressSearchButton() {
+    auto *button = m_controls.form->findChild<QAbstractButton *>(definition().searchButton);
+    button->setFocus(Qt::OtherFocusReason);
+    button->click();
+}
+
+void AnalysisWindow::addShortcuts() {
+    const auto add = [this](const QKeySequence &keys, const QString &name, auto handler) {
+        auto *shortcut = new QShortcut(keys, m_controls.form);
+        shortcut->setObjectName(name);
+        toolkit::connectHandler(shortcut, &QShortcut::activated, this, std::move(handler));
+    };
+    add(QKeySequence(Qt::Key_F5), QStringLiteral("searchShortcut"),
+        &AnalysisWindow::pressSearchButton);
+    add(QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("printPreviewShortcut"),
+        [this] { view().printPreview(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_F), QStringLiteral("filterShortcut"),
+        [this] { view().focusFilterCell(); });
+}
+
+void AnalysisWindow::focusDateAtFault() {
+    for (toolkit::DateEdit *edit : {m_controls.cxDateEdit1, m_controls.cxDateEdit2}) {
+        if (!edit->date()) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return;
+        }
     }
 }
 
@@ -258,6 +287,9 @@ void AnalysisWindow::runSearch() {
                       m_controls.cxDateEdit1->date(), m_controls.cxDateEdit2->date()},
                      m_progress);
     } catch (const PeriodRefusal &refusal) {
+        // A period refused for a date that is empty or no day: the user mends it there.
+        if (refusal.message() != accountMessage)
+            focusDateAtFault();
         if (refusal.kind() != RefusalKind::MessageBox)
             throw;
         toolkit::dialogs().message(m_controls.form, refusal.message());
@@ -271,9 +303,9 @@ void AnalysisWindow::exportClick(const QString &button) {
     if (!row)
         throw std::logic_error("this analysis has no export button " + button.toStdString());
 
-    const std::optional<QString> chosen = toolkit::dialogs().saveFileName(
-        m_controls.form, exportFilter(row->defaultFileName),
-        exportProposal(dmJyr().glUserDocsPath, row->defaultFileName));
+    const std::optional<QString> chosen
+        = toolkit::fileToWrite(m_controls.form, exportFilter(row->defaultFileName),
+                               exportProposal(dmJyr().glUserDocsPath, row->defaultFileName));
     if (!chosen)
         return;
     if (row->after == AfterExport::StatusBarPathAndOk)
@@ -330,6 +362,7 @@ void AnalysisWindow::chartClick() {
         m_chartWindow = std::make_unique<GroupChartWindow>(view().engine(), definition().title,
                                                            name + QStringLiteral("Grafic.png"),
                                                            m_controls.form);
+        placeBeside(*m_chartWindow, *m_controls.form, m_chartWindow->size());
     }
     m_chartWindow->show();
     m_chartWindow->raise();

@@ -96,6 +96,10 @@ private:
     void connectButtons();
     void connectDateEdits();
     void connectChartButton();
+    // F5 presses "Cauta", Ctrl+P shows the print preview, Ctrl+F goes to the filter row.
+    void addShortcuts();
+    void pressSearchButton();
+    void focusDateAtFault();
     void setStatusText(const QString &text);
     void runSearch();
     template<typename Handler>
