@@ -17,11 +17,13 @@
 #include "ReadingOrder.h"
 #include "SearchProgressPanel.h"
 #include "SearchTurns.h"
+#include "SearchWorker.h"
 #include "TwoLineCaption.h"
 #include "u_dmJyr.h"
 #include "u_frmGridStyle.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDir>
@@ -108,6 +110,22 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
     }
     setUpGrid();
     m_progress = new SearchProgressPanel(m_controls.form, m_controls.cxGrid1);
+    m_searching = std::make_unique<SearchWorker>();
+    connect(m_progress, &SearchProgressPanel::stopRequested, this,
+            [this] { m_searching->cancel(); });
+    toolkit::connectHandler(m_searching.get(), &SearchWorker::ended, this,
+                            &AnalysisWindow::searchEnded);
+    m_progressClock = new QTimer(this);
+    m_progressClock->setInterval(50);
+    connect(m_progressClock, &QTimer::timeout, this,
+            [this] { m_progress->showProgress(m_searching->rowsArrived()); });
+    // The program ends promptly during a search: its statement is stopped on the server now,
+    // and the worker is waited for when the window goes.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_searching->isRunning())
+                m_searching->cancel();
+        });
     connectButtons();
     connectDateEdits();
     if (definition.groupChart)
@@ -123,6 +141,12 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
 }
 
 AnalysisWindow::~AnalysisWindow() {
+    // A search still running is stopped on the server and its worker waited for, before the
+    // queries and the grid it fills go.
+    const bool searching = m_searching->isRunning();
+    m_searching.reset();
+    if (searching)
+        endSearch();
     m_controls.form->removeEventFilter(this);
     // The controls go after this object: a date edit losing the focus on its way out must not
     // reach the handlers any more, and the grid must not follow the query it loses.
@@ -221,7 +245,7 @@ bool AnalysisWindow::eventFilter(QObject *watched, QEvent *event) {
             const Period month = currentMonth();
             m_controls.cxDateEdit1->setDate(month.first);
             m_controls.cxDateEdit2->setDate(month.last);
-        } else if (event->type() == QEvent::Close && m_progress->isRunning()) {
+        } else if (event->type() == QEvent::Close && isSearching()) {
             // The search's rows are still coming in below this call: the window closes once
             // they stopped.
             event->ignore();
@@ -235,8 +259,12 @@ bool AnalysisWindow::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool AnalysisWindow::isSearching() const {
+    return m_progress->isRunning();
+}
+
 void AnalysisWindow::search() {
-    if (m_progress->isRunning())
+    if (isSearching())
         return;
     if (!SearchTurns::busy()) {
         SearchTurns::request(this, [this] { runSearch(); });
@@ -246,12 +274,9 @@ void AnalysisWindow::search() {
 }
 
 void AnalysisWindow::runSearch() {
+    m_holdsTurn = true;
     m_progress->begin();
-    const auto ended = qScopeGuard([this] {
-        m_progress->end();
-        if (std::exchange(m_closeAfterSearch, false))
-            QTimer::singleShot(0, m_controls.form, &QWidget::close);
-    });
+    auto failed = qScopeGuard([this] { endSearch(); });
     // The days on show are the days searched. A click on "Cauta" takes the focus from a date
     // edit, which takes the typed text (and may snap it); a click that takes no focus, or a
     // shortcut, must do the same.
@@ -261,10 +286,27 @@ void AnalysisWindow::runSearch() {
                 ->setFocus(Qt::OtherFocusReason);
         edit->takeTypedText();
     }
+    m_searching->start(m_run, {m_controls.account ? m_controls.account->text() : QString(),
+                               m_controls.cxDateEdit1->date(), m_controls.cxDateEdit2->date()});
+    failed.dismiss();
+    // A search shorter than this stays one uninterrupted click, as it always was.
+    if (m_searching->waitFor(SearchProgressPanel::shownAfter)) {
+        searchEnded();
+        return;
+    }
+    if (!m_searching->isRunning())
+        return; // ended while the hourglass let the window messages in
+    m_progress->appear();
+    m_progress->showProgress(m_searching->rowsArrived());
+    m_progressClock->start();
+}
+
+void AnalysisWindow::searchEnded() {
+    if (!m_searching->isRunning())
+        return; // ended already, within its click
+    const auto ended = qScopeGuard([this] { endSearch(); });
     try {
-        m_run.search({m_controls.account ? m_controls.account->text() : QString(),
-                      m_controls.cxDateEdit1->date(), m_controls.cxDateEdit2->date()},
-                     m_progress);
+        m_searching->finish();
     } catch (const PeriodRefusal &refusal) {
         if (refusal.kind() != RefusalKind::MessageBox)
             throw;
@@ -272,6 +314,15 @@ void AnalysisWindow::runSearch() {
     } catch (const toolkit::db::StatementCancelled &) {
         // The user stopped it: the grid is empty, as after a failed search, and that is all.
     }
+}
+
+void AnalysisWindow::endSearch() {
+    m_progressClock->stop();
+    m_progress->end();
+    if (std::exchange(m_holdsTurn, false))
+        SearchTurns::end();
+    if (std::exchange(m_closeAfterSearch, false))
+        QTimer::singleShot(0, m_controls.form, &QWidget::close);
 }
 
 void AnalysisWindow::exportClick(const QString &button) {
