@@ -90,6 +90,37 @@ QBoxLayout *boxLayoutHolding(QLayout *root, QWidget *widget, int &index) {
     return nullptr;
 }
 
+// Whether the program is quitting. Qt closes every window then, and a window that refuses its
+// close stops the quit; a window whose search runs must let it through.
+class QuitWatch : public QObject {
+public:
+    static bool quitting() {
+        watch();
+        return s_quitting;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+            s_quitting = true;
+        return false;
+    }
+
+private:
+    static void watch() {
+        static QuitWatch *installed = nullptr;
+        QCoreApplication *application = QCoreApplication::instance();
+        if (installed || !application)
+            return;
+        installed = new QuitWatch;
+        installed->setParent(application);
+        application->installEventFilter(installed);
+        // Once the loop has ended, a later one (a test's) starts afresh.
+        connect(application, &QCoreApplication::aboutToQuit, installed, [] { s_quitting = false; });
+    }
+    static inline bool s_quitting = false;
+};
+
 } // namespace
 
 AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Controls &controls)
@@ -119,13 +150,7 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
     m_progressClock->setInterval(50);
     connect(m_progressClock, &QTimer::timeout, this,
             [this] { m_progress->showProgress(m_searching->rowsArrived()); });
-    // The program ends promptly during a search: its statement is stopped on the server now,
-    // and the worker is waited for when the window goes.
-    if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
-            if (m_searching->isRunning())
-                m_searching->cancel();
-        });
+    QuitWatch::quitting(); // watches from now on
     connectButtons();
     connectDateEdits();
     if (definition.groupChart)
@@ -245,6 +270,10 @@ bool AnalysisWindow::eventFilter(QObject *watched, QEvent *event) {
             const Period month = currentMonth();
             m_controls.cxDateEdit1->setDate(month.first);
             m_controls.cxDateEdit2->setDate(month.last);
+        } else if (event->type() == QEvent::Close && isSearching() && QuitWatch::quitting()) {
+            // The program ends promptly during a search: its statement is stopped on the server
+            // now, and the worker is waited for when the window goes.
+            m_progress->requestCancel();
         } else if (event->type() == QEvent::Close && isSearching()) {
             // The search's rows are still coming in below this call: the window closes once
             // they stopped.
