@@ -1,5 +1,6 @@
 #include "AnalysisCatalogue.h"
 #include "AnalysisWindow.h"
+#include "DatabaseError.h"
 #include "DateEdit.h"
 #include "Query.h"
 #include "ScriptedDialogService.h"
@@ -128,10 +129,19 @@ protected:
 
 TEST_F(SearchProgressTest, ShowsItsProgressAfterASecondAndRenuntaLeavesTheGridEmptyAndTheDates) {
     bool controlsDisabled = false;
+    QString refusal;
     const QString seen = searchSlowly([&] {
         controlsDisabled = !searchButton(*m_slow)->isEnabled();
         EXPECT_EQ(analysis(*m_slow).searchProgress().cancelButton()->text(), "Renunta");
+        // Other work on the database meanwhile (a layout saved, a login) is refused, never run
+        // on the connection that the search's worker holds.
+        try {
+            m_dm->pgConn.execute("select 1", {}, toolkit::db::Statement::Read);
+        } catch (const toolkit::db::DatabaseError &error) {
+            refusal = error.message();
+        }
     });
+    EXPECT_TRUE(refusal.contains("busy")) << refusal.toStdString();
 
     EXPECT_TRUE(QRegularExpression(R"(^\d+ randuri primite, [1-9]\d* s$)").match(seen).hasMatch())
         << seen.toStdString();
