@@ -331,8 +331,9 @@ void AnalysisWindow::runSearch() {
 }
 
 void AnalysisWindow::searchEnded() {
-    if (!m_searching->isRunning())
-        return; // ended already, within its click
+    // Ended already within its click, or the word of an earlier search that did.
+    if (!m_searching->hasEnded())
+        return;
     const auto ended = qScopeGuard([this] { endSearch(); });
     try {
         m_searching->finish();

@@ -24,11 +24,13 @@ SearchWorker::~SearchWorker() {
     if (!m_thread)
         return;
     cancel();
-    m_thread->wait();
     {
         const std::lock_guard lock(m_mutex);
+        m_dropTasks = true;
         m_tasks.clear();
     }
+    m_changed.notify_all();
+    m_thread->wait();
     // The views may be going too: the rows are not announced, but the signals come back.
     if (m_run)
         m_run->query().blockSignals(m_signalsWereBlocked);
@@ -85,6 +87,11 @@ void SearchWorker::work(AnalysisRun &run, const SearchInput &input) {
     QMetaObject::invokeMethod(this, &SearchWorker::ended, Qt::QueuedConnection);
 }
 
+bool SearchWorker::hasEnded() {
+    const std::lock_guard lock(m_mutex);
+    return m_thread && m_ended;
+}
+
 bool SearchWorker::waitFor(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(m_mutex);
@@ -137,18 +144,27 @@ bool SearchWorker::hourglassOnUserInterfaceThread(bool show, bool processEvents)
         return false;
     searchOfThisThread->post(!show           ? Task::Hide
                              : processEvents ? Task::ShowAndProcessEvents
-                                             : Task::Show);
+                                             : Task::Show,
+                             show && processEvents);
     return true;
 }
 
-void SearchWorker::post(Task task) {
+void SearchWorker::post(Task task, bool waitForIt) {
+    quint64 ticket = 0;
     {
         const std::lock_guard lock(m_mutex);
+        if (m_dropTasks)
+            return;
         m_tasks.push_back(task);
+        ticket = ++m_tasksPosted;
     }
     m_changed.notify_all();
     // While the user-interface thread is back in its event loop, from there.
     QMetaObject::invokeMethod(this, &SearchWorker::runTasks, Qt::QueuedConnection);
+    if (!waitForIt)
+        return;
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_tasksRun >= ticket || m_dropTasks; });
 }
 
 void SearchWorker::runTasks() {
@@ -174,6 +190,11 @@ void SearchWorker::runTasks() {
             }
             break;
         }
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_tasksRun;
+        }
+        m_changed.notify_all();
     }
 }
 

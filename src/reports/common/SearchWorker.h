@@ -38,6 +38,9 @@ public:
     void start(AnalysisRun &run, const SearchInput &input);
     // From start() to finish().
     bool isRunning() const { return m_thread != nullptr; }
+    // The search's thread has done its work: finish() is due. (An ended() of an earlier search
+    // may still come after a new one started.)
+    bool hasEnded();
     // Waits until the search has ended or `timeout` has passed, and carries out meanwhile what
     // the search asks of this thread (the hourglass). True when it has ended.
     bool waitFor(std::chrono::milliseconds timeout);
@@ -52,7 +55,9 @@ public:
 
     // The hourglass of the search that runs on the calling thread, shown (and the pending
     // window messages processed, with `processEvents`) or hidden on the user-interface thread
-    // by WaitCursor, in the order asked. False on a thread that runs no search.
+    // by WaitCursor, in the order asked. With `processEvents` the call returns once they have
+    // been processed, so that the window repaints before the search fills its rows, as the
+    // window would do it itself. False on a thread that runs no search.
     static bool hourglassOnUserInterfaceThread(bool show, bool processEvents = false);
 
 signals:
@@ -73,7 +78,8 @@ private:
     enum class Task { Show, ShowAndProcessEvents, Hide };
 
     void work(AnalysisRun &run, const SearchInput &input);
-    void post(Task task);
+    // Queues `task`; with `waitForIt`, returns once it has run (or was dropped).
+    void post(Task task, bool waitForIt);
     void runTasks();
 
     std::unique_ptr<QThread> m_thread;
@@ -86,7 +92,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Task> m_tasks;
-    int m_hourglasses = 0; // shown by the tasks and not hidden yet
+    quint64 m_tasksPosted = 0;
+    quint64 m_tasksRun = 0;
+    bool m_dropTasks = false; // the worker is being waited for: no task runs any more
+    int m_hourglasses = 0;    // shown by the tasks and not hidden yet
     bool m_ended = false;
     std::exception_ptr m_failure;
 };
