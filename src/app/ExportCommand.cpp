@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "AnalysisCatalogue.h"
+#include "AnalysisDefinitions.h"
 #include "CommandLineExport.h"
 #include "SavedGridLayout.h"
 #include "u_dmJyr.h"
@@ -13,8 +13,8 @@ namespace {
 
 reports::CommandLineAnalyses catalogueAnalyses() {
     reports::CommandLineAnalyses analyses;
-    for (const reports::CatalogueEntry &analysis : reports::analysisCatalogue())
-        analyses.definitions.push_back(&analysis.definition());
+    for (const reports::DefinitionSource definition : reports::analysisDefinitions())
+        analyses.definitions.push_back(&definition());
     return analyses;
 }
 

@@ -1,5 +1,7 @@
 #include "u_frmLogin.h"
 
+#include "ConnectionProfileFields.h"
+
 #include "HandlerGuard.h"
 #include "ui_u_frmLogin.h"
 
@@ -12,8 +14,6 @@
 
 #include <exception>
 #include <stdexcept>
-
-using toolkit::StoredFieldType;
 
 namespace {
 
@@ -64,10 +64,7 @@ TfrmLogin::~TfrmLogin() {
 }
 
 std::vector<toolkit::StoredField> TfrmLogin::profileFields() {
-    return {{"ip", StoredFieldType::AnsiString, 20},
-            {"port", StoredFieldType::Integer, 0},
-            {"dataBase", StoredFieldType::AnsiString, 20},
-            {"user", StoredFieldType::AnsiString, 20}};
+    return connectionProfileFields();
 }
 
 QString TfrmLogin::profilesFilePath() {

@@ -1,5 +1,6 @@
 #include "AnalysisCatalogue.h"
 
+#include "AnalysisDefinitions.h"
 #include "AnalysisForm.h"
 
 #include "AnalizaContabilaDetaliataDefinition.h"
@@ -10,6 +11,7 @@
 #include "ContareDocumenteDefinition.h"
 #include "FisaDeContAnaliticaDefinition.h"
 #include "VerifDecontTurismDefinition.h"
+
 #include "u_frmAnalizaContabilaDetaliata.h"
 #include "u_frmAnalizaPostcalcul.h"
 #include "u_frmAnalizaRegistruJurnal.h"
@@ -20,6 +22,8 @@
 #include "u_frmVerifDecontTurism.h"
 
 #include <QSet>
+
+#include <map>
 
 #include <exception>
 #include <type_traits>
@@ -57,16 +61,32 @@ CatalogueEntry formEntry(const AnalysisDefinition &(*definition)()) {
 }
 
 const std::vector<CatalogueEntry> &analysisCatalogue() {
-    static const std::vector<CatalogueEntry> catalogue = {
-        entry<TfrmCheltVenPeComenziFaraRegii>(cheltVenPeComenziFaraRegiiDefinition),
-        entry<TfrmAnalizaContabilaDetaliata>(analizaContabilaDetaliataDefinition),
-        entry<TfrmVerifDecontTurism>(verifDecontTurismDefinition),
-        entry<TfrmFisaDeContAnalitica>(fisaDeContAnaliticaDefinition),
-        entry<TfrmAnaliza_Profitabilitate>(analizaProfitabilitateDefinition),
-        entry<TfrmAnalizaRegistruJurnal>(analizaRegistruJurnalDefinition),
-        entry<TfrmContareDocumente>(contareDocumenteDefinition),
-        entry<TfrmAnalizaPostcalcul>(analizaPostcalculDefinition),
-    };
+    static const std::vector<CatalogueEntry> catalogue = [] {
+        // The analyses whose windows have controls of their own; every other one is its form.
+        const std::map<DefinitionSource, CatalogueEntry> ownWindows = {
+            {cheltVenPeComenziFaraRegiiDefinition,
+             entry<TfrmCheltVenPeComenziFaraRegii>(cheltVenPeComenziFaraRegiiDefinition)},
+            {analizaContabilaDetaliataDefinition,
+             entry<TfrmAnalizaContabilaDetaliata>(analizaContabilaDetaliataDefinition)},
+            {verifDecontTurismDefinition,
+             entry<TfrmVerifDecontTurism>(verifDecontTurismDefinition)},
+            {fisaDeContAnaliticaDefinition,
+             entry<TfrmFisaDeContAnalitica>(fisaDeContAnaliticaDefinition)},
+            {analizaProfitabilitateDefinition,
+             entry<TfrmAnaliza_Profitabilitate>(analizaProfitabilitateDefinition)},
+            {analizaRegistruJurnalDefinition,
+             entry<TfrmAnalizaRegistruJurnal>(analizaRegistruJurnalDefinition)},
+            {contareDocumenteDefinition, entry<TfrmContareDocumente>(contareDocumenteDefinition)},
+            {analizaPostcalculDefinition,
+             entry<TfrmAnalizaPostcalcul>(analizaPostcalculDefinition)},
+        };
+        std::vector<CatalogueEntry> entries;
+        for (const DefinitionSource definition : analysisDefinitions()) {
+            const auto own = ownWindows.find(definition);
+            entries.push_back(own != ownWindows.end() ? own->second : formEntry(definition));
+        }
+        return entries;
+    }();
     return catalogue;
 }
 
