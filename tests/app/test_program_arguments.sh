@@ -56,4 +56,8 @@ for platform in "" xcb wayland; do
     grep -q 'needs a graphical session' "$work/desktop.err" || fail "the desktop without a display said: $(cat "$work/desktop.err")"
     [ ! -s "$work/desktop.out" ] || fail "the desktop without a display printed: $(cat "$work/desktop.out")"
 done
+# The commands without a window start without the widgets: only the desktop program loads them.
+if ldd "$jyr" | grep -q 'libQt6Widgets'; then
+    fail "jyr loads the widgets: $(ldd "$jyr" | grep libQt6Widgets)"
+fi
 echo "program arguments answered"
