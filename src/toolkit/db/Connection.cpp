@@ -287,6 +287,7 @@ ConnectionHandle Connection::connectWhileServerStarts() const {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + reconnectPatience;
     std::chrono::milliseconds pause = firstReconnectPause;
+    bool answeredBefore = false;
     while (true) {
         try {
             return connect();
@@ -298,8 +299,15 @@ ConnectionHandle Connection::connectWhileServerStarts() const {
             const PGPing ping = PQpingParams(parameters.keys(), parameters.values(), 0);
             const auto left
                 = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if ((ping != PQPING_REJECT && ping != PQPING_NO_RESPONSE)
-                || left <= std::chrono::milliseconds::zero())
+            if (left <= std::chrono::milliseconds::zero())
+                throw;
+            if (ping == PQPING_OK && !answeredBefore) {
+                // It may have come up between the attempt and the question (the end of a
+                // recovery): one more attempt at once tells.
+                answeredBefore = true;
+                continue;
+            }
+            if (ping != PQPING_REJECT && ping != PQPING_NO_RESPONSE)
                 throw;
             // In short steps, so that an interruption ends the wait at once.
             const Clock::time_point wakeUp = Clock::now() + std::min(pause, left);
