@@ -61,7 +61,7 @@ TEST_F(ExportProcessTest, ARequestToEndWhileItWaitsForTheServerEndsItAtOnce) {
     ASSERT_TRUE(queryRuns());
     std::atomic<bool> serverBack = false;
     std::jthread restarter([&] {
-        m_database.restartServer(8);
+        m_database.restartServer(5);
         serverBack = true;
     });
     const QByteArray server = "host=" + QByteArray::fromStdString(m_database.server().host)
