@@ -1,5 +1,7 @@
 #include "CommandLineExport.h"
+#include "Connection.h"
 #include "ExportProcess.h"
+#include "ServiceConnection.h"
 
 #include <QProcess>
 
@@ -36,6 +38,36 @@ TEST_F(ExportProcessTest, AnInterruptOrARequestToEndCancelsTheServersQueryAndLea
         EXPECT_EQ(leftIn("out"), QStringList());
         EXPECT_EQ(leftIn("tmp"), QStringList());
     }
+}
+
+// On a database whose period row is one plain row for everybody, an export that waits for
+// another client's search is asked to end: it ends at once, leaving nothing, and the other
+// client keeps the row.
+TEST_F(ExportProcessTest, ARequestToEndWhileItWaitsForAnotherClientsRowEndsIt) {
+    m_database.execute("create or replace function jyr_sesiune() returns text "
+                       "language sql stable parallel safe as $$ select ''::text $$;"
+                       "insert into data_list_sesiune (data_incep, data_sf) "
+                       "values ('2025-04-01', '2025-04-30')");
+    toolkit::db::Connection other;
+    testing_support::connectAsServiceAccount(other, m_database);
+    other.execute("begin");
+    other.execute("select 1 from data_list for update");
+    QProcess process;
+    start(process, "csv", m_home.filePath("out/march.csv"));
+    const std::string waiting = "select count(*) from pg_stat_activity where wait_event_type = "
+                                "'Lock' and datname = current_database()";
+    for (int attempt = 0; attempt < 600 && m_database.scalar(waiting) != "1"; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(m_database.scalar(waiting), "1");
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), reports::Cancelled);
+    EXPECT_EQ(m_database.scalar(waiting), "0");
+    EXPECT_EQ(leftIn("out"), QStringList());
+    other.execute("commit");
+    EXPECT_EQ(m_database.scalar("select data_incep || ' ' || data_sf from data_list_sesiune"),
+              "2025-04-01 2025-04-30");
 }
 
 // A finished file poured into a pipe or standard output (a month: more than a pipe holds, so

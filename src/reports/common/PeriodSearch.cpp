@@ -14,11 +14,26 @@ using toolkit::ColumnType;
 using toolkit::db::Query;
 using toolkit::db::Statement;
 
-bool holdPeriodRow(toolkit::db::Connection &connection) {
-    return connection
-               .execute(QStringLiteral("select 1 from data_list for update"), {}, Statement::Read)
-               .rowCount()
-           > 0;
+namespace {
+
+class RowCounter : public toolkit::db::RowReceiver {
+public:
+    std::size_t rows = 0;
+
+private:
+    void describe(const pg_result *) override {}
+    void receive(toolkit::db::ResultHandle) override { ++rows; }
+    void finish() override {}
+    void restart() override { rows = 0; }
+};
+
+} // namespace
+
+bool holdPeriodRow(toolkit::db::Connection &connection, toolkit::db::FetchProgress *progress) {
+    RowCounter counter;
+    connection.fetch(QStringLiteral("select 1 from data_list for update"), {}, counter,
+                     Statement::Read, progress);
+    return counter.rows > 0;
 }
 
 void writePeriodRow(Query &rowQuery, const Period &period, bool closeAfterwards) {
@@ -103,14 +118,15 @@ void handOverAndRun(const PeriodSearch &search, const Period &period) {
         bool held = false;
         connection.runInTransaction([&] {
             cancelled = nullptr;
-            held = holdPeriodRow(connection);
+            // Stopped while it waits for another client's search, it ends with nothing written.
+            held = holdPeriodRow(connection, search.analysisQuery->fetchProgress());
             if (!held && !mayAdd)
                 return;
             if (!held) {
                 // Removed again since it was added: added here, under the lock, which then
                 // lasts until these rows are read.
                 connection.execute(addingPeriodRowLock, {}, Statement::Read);
-                holdPeriodRow(connection);
+                holdPeriodRow(connection, search.analysisQuery->fetchProgress());
                 held = true;
             }
             writePeriodRow(rowQuery, period, closeAfterwards);
