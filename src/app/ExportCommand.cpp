@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-#include "AnalysisDefinitions.h"
-#include "CommandLineExport.h"
-#include "SavedGridLayout.h"
-#include "u_dmJyr.h"
+#include <data/u_dmJyr.h>
+#include <reports/AnalysisDefinitions.h>
+#include <reports/core/CommandLineExport.h>
+#include <reports/core/SavedGridLayout.h>
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
 #include "ProfileCommand.h"
 
-#include "ConnectionProfileFields.h"
-#include "DatabaseSettings.h"
-#include "MemoryTable.h"
-#include "XmlTableFile.h"
+#include <data/ConnectionProfileFields.h>
+#include <data/DatabaseSettings.h>
+#include <dataset/MemoryTable.h>
+#include <formats/XmlTableFile.h>
 
 #include <QCommandLineParser>
 #include <QFile>

@@ -1,6 +1,7 @@
-#include "CoreDumps.h"
 #include "JyrApplication.h"
 #include "JyrStartup.h"
+
+#include <data/CoreDumps.h>
 
 #include <QByteArray>
 #include <QTextStream>

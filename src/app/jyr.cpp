@@ -1,7 +1,8 @@
-#include "CoreDumps.h"
 #include "ExportCommand.h"
-#include "OutputFile.h"
 #include "ProfileCommand.h"
+
+#include <data/CoreDumps.h>
+#include <grid/io/OutputFile.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XmlTableFile.h"
+#include <formats/XmlTableFile.h>
 
 #include <vector>
 

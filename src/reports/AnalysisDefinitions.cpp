@@ -1,13 +1,13 @@
 #include "AnalysisDefinitions.h"
 
-#include "AnalizaContabilaDetaliataDefinition.h"
-#include "AnalizaPostcalculDefinition.h"
-#include "AnalizaRegistruJurnalDefinition.h"
-#include "Analiza_ProfitabilitateDefinition.h"
-#include "CheltVenPeComenziFaraRegiiDefinition.h"
-#include "ContareDocumenteDefinition.h"
-#include "FisaDeContAnaliticaDefinition.h"
-#include "VerifDecontTurismDefinition.h"
+#include <reports/u_frmAnalizaContabilaDetaliata/AnalizaContabilaDetaliataDefinition.h>
+#include <reports/u_frmAnalizaPostcalcul/AnalizaPostcalculDefinition.h>
+#include <reports/u_frmAnalizaRegistruJurnal/AnalizaRegistruJurnalDefinition.h>
+#include <reports/u_frmAnaliza_Profitabilitate/Analiza_ProfitabilitateDefinition.h>
+#include <reports/u_frmCheltVenPeComenziFaraRegii/CheltVenPeComenziFaraRegiiDefinition.h>
+#include <reports/u_frmContareDocumente/ContareDocumenteDefinition.h>
+#include <reports/u_frmFisaDeContAnalitica/FisaDeContAnaliticaDefinition.h>
+#include <reports/u_frmVerifDecontTurism/VerifDecontTurismDefinition.h>
 
 namespace reports {
 

@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <QPointer>
 
-#include "SearchProgressText.h"
+#include <reports/core/SearchProgressText.h>
 
 #include <chrono>
 #include <utility>

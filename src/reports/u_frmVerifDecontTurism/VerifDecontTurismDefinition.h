@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisDefinition.h"
+#include <reports/core/AnalysisDefinition.h>
 
 namespace reports {
 
