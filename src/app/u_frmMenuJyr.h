@@ -9,7 +9,7 @@ class TfrmMenuJYR;
 }
 
 // The main menu, the main window of the program: "LogIn" and, once an operator has logged in,
-// the eight buttons of the analyses, each of which shows its analysis window.
+// the buttons of the analyses, each of which shows its analysis window.
 class TfrmMenuJYR : public QWidget {
     Q_OBJECT
 public:

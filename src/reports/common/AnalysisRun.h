@@ -59,6 +59,8 @@ public:
     // What a print of the rows says at its top: the analysis's title, and the period (and the
     // account) of the last search that ran, the dates as the grid shows dates.
     toolkit::grid::PrintHeading printHeading() const;
+    // What the last search that ran was given; nullopt before one.
+    const std::optional<SearchInput> &searched() const { return m_searched; }
 
 private:
     const AnalysisDefinition &m_definition;
