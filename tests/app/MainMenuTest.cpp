@@ -143,7 +143,7 @@ TEST_F(MainMenuTest, StartsWithTheMenuOnlyAndNothingConnected) {
     EXPECT_EQ(dm.pgConn.server(), QString::fromStdString(TestServer::instance().host));
 }
 
-TEST_F(MainMenuTest, EightButtonsInTheirOrder) {
+TEST_F(MainMenuTest, AnalysisButtonsInTheirOrder) {
     const std::vector<std::pair<QString, QString>> expected = {
         {"btnFisaCont", "Fisa de Cont"},
         {"btnAnalizaProfitabilitate", "Analiza Profitabilitate"},
@@ -153,6 +153,7 @@ TEST_F(MainMenuTest, EightButtonsInTheirOrder) {
         {"btnAnalizaContabilaDetaliata", "Analiza Contabila Detaliata"},
         {"cxButton2", "Verificare Decont Turism"},
         {"cxButton3", "Analiza Postcalcul"},
+        {"btnBalantaVerificare", "Balanta de Verificare"},
     };
     ui().cxGroupBoxMenu->show();
     std::vector<std::pair<QString, QString>> found;
@@ -216,8 +217,15 @@ TEST_F(MainMenuTest, SuccessfulLoginShowsTheOperatorAndTheButtons) {
 TEST_F(MainMenuTest, MenuButtonsShowTheirWindowsModeless) {
     ui().cxGroupBoxMenu->show();
     const char *const buttons[] = {
-        "btnFisaCont", "btnAnalizaProfitabilitate",    "btnAnalizaRegJurn", "btnContareDoc",
-        "cxButton1",   "btnAnalizaContabilaDetaliata", "cxButton2",         "cxButton3",
+        "btnFisaCont",
+        "btnAnalizaProfitabilitate",
+        "btnAnalizaRegJurn",
+        "btnContareDoc",
+        "cxButton1",
+        "btnAnalizaContabilaDetaliata",
+        "cxButton2",
+        "cxButton3",
+        "btnBalantaVerificare",
     };
     const std::size_t built = jyrWindows().analyses.size();
     std::vector<std::unique_ptr<QWidget>> standIns;

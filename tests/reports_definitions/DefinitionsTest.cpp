@@ -59,7 +59,7 @@ TEST(Catalogue, EveryAnalysisHasItsOwnNamesAButtonForEachActionAndAQueryText) {
             EXPECT_TRUE(layoutKeys.insert(definition.layoutKey).second);
         }
     }
-    EXPECT_EQ(analysisCatalogue().size(), 8u);
+    EXPECT_EQ(analysisCatalogue().size(), 9u);
 }
 
 TEST_F(DefinitionsTest, EachGridColumnAndSummaryNamesAFieldOfItsQuery) {

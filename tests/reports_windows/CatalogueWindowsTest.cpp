@@ -301,6 +301,9 @@ const std::map<QString, QStringList> readingOrders{
     {"postcalcul",
      {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3", "cxButton4",
       "btnGrafic"}},
+    {"balanta-verificare",
+     {"cxDateEdit1", "cxDateEdit2", "btnCauta", "cxButton2", "gridTable", "cxButton3", "cxButton4",
+      "cxButton5"}},
 };
 
 TEST_P(CatalogueWindowsTest, TabGoesRoundTheWindowInReadingOrderBeforeAndAfterASearch) {

@@ -46,7 +46,7 @@ checksums_script() {
         name=${file%.sql}
         name=${name#"$JYR_SQL_TEST_DIR"/../../src/reports/}
         case "$name" in
-            u_frmFisaDeContAnalitica/dsFisaContAnalitic | u_frmAnalizaRegistruJurnal/dsAnalizaRegistruJurnal) ;;
+            u_frmFisaDeContAnalitica/dsFisaContAnalitic | u_frmAnalizaRegistruJurnal/dsAnalizaRegistruJurnal | u_frmBalantaVerificare/dsBalantaVerificare) ;;
             *) grep -qx "$name" <<<"$PLAIN" || jyr_fail "the query $name has no checksum here" ;;
         esac
     done
@@ -60,6 +60,9 @@ checksums_script() {
     echo ";"
     echo "prepare statement(text) as"
     jyr_query_text u_frmFisaDeContAnalitica/dsFisaContAnalitic pConts
+    echo ";"
+    echo "prepare balance(date) as"
+    jyr_query_text u_frmBalantaVerificare/dsBalantaVerificare pDataIncep
     echo ";"
     while read -r incep sf; do
         echo "delete from data_list; insert into data_list (data_incep, data_sf) values ('$incep', '$sf');"
@@ -90,6 +93,10 @@ from (select distinct on (conts, conta, data_doc, tip_doc, nr_doc)
       order by conts, conta, data_doc, tip_doc, nr_doc, nr_crt desc) documents;
 SQL
         done
+        # The trial balance reads the year up to the period's end, split at the period's first day.
+        echo "delete from data_list; insert into data_list (data_incep, data_sf) values (date_trunc('year', date '$incep')::date, '$sf');"
+        echo "drop table if exists r; create temp table r as execute balance('$incep');"
+        echo "select '$incep $sf balance ' || count(*) || ' ' || coalesce(md5(string_agg(r::text, E'\\n' order by r::text)), '-') from r;"
     done <<<"$PERIODS"
 }
 

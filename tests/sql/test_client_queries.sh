@@ -21,6 +21,7 @@ u_frmContareDocumente/dsView_Contab_Det||||exact|100|select count(*) from view_c
 u_frmCheltVenPeComenziFaraRegii/dsPostcalculRulaj||||exact|10|select count(*) from view_postc_rulaj_det
 u_frmVerifDecontTurism/dsViewVerifTvaInclus||||exact|5|select count(*) from doc_poz z join com_int c using (com_int) where c.da_nu_decont_turism and z.data_doc between '2025-03-01' and '2025-03-31'
 u_frmAnalizaPostcalcul/dsViewPostcRulDet||||set|10|select count(*) from view_postc_rulaj_det
+u_frmBalantaVerificare/dsBalantaVerificare|pDataIncep|date|'2025-03-01'|exact|50|select count(*) from (select conts, conta from view_conta_sold_per_incep where sold_db_lei <> 0 or sold_cr_lei <> 0 union select conts, conta from view_contab_rulaj_reg_per where valoare_db_lei <> 0 or valoare_cr_lei <> 0) accounts
 emitent_check|pEmitent pParola|text, text|'demo', 'demo123'|none|1|select 1
 grid_style|pGrid|text|'JYR AnalizaRegJurnal'|exact|1|select count(*) from grid_style where grid_name = 'JYR AnalizaRegJurnal'
 conts_select||||subset|10|select count(*) from conts where not discontinued
