@@ -29,30 +29,30 @@ from
 (
 select conts,
 conta,
-round(coalesce(sum(cast(sold_db_lei as numeric)), 0), 4) as sold_init_an_db,
-round(coalesce(sum(cast(sold_cr_lei as numeric)), 0), 4) as sold_init_an_cr,
-round(coalesce(sum(cast(valoare_db_lei as numeric)) filter (where data_reg_jurnal < :pDataIncep), 0), 4) as rulaj_prec_db,
-round(coalesce(sum(cast(valoare_cr_lei as numeric)) filter (where data_reg_jurnal < :pDataIncep), 0), 4) as rulaj_prec_cr,
-round(coalesce(sum(cast(valoare_db_lei as numeric)) filter (where data_reg_jurnal >= :pDataIncep), 0), 4) as rulaj_per_db,
-round(coalesce(sum(cast(valoare_cr_lei as numeric)) filter (where data_reg_jurnal >= :pDataIncep), 0), 4) as rulaj_per_cr
+coalesce(sum(sold_db), 0) / 10000.0 as sold_init_an_db,
+coalesce(sum(sold_cr), 0) / 10000.0 as sold_init_an_cr,
+coalesce(sum(valoare_db) filter (where data_reg_jurnal < :pDataIncep), 0) / 10000.0 as rulaj_prec_db,
+coalesce(sum(valoare_cr) filter (where data_reg_jurnal < :pDataIncep), 0) / 10000.0 as rulaj_prec_cr,
+coalesce(sum(valoare_db) filter (where data_reg_jurnal >= :pDataIncep), 0) / 10000.0 as rulaj_per_db,
+coalesce(sum(valoare_cr) filter (where data_reg_jurnal >= :pDataIncep), 0) / 10000.0 as rulaj_per_cr
 from
 (
 select conts,
 conta,
 cast(null as date) as data_reg_jurnal,
-sold_db_lei,
-sold_cr_lei,
-cast(null as double precision) as valoare_db_lei,
-cast(null as double precision) as valoare_cr_lei
+cast(round(sold_db_lei * 10000) as bigint) as sold_db,
+cast(round(sold_cr_lei * 10000) as bigint) as sold_cr,
+cast(null as bigint) as valoare_db,
+cast(null as bigint) as valoare_cr
 from view_conta_sold_per_incep
 union all
 select conts,
 conta,
 data_reg_jurnal,
-cast(null as double precision) as sold_db_lei,
-cast(null as double precision) as sold_cr_lei,
-valoare_db_lei,
-valoare_cr_lei
+cast(null as bigint) as sold_db,
+cast(null as bigint) as sold_cr,
+cast(round(valoare_db_lei * 10000) as bigint) as valoare_db,
+cast(round(valoare_cr_lei * 10000) as bigint) as valoare_cr
 from view_contab_rulaj_reg_per
 ) as m
 group by conts,
