@@ -110,6 +110,8 @@ void AccountStatementDrill::open(const StatementTarget &target) {
         return;
     toolkit::grid::GridTableView &grid = analysis->view();
     grid.focusDataRow(line);
+    // The analytic account's lines read down from the top of the grid.
+    grid.table()->scrollTo(grid.table()->currentIndex(), QAbstractItemView::PositionAtTop);
     grid.table()->setFocus(Qt::OtherFocusReason);
 }
 
