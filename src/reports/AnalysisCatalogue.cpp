@@ -6,6 +6,7 @@
 #include "AnalizaPostcalculDefinition.h"
 #include "AnalizaRegistruJurnalDefinition.h"
 #include "Analiza_ProfitabilitateDefinition.h"
+#include "BalantaVerificareDefinition.h"
 #include "CheltVenPeComenziFaraRegiiDefinition.h"
 #include "ContareDocumenteDefinition.h"
 #include "FisaDeContAnaliticaDefinition.h"
@@ -14,6 +15,7 @@
 #include "u_frmAnalizaPostcalcul.h"
 #include "u_frmAnalizaRegistruJurnal.h"
 #include "u_frmAnaliza_Profitabilitate.h"
+#include "u_frmBalantaVerificare.h"
 #include "u_frmCheltVenPeComenziFaraRegii.h"
 #include "u_frmContareDocumente.h"
 #include "u_frmFisaDeContAnalitica.h"
@@ -66,6 +68,7 @@ const std::vector<CatalogueEntry> &analysisCatalogue() {
         entry<TfrmAnalizaRegistruJurnal>(analizaRegistruJurnalDefinition),
         entry<TfrmContareDocumente>(contareDocumenteDefinition),
         entry<TfrmAnalizaPostcalcul>(analizaPostcalculDefinition),
+        entry<TfrmBalantaVerificare>(balantaVerificareDefinition),
     };
     return catalogue;
 }

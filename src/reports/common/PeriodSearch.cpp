@@ -67,10 +67,15 @@ void handOverAndRun(const PeriodSearch &search, const Period &period) {
     // The write and the read in one transaction: on a database whose period row is one row for
     // everybody, its lock keeps another client's period out until these rows are read.
     toolkit::db::Connection &connection = search.periodRowQuery->connection();
+    const bool closeRow = search.rules.variant == PeriodVariant::OwnQuery;
+    const Period read = periodToRead(search.rules, period);
+    if (search.rules.read == PeriodRead::YearToDate) {
+        search.analysisQuery->close();
+        search.analysisQuery->setParameter("pDataIncep", period.first, ColumnType::Date);
+    }
     std::exception_ptr cancelled;
     connection.runInTransaction([&] {
-        writePeriodRow(*search.periodRowQuery, period,
-                       search.rules.variant == PeriodVariant::OwnQuery);
+        writePeriodRow(*search.periodRowQuery, read, closeRow);
         if (search.rules.hourglass == Hourglass::AfterWrite)
             hourglass.emplace(true);
         // A read the user cancels aborts what it ran in; the period the user wrote stays: the
@@ -83,6 +88,9 @@ void handOverAndRun(const PeriodSearch &search, const Period &period) {
             connection.execute(QStringLiteral("rollback to savepoint jyr_analysis_rows"), {},
                                Statement::Read);
         }
+        // The rows were read over a longer stretch: the row is left holding the period searched.
+        if (read != period)
+            writePeriodRow(*search.periodRowQuery, period, closeRow);
     });
     if (cancelled)
         std::rethrow_exception(cancelled);

@@ -1,0 +1,118 @@
+#include "AccountStatementDrill.h"
+
+#include "AnalysisRun.h"
+#include "AnalysisWindow.h"
+#include "DateEdit.h"
+#include "GridControl.h"
+#include "GridTable.h"
+#include "GridTableView.h"
+#include "HandlerGuard.h"
+#include "SearchTurns.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace reports {
+
+namespace {
+
+const QString statementName = QStringLiteral("frmFisaDeContAnalitica");
+
+template<typename Control>
+Control &controlOf(QWidget &window, const QString &name) {
+    auto *control = window.findChild<Control *>(name);
+    if (!control)
+        throw std::logic_error("the account statement window has no " + name.toStdString());
+    return *control;
+}
+
+// The first data row of `conta` among the rows of the statement; -1 when none.
+qsizetype firstLineOf(const toolkit::db::Query &statement, const QString &conta) {
+    if (!statement.isOpen())
+        return -1;
+    const int column = statement.data().columnIndex("conta");
+    const std::string wanted = conta.toStdString();
+    for (std::size_t row = 0; column >= 0 && row < statement.data().rowCount(); ++row) {
+        if (!statement.data().column(column).isNull(row)
+            && statement.data().column(column).text(row) == wanted)
+            return qsizetype(row);
+    }
+    return -1;
+}
+
+} // namespace
+
+std::optional<StatementTarget> statementTarget(const AnalysisRun &balance, qsizetype dataRow) {
+    const toolkit::db::Query &rows = balance.query();
+    const std::optional<SearchInput> &searched = balance.searched();
+    if (!searched || !rows.isOpen() || dataRow < 0
+        || std::size_t(dataRow) >= rows.data().rowCount())
+        return std::nullopt;
+    const int conts = rows.data().columnIndex("conts");
+    const int conta = rows.data().columnIndex("conta");
+    if (conts < 0 || conta < 0 || rows.data().column(conts).isNull(std::size_t(dataRow)))
+        return std::nullopt;
+    const auto text = [&rows, dataRow](int column) {
+        const std::string_view value = rows.data().column(column).text(std::size_t(dataRow));
+        return QString::fromUtf8(value.data(), qsizetype(value.size()));
+    };
+    return StatementTarget{
+        text(conts), text(conta),
+        periodToWrite(balance.definition().rules, *searched->first, *searched->second)};
+}
+
+AccountStatementDrill::AccountStatementDrill(QObject *parent)
+    : QObject(parent) {}
+
+QWidget *AccountStatementDrill::statementWindow() {
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == statementName)
+            return window;
+    }
+    return nullptr;
+}
+
+void AccountStatementDrill::open(const StatementTarget &target) {
+    QWidget *window = statementWindow();
+    if (!window)
+        throw std::logic_error("the program has no account statement window");
+    if (SearchTurns::busy()) {
+        // The one connection is another search's until it ends: this one's turn comes after.
+        SearchTurns::request(this, [this, target] {
+            QTimer::singleShot(0, this, [this, target] {
+                toolkit::runHandler([this, &target] { open(target); });
+            });
+        });
+        return;
+    }
+    if (window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    controlOf<toolkit::DateEdit>(*window, QStringLiteral("cxDateEdit1"))
+        .setDate(target.period.first);
+    controlOf<toolkit::DateEdit>(*window, QStringLiteral("cxDateEdit2"))
+        .setDate(target.period.last);
+    controlOf<QLineEdit>(*window, QStringLiteral("cxButtonEdit1")).setText(target.conts);
+    // As the user presses "Cauta": the statement's own checks, progress and errors.
+    controlOf<QAbstractButton>(*window, QStringLiteral("btnCauta")).click();
+
+    const auto *analysis = window->findChild<AnalysisWindow *>();
+    if (!analysis)
+        throw std::logic_error("the account statement window has no analysis");
+    const qsizetype line = firstLineOf(analysis->run().query(), target.conta);
+    if (line < 0)
+        return;
+    toolkit::grid::GridTableView &grid = analysis->view();
+    grid.focusDataRow(line);
+    // The analytic account's lines read down from the top of the grid.
+    grid.table()->scrollTo(grid.table()->currentIndex(), QAbstractItemView::PositionAtTop);
+    grid.table()->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace reports
