@@ -2,7 +2,12 @@
 # project(VERSION): the version is the release's day, YEAR.MONTH.DAY.
 set(JYR_APP_ID ro.jyr.Analize)
 set(JYR_PACKAGE_NAME jyr-analize)
-set(JYR_MAINTAINER "JYR Analize maintainers <jyr-analize@example.org>")
+# The package's maintainer is the project. Debian wants an address beside the name; no address
+# of the project's can be given, so it is one that says so (the reserved top-level domain
+# .invalid, RFC 2606) rather than one made up. Whoever builds the package for a company puts
+# its own contact here (-DJYR_MAINTAINER="Name <address>").
+set(JYR_MAINTAINER "JYR Analize <jyr-analize@package.invalid>"
+    CACHE STRING "The maintainer of the Debian package: name <address>")
 
 set(year ${PROJECT_VERSION_MAJOR})
 set(month ${PROJECT_VERSION_MINOR})

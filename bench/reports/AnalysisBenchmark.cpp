@@ -1,6 +1,7 @@
 // Every analysis on the demo data's big month (November 2026 with a million more postings, as
 // many post-calculation rows and tourism lines): "Cauta" to rows ready through the client's run
-// of the analysis, next to psql copying the same query text to /dev/null, in one run. Both
+// of the analysis on a search worker, as a window runs it, next to psql copying the same query
+// text to /dev/null, in one run. Both
 // connect as the service role over TCP, so both run with its settings; psql writes the period
 // row first as the client does.
 //
@@ -11,6 +12,7 @@
 
 #include "AnalysisCatalogue.h"
 #include "AnalysisRun.h"
+#include "SearchWorker.h"
 #include "u_dmJyr.h"
 
 #include "Connection.h"
@@ -29,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -153,8 +156,12 @@ void BM_Client(benchmark::State &state, Case analysis) {
     periodRow.setSql(TdmJyr::periodRowSql());
     periodRow.setFieldDefinitions(TdmJyr::periodRowFields());
     AnalysisRun run(*analysis.definition, connection, periodRow);
+    reports::SearchWorker worker;
     for (auto _ : state) {
-        run.search({analysis.account, firstDay, lastDay});
+        worker.start(run, {analysis.account, firstDay, lastDay});
+        while (!worker.waitFor(std::chrono::hours(1))) {
+        }
+        worker.finish();
         if (run.query().rowCount() == 0)
             state.SkipWithError("the search returned no rows");
     }

@@ -1,7 +1,10 @@
 #include "JyrStartup.h"
 
 #include "AnalysisCatalogue.h"
+#include "DatabaseSettings.h"
 #include "DialogService.h"
+#include "DisplayChoices.h"
+#include "DisplaySettings.h"
 #include "JyrWindows.h"
 #include "u_dmJyr.h"
 #include "u_frmConta_select.h"
@@ -60,6 +63,16 @@ void JyrStartup::createAnalysisWindows(const std::vector<reports::CatalogueEntry
 }
 
 JyrStartup::JyrStartup(const std::vector<reports::CatalogueEntry> &catalogue) {
+    // The grids show as the user left them; a choice changed is kept for the next run.
+    toolkit::grid::DisplayChoices &choices = toolkit::grid::DisplayChoices::instance();
+    choices.setTwoDecimalAmounts(
+        DisplaySettings::fromFile(DatabaseSettings::filePath()).twoDecimalAmounts);
+    m_keepDisplayChoices = QObject::connect(
+        &choices, &toolkit::grid::DisplayChoices::twoDecimalAmountsChanged, [](bool on) {
+            if (!DisplaySettings{.twoDecimalAmounts = on}.writeTo(DatabaseSettings::filePath()))
+                qWarning("jyr: the display choice could not be written to %s",
+                         qUtf8Printable(DatabaseSettings::filePath()));
+        });
     JyrWindows &windows = jyrWindows();
     // The first window created is the main window.
     m_frmMenuJYR = std::make_unique<TfrmMenuJYR>(catalogue);
@@ -75,6 +88,7 @@ JyrStartup::JyrStartup(const std::vector<reports::CatalogueEntry> &catalogue) {
 }
 
 JyrStartup::~JyrStartup() {
+    QObject::disconnect(m_keepDisplayChoices);
     jyrWindows() = JyrWindows();
     while (!m_windows.empty())
         m_windows.pop_back();

@@ -2,6 +2,7 @@
 
 #include "AnalysisCatalogue.h"
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +15,11 @@ class TfrmMenuJYR;
 
 // The start-up of the program: the main menu, the data module and every other window, each
 // created once and hidden, in the order the windows depend on each other, and the Documents
-// folder recorded in the data module. Nothing connects to the database and no query opens. An
-// analysis whose definition has a slip, or whose window cannot be made, is left out: its menu
-// button is disabled and the error box says why once the menu shows; the others work.
+// folder recorded in the data module, and the grids' display choices read from the settings
+// file (and written back when the user changes them). Nothing connects to the database and no
+// query opens. An analysis whose definition has a slip, or whose window cannot be made, is left
+// out: its menu button is disabled and the error box says why once the menu shows; the others
+// work.
 // The windows live until the object goes; the data module, which releases the connection,
 // goes after every window that works through it.
 class JyrStartup {
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<TdmJyr> m_dmJyr;
     std::vector<std::unique_ptr<QWidget>> m_windows; // in the order of their creation
     QStringList m_analysisProblems;
+    QMetaObject::Connection m_keepDisplayChoices;
 };
 
 // The user's Documents folder without a trailing separator; empty when it cannot be told.

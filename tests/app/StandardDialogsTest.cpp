@@ -63,8 +63,16 @@ TEST(StandardDialogsTest, AQuestionAsksWithDaAndNuUnderTheProgramsName) {
         },
         [&] { answer = dialogs.confirm(nullptr, QStringLiteral("Stergeti inregistrarea?")); });
     EXPECT_FALSE(answer); // "Nu"
-    whenShown([](QWidget *dialog) { EXPECT_EQ(buttonTexts(dialog), QStringList({"OK"})); },
-              [&] { dialogs.message(nullptr, QStringLiteral("ok")); });
+    // The box after an export says only "ok": it stays as wide as its title.
+    whenShown(
+        [](QWidget *dialog) {
+            EXPECT_EQ(buttonTexts(dialog), QStringList({"OK"}));
+            QFont bold = dialog->font();
+            bold.setBold(true);
+            EXPECT_GE(dialog->width(),
+                      QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 100);
+        },
+        [&] { dialogs.message(nullptr, QStringLiteral("ok")); });
 }
 
 TEST(StandardDialogsTest, TheSaveDialogIsQtsOwnAndSpeaksRomanian) {

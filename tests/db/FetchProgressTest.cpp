@@ -6,7 +6,11 @@
 
 #include <QStringList>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 #include <utility>
 
 using toolkit::db::DatabaseError;
@@ -133,6 +137,80 @@ TEST_F(FetchProgressTest, ACancelInATransactionAbortsOnlyBackToItsSavepoint) {
         connection.execute("rollback to savepoint before_rows", {}, toolkit::db::Statement::Read);
     });
     EXPECT_EQ(scalar("select string_agg(v::text, ',') from kept"), "7");
+}
+
+// A search's worker holds the connection for its whole unit; the user-interface thread's own
+// work meanwhile is refused, even between two statements of the unit, and its "Renunta" stops
+// the worker's fetch at once.
+TEST_F(FetchProgressTest, ALentConnectionRefusesOtherThreadsAndIsCancelledFromThere) {
+    prepare("create table kept (v int)");
+    connection.open();
+    Query query(connection);
+    query.setSql({"select pg_sleep(600)"});
+    ScriptedProgress progress([](int) { return true; }); // never stops it by itself
+    query.setFetchProgress(&progress);
+    std::promise<void> betweenStatements;
+    std::promise<void> refusalsDone;
+    std::atomic<bool> fetching = false;
+    std::exception_ptr outcome;
+    std::thread worker([&] {
+        connection.lendTo(std::this_thread::get_id());
+        try {
+            connection.runInTransaction([&] {
+                connection.execute("insert into kept values (7)");
+                betweenStatements.set_value();
+                refusalsDone.get_future().wait();
+                connection.execute("savepoint before_rows", {}, toolkit::db::Statement::Read);
+                fetching = true;
+                try {
+                    query.open();
+                } catch (const StatementCancelled &) {
+                    connection.execute("rollback to savepoint before_rows", {},
+                                       toolkit::db::Statement::Read);
+                    throw;
+                }
+            });
+        } catch (...) {
+            outcome = std::current_exception();
+        }
+        connection.takeBack();
+    });
+
+    betweenStatements.get_future().wait();
+    EXPECT_TRUE(connection.isBusy());
+    QStringList refusals;
+    for (const std::function<void()> &action : std::vector<std::function<void()>>{
+             [&] { connection.execute("select 1", {}, toolkit::db::Statement::Read); },
+             [&] { connection.setServer(QStringLiteral("elsewhere.invalid")); },
+             [&] {
+                 connection.close();
+             }}) {
+        try {
+            action();
+            refusals << QStringLiteral("carried out");
+        } catch (const DatabaseError &error) {
+            refusals << error.message();
+        }
+    }
+    refusalsDone.set_value();
+    // Once the sleep runs on the server, "Renunta" from this thread.
+    while (!fetching || sleepingStatements() == "0")
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    connection.cancelFetch();
+    worker.join();
+
+    ASSERT_EQ(refusals.size(), 3);
+    for (const QString &refusal : refusals)
+        EXPECT_TRUE(refusal.contains(QStringLiteral("busy"))) << refusal.toStdString();
+    ASSERT_TRUE(outcome);
+    EXPECT_THROW(std::rethrow_exception(outcome), StatementCancelled);
+    EXPECT_EQ(sleepingStatements(), "0");
+    // The worker's unit failed as a whole, its write with it.
+    EXPECT_EQ(scalar("select count(*) from kept"), "0");
+    // Given back: this thread's statements run again, on the same connection.
+    EXPECT_FALSE(connection.isBusy());
+    EXPECT_EQ(connection.execute("select 41 + 1", {}, toolkit::db::Statement::Read).text(0, 0),
+              "42");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using toolkit::DateEdit;
 
 namespace {
@@ -109,6 +111,43 @@ TEST_F(DateEditTyping, EnterTakesTheTypedDay) {
     QTest::keyClicks(m_edit, "2024-12-31");
     QTest::keyClick(m_edit, Qt::Key_Return);
     EXPECT_EQ(m_edit->date(), QDate(2024, 12, 31));
+}
+
+// A day typed over the one shown replaces it, whether the edit was reached by Tab, by
+// Shift+Tab or by a click; a click into an edit that already has the focus only moves the cursor.
+TEST_F(DateEditTyping, ADayTypedOverTheOneShownReplacesIt) {
+    const struct {
+        const char *how;
+        std::function<void(DateEdit *, QLineEdit *)> reach;
+        QDate typed;
+    } cases[] = {
+        {"Tab", [](DateEdit *, QLineEdit *other) { QTest::keyClick(other, Qt::Key_Tab); },
+         QDate(2025, 3, 1)},
+        {"Shift+Tab",
+         [](DateEdit *, QLineEdit *other) {
+             QTest::keyClick(other, Qt::Key_Tab, Qt::ShiftModifier);
+         },
+         QDate(2025, 3, 1)},
+        {"click", [](DateEdit *edit, QLineEdit *) { QTest::mouseClick(edit, Qt::LeftButton); },
+         QDate(2025, 3, 1)},
+        {"second click",
+         [](DateEdit *edit, QLineEdit *) {
+             QTest::mouseClick(edit, Qt::LeftButton);
+             QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, edit->height() / 2));
+         },
+         QDate()}, // the text is no day: "1.3.2501.01.2027" or the like
+    };
+    for (const auto &reached : cases) {
+        SCOPED_TRACE(reached.how);
+        m_edit->setDate(QDate(2027, 1, 1));
+        m_other->setFocus(Qt::OtherFocusReason);
+        reached.reach(m_edit, m_other);
+        ASSERT_TRUE(m_edit->hasFocus());
+        QTest::keyClicks(m_edit, "1.3.25");
+        m_other->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(m_edit->date(),
+                  reached.typed.isValid() ? std::optional(reached.typed) : std::nullopt);
+    }
 }
 
 TEST_F(DateEditTyping, PickingInTheCalendarSetsTheDay) {

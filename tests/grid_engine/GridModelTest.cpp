@@ -96,7 +96,7 @@ TEST_F(GridModelTest, RolesOfDataGroupAndFooterLines) {
         return DisplayRow::Kind(m_model.index(row, 0).data(GridModel::RowKindRole).toInt());
     };
     EXPECT_EQ(kind(0), DisplayRow::Kind::GroupHeader);
-    EXPECT_EQ(m_model.index(0, 0).data().toString(), "conts : 401 (2)");
+    EXPECT_EQ(m_model.index(0, 0).data().toString(), "conts : 401 (2)   valoare: 40,00");
     EXPECT_TRUE(m_model.index(0, 0).data(GridModel::ExpandedRole).toBool());
     EXPECT_EQ(m_model.index(0, 0).data(GridModel::GroupRowCountRole).toLongLong(), 2);
     EXPECT_EQ(m_model.index(0, 1).data().toString(), QString());

@@ -59,7 +59,10 @@ TEST_F(GroupTest, GroupFootersAndTheFooterSumTheRowsThatPassTheFilter) {
     m_engine.setFilterText(column("valoare_lei"), ">15");
     EXPECT_EQ(groupSums(), (std::vector<QString>{"401=90,00", "411=70,00", "5121=1.234,50"}));
     EXPECT_EQ(m_engine.footerText(column("valoare_lei")), QStringLiteral("1.394,50"));
-    EXPECT_EQ(m_engine.groupText(0), QStringLiteral("conts : 401 (2)"));
+    // A group line shows its sums as its footer writes them; the exports keep the caption alone.
+    EXPECT_EQ(m_engine.groupText(0), QStringLiteral("conts : 401 (2)   valoare_lei: 90,00"));
+    EXPECT_EQ(m_engine.groupText(0, GridEngine::TextUse::Exported),
+              QStringLiteral("conts : 401 (2)"));
 
     // Collapsed groups (the default) still show their footers.
     EXPECT_EQ(lineKinds(m_engine), "HFHFHF");
@@ -491,3 +494,65 @@ TEST_F(GroupTest, ItemsOverOneFieldEachGiveTheirKindsValueInEveryGroup) {
                 << "group " << group << " (level " << level << "), item " << item;
     }
 }
+
+namespace {
+
+// "Sume cu doua zecimale": floating-point cells and their summaries without a format of their
+// own read alike (two decimals, thousands separators); integers, formatted columns and the
+// exports' texts stay as they were.
+TEST(TwoDecimalAmounts, FloatingPointCellsAndTheirSumsReadAlikeOnlyOnScreen) {
+    DataSet data = gridtest::makeData({{"conts", ColumnType::Text},
+                                       {"valoare", ColumnType::Double},
+                                       {"curs", ColumnType::Double},
+                                       {"nr", ColumnType::Integer}},
+                                      {{"401", 142.0, 4.97, 1234},
+                                       {"401", 374.05, 4.9712, 2},
+                                       {"411", 2344.5, 5.0, 3},
+                                       {"411", 12357819.75, 1.0, 4}});
+    GridEngine engine(gridtest::romanian());
+    engine.setDataSet(&data);
+    engine.createDefaultColumns();
+    engine.setColumnFormat(engine.columnIndex("curs"), QStringLiteral("0.0000"));
+    engine.setFooterSummaries({{SummaryKind::Sum, "valoare", {}, {}},
+                               {SummaryKind::Average, "nr", {}, {}},
+                               {SummaryKind::Max, "curs", {}, {}}});
+    engine.setGroupSummaries({{SummaryKind::Sum, "valoare", {}, {}}});
+    engine.setGroupColumns({engine.columnIndex("conts")});
+    const int valoare = engine.columnIndex("valoare");
+    const int curs = engine.columnIndex("curs");
+    const int nr = engine.columnIndex("nr");
+    const struct {
+        bool on;
+        GridEngine::TextUse use;
+        QStringList cells; // valoare of rows 0-3, curs and nr of row 0
+        QStringList sums;  // footer of valoare, nr and curs, then the first group's line
+    } cases[] = {
+        {false,
+         GridEngine::TextUse::Shown,
+         {"142", "374,05", "2344,5", "12357819,75", "4,9700", "1234"},
+         {"12360680,3", "310,75", "5,0000", "conts : 401 (2)   valoare: 516,05"}},
+        {true,
+         GridEngine::TextUse::Shown,
+         {"142,00", "374,05", "2.344,50", "12.357.819,75", "4,9700", "1234"},
+         {"12.360.680,30", "310,75", "5,0000", "conts : 401 (2)   valoare: 516,05"}},
+        {true,
+         GridEngine::TextUse::Exported,
+         {"142", "374,05", "2344,5", "12357819,75", "4,9700", "1234"},
+         {"12360680,3", "310,75", "5,0000", "conts : 401 (2)"}},
+    };
+    for (const auto &shown : cases) {
+        SCOPED_TRACE(std::to_string(shown.on) + " " + std::to_string(int(shown.use)));
+        engine.setTwoDecimalAmounts(shown.on);
+        QStringList cells;
+        for (qsizetype row = 0; row < 4; ++row)
+            cells << engine.cellText(row, valoare, shown.use);
+        cells << engine.cellText(0, curs, shown.use) << engine.cellText(0, nr, shown.use);
+        EXPECT_EQ(cells, shown.cells);
+        EXPECT_EQ(
+            (QStringList{engine.footerText(valoare, shown.use), engine.footerText(nr, shown.use),
+                         engine.footerText(curs, shown.use), engine.groupText(0, shown.use)}),
+            shown.sums);
+    }
+}
+
+} // namespace

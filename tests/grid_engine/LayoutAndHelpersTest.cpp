@@ -64,7 +64,7 @@ TEST(Layout, StateRoundTripsIntoAnotherView) {
     EXPECT_EQ(restored.column(restored.visibleColumns()[0]).headerText(), "Valoare");
     EXPECT_EQ(shownRows(restored).size(), 0u); // collapsed
     ASSERT_EQ(restored.groupCount(), 1);
-    EXPECT_EQ(restored.groupText(0), s("conts : 401 (1)"));
+    EXPECT_EQ(restored.groupText(0, GridEngine::TextUse::Exported), s("conts : 401 (1)"));
     EXPECT_EQ(restored.footerText(restored.columnIndex("valoare")), "1,00");
 
     // Without the filter and the summaries, those of the view stay as they were.

@@ -1,3 +1,4 @@
+#include <DisplayChoices.h>
 #include <FilterPanel.h>
 #include <FittedText.h>
 #include <GridDelegate.h>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPaintEngine>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -264,32 +266,57 @@ TEST_F(GridViewTest, CtrlCCopiesTheSelectedRowsWithHeadersAsTabSeparatedText) {
     EXPECT_EQ(view->findChild<QLabel *>("selectionTotals")->text(), view->selectionTotalsText());
 }
 
-TEST_F(GridViewTest, FooterMenuChangesTheSummaryKind) {
+// The footer's menu and a group footer's offer the same summary choices, each for its own
+// line; the group line repeats its group's summary after its count.
+TEST_F(GridViewTest, FooterAndGroupFooterMenusChangeTheirSummaryKind) {
     view->setFooterVisible(true);
+    view->setGroupFootersVisible(true);
+    engine().setFooterSummaries({{SummaryKind::Sum, "valoare", {}, {}}});
+    engine().setGroupSummaries({{SummaryKind::Sum, "valoare", {}, {}}});
+    engine().setSortKeys(keys({{"conts", false}}));
+    engine().groupBy(column("conts"));
     const int amount = column("valoare");
     struct Case {
         const char *action;
-        SummaryKind kind;
-        const char *text;
+        const char *footer;
+        const char *groupFooter; // of the group of 401
     };
     const Case cases[] = {
-        {"summarySum", SummaryKind::Sum, "3595,25"},
-        {"summaryMax", SummaryKind::Max, "2000"},
-        {"summaryCount", SummaryKind::Count, "6"},
-        {"summaryNone", SummaryKind::None, ""},
+        {"summarySum", "3595,25", "2310,25"},
+        {"summaryMax", "2000", "2000"},
+        {"summaryCount", "6", "3"},
+        {"summaryNone", "", ""},
     };
-    for (const Case &test : cases) {
-        std::unique_ptr<QMenu> menu = view->createFooterMenu(amount);
-        menu->findChild<QAction *>(test.action)->trigger();
-        EXPECT_EQ(view->engine().footerText(amount), test.text) << test.action;
-        // The menu shown next marks the kind in force.
-        EXPECT_TRUE(view->createFooterMenu(amount)->findChild<QAction *>(test.action)->isChecked())
-            << test.action;
+    for (const bool group : {false, true}) {
+        for (const Case &test : cases) {
+            SCOPED_TRACE(std::string(group ? "group footer " : "footer ") + test.action);
+            const auto menu = [&] {
+                return group ? view->createGroupFooterMenu(amount) : view->createFooterMenu(amount);
+            };
+            menu()->findChild<QAction *>(test.action)->trigger();
+            EXPECT_EQ(group ? engine().groupFooterText(0, amount) : engine().footerText(amount),
+                      group ? test.groupFooter : test.footer);
+            // The other line keeps its own choice.
+            EXPECT_EQ(group ? engine().footerText(amount) : engine().groupFooterText(0, amount),
+                      group ? "" : "2310,25");
+            // The menu shown next marks the kind in force.
+            EXPECT_TRUE(menu()->findChild<QAction *>(test.action)->isChecked());
+            if (group) {
+                EXPECT_EQ(engine().groupText(0),
+                          QString("conts : 401 (3)")
+                              + (*test.groupFooter ? QString("   valoare: ") + test.groupFooter
+                                                   : QString()));
+            }
+        }
     }
     // A text column can be counted, not summed.
-    std::unique_ptr<QMenu> text = view->createFooterMenu(column("explicatie"));
-    EXPECT_FALSE(text->findChild<QAction *>("summarySum")->isEnabled());
-    EXPECT_TRUE(text->findChild<QAction *>("summaryCount")->isEnabled());
+    for (const bool group : {false, true}) {
+        const std::unique_ptr<QMenu> text = group
+                                                ? view->createGroupFooterMenu(column("explicatie"))
+                                                : view->createFooterMenu(column("explicatie"));
+        EXPECT_FALSE(text->findChild<QAction *>("summarySum")->isEnabled());
+        EXPECT_TRUE(text->findChild<QAction *>("summaryCount")->isEnabled());
+    }
 }
 
 TEST_F(GridViewTest, HeaderMenuHidesColumnsAndTheChooserBringsThemBack) {
@@ -317,6 +344,65 @@ TEST_F(GridViewTest, HeaderMenuHidesColumnsAndTheChooserBringsThemBack) {
     EXPECT_GT(grid().horizontalHeader()->sectionSize(section("explicatie")), 60);
     EXPECT_EQ(engine().column(column("explicatie")).width,
               grid().horizontalHeader()->sectionSize(section("explicatie")));
+}
+
+// "Sume cu doua zecimale" is the choice of every grid at once; a column fitted to its plain
+// numbers widens for their longer texts, so that none shows as "###", and keeps that width.
+TEST_F(GridViewTest, TwoDecimalAmountsAreEveryGridsChoiceAndWidenTheColumnsTheyOutgrow) {
+    const auto off = qScopeGuard([] { DisplayChoices::instance().setTwoDecimalAmounts(false); });
+    GridTableView other;
+    other.setDataSource(&table);
+    const int amount = column("valoare");
+    const QFontMetrics content(view->appearance().font(GridElement::Content));
+    const int plain = content.horizontalAdvance("1234,5") + 12; // as wide as its plain numbers
+    engine().setColumnWidth(amount, plain);
+    std::unique_ptr<QMenu> menu = view->createHeaderMenu(amount);
+    QAction *choice = menu->findChild<QAction *>("twoDecimalAmounts");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(choice->isChecked());
+    choice->trigger();
+    EXPECT_EQ(lineText(1, "valoare"), "2.000,00");
+    EXPECT_EQ(other.engine().cellText(1, other.engine().columnIndex("valoare")), "2.000,00");
+    EXPECT_GE(engine().column(amount).width, content.horizontalAdvance("1.234,50") + 12);
+    EXPECT_EQ(grid().horizontalHeader()->sectionSize(section("valoare")),
+              engine().column(amount).width);
+    const int widened = engine().column(amount).width;
+    DisplayChoices::instance().setTwoDecimalAmounts(false);
+    EXPECT_EQ(lineText(1, "valoare"), "2000");
+    EXPECT_EQ(engine().column(amount).width, widened);
+}
+
+// The column chooser stays open while columns are ticked, by the mouse or by the keyboard.
+TEST_F(GridViewTest, TheColumnChooserStaysOpenWhileColumnsAreTicked) {
+    std::unique_ptr<QMenu> menu = view->createHeaderMenu(column("conts"));
+    auto *chooser = menu->findChild<QMenu *>("columnChooserMenu");
+    ASSERT_NE(chooser, nullptr);
+    chooser->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser));
+    QAction *explicatie = chooser->findChild<QAction *>("column_explicatie");
+    QAction *validat = chooser->findChild<QAction *>("column_validat");
+    QTest::mouseClick(chooser, Qt::LeftButton, {}, chooser->actionGeometry(explicatie).center());
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_FALSE(explicatie->isChecked());
+    EXPECT_EQ(section("explicatie"), -1);
+    chooser->setActiveAction(validat);
+    QTest::keyClick(chooser, Qt::Key_Space);
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_EQ(section("validat"), -1);
+    QTest::mouseClick(chooser, Qt::LeftButton, {}, chooser->actionGeometry(explicatie).center());
+    EXPECT_TRUE(explicatie->isChecked());
+    EXPECT_GE(section("explicatie"), 0);
+    chooser->close();
+}
+
+// A header too narrow for its caption shows it whole as its tooltip.
+TEST_F(GridViewTest, AHeaderCutShortShowsItsWholeCaptionAsItsTooltip) {
+    GridHeader *header = grid().gridHeader();
+    const int at = section("explicatie");
+    header->resizeSection(at, 200);
+    EXPECT_EQ(header->sectionToolTip(at), QString());
+    header->resizeSection(at, 30);
+    EXPECT_EQ(header->sectionToolTip(at), "explicatie");
 }
 
 TEST_F(GridViewTest, IncrementalSearchFindsTheTypedPrefixInTheFocusedColumn) {

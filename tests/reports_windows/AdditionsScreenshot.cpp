@@ -1,9 +1,10 @@
 // Shows one analysis window of the catalogue with the demo data, its rows grouped by one
 // column, the postings of the document of its first row that names one, and, where the
-// analysis has it, the chart of its groups; then keeps them on the screen for a while, for a
-// picture of the whole screen (under Xvfb: xwd -root).
+// analysis has it, the chart of its groups, each where the program puts it; then keeps them on
+// the screen for a while, for a picture of the whole screen (under Xvfb: xwd -root), or
+// writes that picture itself into SCREEN.png.
 //
-//   additions_screenshot COMMAND FROM TO GROUP_FIELD SECONDS
+//   additions_screenshot COMMAND FROM TO GROUP_FIELD SECONDS [SCREEN.png]
 //
 // Needs JYR_TEST_CLUSTER_ENV of a running test server (scripts/test-cluster.sh setup FILE).
 #include "AnalysisCatalogue.h"
@@ -18,14 +19,16 @@
 #include "u_dmJyr.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <iostream>
 
 int main(int argc, char **argv) {
     JyrApplication application(argc, argv);
-    if (argc != 6) {
-        std::cerr << "usage: additions_screenshot COMMAND FROM TO GROUP_FIELD SECONDS\n";
+    if (argc != 6 && argc != 7) {
+        std::cerr << "usage: additions_screenshot COMMAND FROM TO GROUP_FIELD SECONDS "
+                     "[SCREEN.png]\n";
         return 2;
     }
     const reports::CatalogueEntry *entry = nullptr;
@@ -64,8 +67,7 @@ int main(int argc, char **argv) {
         engine.expandAll();
     }
     if (auto *chart = window->findChild<QPushButton *>(QStringLiteral("btnGrafic"))) {
-        QTest::mouseClick(chart, Qt::LeftButton);
-        analysis.chartWindow()->setGeometry(1020, 10, 570, 980);
+        QTest::mouseClick(chart, Qt::LeftButton); // placed by the program, as the user sees it
     }
     // The first document of the rows with a few postings, or else the last one tried.
     const auto &rows = engine.filteredRows();
@@ -76,10 +78,14 @@ int main(int argc, char **argv) {
             continue;
         analysis.view().focusDataRow(row);
         analysis.openDocument(row);
-        analysis.documentWindow()->setGeometry(10, 570, 1000, 420);
         if (analysis.documentWindow()->postings().query().rowCount() >= 3 || ++tried == 200)
             break;
     }
     QTest::qWait(int(std::stod(argv[5]) * 1000));
+    if (argc == 7
+        && !QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(argv[6]))) {
+        std::cerr << "cannot write " << argv[6] << "\n";
+        return 1;
+    }
     return 0;
 }

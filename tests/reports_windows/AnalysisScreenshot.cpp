@@ -2,7 +2,8 @@
 // column with every group open and its group footer under it, for a look at the window as the
 // user sees it: the demo data in a database of the test server, one search, one grab.
 //
-//   analysis_screenshot [--scrolled-to=FIELD] OUTPUT.png COMMAND FROM TO GROUP_FIELD [DATABASE]
+//   analysis_screenshot [--scrolled-to=FIELD] [--two-decimal-amounts] OUTPUT.png COMMAND FROM TO
+//                       GROUP_FIELD [DATABASE]
 //
 // COMMAND is the analysis's command-line name, the dates as the user types them; a GROUP_FIELD
 // of "-" leaves the rows ungrouped. It prints the process's peak memory last. Without
@@ -10,11 +11,13 @@
 // server as it is (a large one, for the time from "Cauta" to the rows on screen, which it
 // prints before it groups). --scrolled-to scrolls the grid sideways before the grab, until the
 // column of FIELD is at its left edge ("right": to the right end), for a look at the group
-// rows and the columns far to the right.
+// rows and the columns far to the right. --two-decimal-amounts turns "Sume cu doua zecimale"
+// on.
 //
 // Needs JYR_TEST_CLUSTER_ENV of a running test server (scripts/test-cluster.sh setup FILE).
 #include "AnalysisCatalogue.h"
 #include "DateEdit.h"
+#include "DisplayChoices.h"
 #include "GridControl.h"
 #include "GridEngine.h"
 #include "GridTable.h"
@@ -61,14 +64,21 @@ const reports::CatalogueEntry *entryNamed(const QString &command) {
 int main(int argc, char **argv) {
     JyrApplication application(argc, argv);
     QString scrolledTo;
-    if (argc > 1 && QByteArray(argv[1]).startsWith("--scrolled-to=")) {
-        scrolledTo = QString::fromUtf8(argv[1]).mid(14);
-        --argc;
-        ++argv;
+    for (bool option = true; option && argc > 1;) {
+        if (QByteArray(argv[1]).startsWith("--scrolled-to="))
+            scrolledTo = QString::fromUtf8(argv[1]).mid(14);
+        else if (QByteArray(argv[1]) == "--two-decimal-amounts")
+            toolkit::grid::DisplayChoices::instance().setTwoDecimalAmounts(true);
+        else
+            option = false;
+        if (option) {
+            --argc;
+            ++argv;
+        }
     }
     if (argc != 6 && argc != 7) {
-        std::cerr << "usage: analysis_screenshot [--scrolled-to=FIELD] OUTPUT.png COMMAND FROM TO "
-                     "GROUP_FIELD [DATABASE]\n";
+        std::cerr << "usage: analysis_screenshot [--scrolled-to=FIELD] [--two-decimal-amounts] "
+                     "OUTPUT.png COMMAND FROM TO GROUP_FIELD [DATABASE]\n";
         return 2;
     }
     const reports::CatalogueEntry *entry = entryNamed(QString::fromUtf8(argv[2]));

@@ -294,6 +294,8 @@ TEST_F(BalantaVerificareTest, TheStatementWaitsForASearchThatRunsAndThenSearches
     QObject other;
     // As if the line were opened while another window's search holds the connection.
     reports::SearchTurns::request(&other, [&] { m_balance->drill().open(*target); });
+    EXPECT_FALSE(statement().query().isOpen()) << "searched within the other's turn";
+    reports::SearchTurns::end(); // the other search ends
     for (int wait = 0; wait < 250 && !statement().query().isOpen(); ++wait)
         QTest::qWait(20);
     ASSERT_TRUE(statement().query().isOpen());

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <map>
 
 // What every analysis window does as its definition says, checked for each entry of the
 // catalogue on the demo data: the window a new analysis gets without writing it.
@@ -282,6 +285,161 @@ TEST_P(CatalogueWindowsTest, EachExportButtonWritesItsFileAndSaysSoAsItsDefiniti
                                            : QStringList{});
     }
 }
+
+// The keys an accountant reaches for: F5 searches, Ctrl+F goes to the filter row's cell of the
+// focused column, where Enter filters and keeps the focus (it opens no document), and Ctrl+P
+// shows the print preview.
+TEST_P(CatalogueWindowsTest, F5SearchesCtrlFFiltersWithEnterStayingThereAndCtrlPPreviews) {
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    if (definition().rules.accountCheck)
+        control<QLineEdit>("cxButtonEdit1")->setText(busiestAccount());
+    control<toolkit::DateEdit>("cxDateEdit1")->setDate(QDate(2025, 3, 1));
+    control<toolkit::DateEdit>("cxDateEdit2")->setDate(QDate(2025, 3, 31));
+    toolkit::grid::GridTableView &view = analysis().view();
+    view.table()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ASSERT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+    ASSERT_GT(query().rowCount(), 1);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs->previews, 1);
+
+    if (!view.isFilterRowVisible())
+        return;
+    view.table()->setFocus(Qt::OtherFocusReason);
+    const QModelIndex current = view.table()->currentIndex();
+    const int column = view.model().engineColumn(current.column());
+    const QString field = view.engine().column(column).field;
+    QTest::keyClick(view.table(), Qt::Key_F, Qt::ControlModifier);
+    QWidget *cell = QApplication::focusWidget();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->objectName(), "filterCell_" + field);
+    // Typed as keys: the part of the focused row's value before any letter beyond ASCII.
+    QString value = view.engine().cellText(view.focusedDataRow(), column);
+    for (qsizetype at = 0; at < value.size(); ++at) {
+        if (value[at].unicode() > 0x7e) {
+            value.truncate(at);
+            break;
+        }
+    }
+    if (qobject_cast<QLineEdit *>(cell) == nullptr || value.isEmpty())
+        return;
+    const qsizetype before = view.engine().filteredRowCount();
+    QTest::keyClicks(cell, value);
+    QTest::keyClick(cell, Qt::Key_Return);
+    QTest::qWait(0); // whatever Enter queued has run
+    EXPECT_EQ(QApplication::focusWidget(), cell);
+    EXPECT_EQ(view.engine().filterText(column), value);
+    EXPECT_GT(view.engine().filteredRowCount(), 0);
+    EXPECT_LE(view.engine().filteredRowCount(), before);
+    EXPECT_EQ(analysis().documentWindow(), nullptr);
+    EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+}
+
+// "Cauta" refusing a period for an empty date, or for text that is no day, puts the focus on
+// the edit at fault.
+TEST_P(CatalogueWindowsTest, ARefusedPeriodPutsTheFocusOnTheDateAtFault) {
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    if (definition().rules.accountCheck)
+        control<QLineEdit>("cxButtonEdit1")->setText(busiestAccount());
+    auto *first = control<toolkit::DateEdit>("cxDateEdit1");
+    auto *second = control<toolkit::DateEdit>("cxDateEdit2");
+    const struct {
+        const char *first;
+        const char *second;
+        toolkit::DateEdit *atFault;
+    } cases[] = {{"", "31.03.2025", first},
+                 {"01.03.2025", "", second},
+                 {"31.02.2025", "31.03.2025", first},
+                 {"01.03.2025", "32.03.2025", second}};
+    for (const auto &typed : cases) {
+        SCOPED_TRACE(std::string(typed.first) + " - " + typed.second);
+        for (auto [edit, text] : {std::pair{first, typed.first}, std::pair{second, typed.second}}) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, text);
+        }
+        m_dialogs->errors.clear();
+        m_dialogs->messages.clear();
+        QTest::mouseClick(control<QAbstractButton>(definition().searchButton), Qt::LeftButton);
+        EXPECT_EQ(m_dialogs->errors.size() + m_dialogs->messages.size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), typed.atFault);
+    }
+}
+
+// An export onto a file that exists asks first; "Nu" shows the save dialog again with that
+// name, and only "Da" replaces the file.
+TEST_P(CatalogueWindowsTest, AnExportOntoAnExistingFileReplacesItOnlyAfterDa) {
+    search(QDate(2025, 3, 1), QDate(2025, 3, 31), busiestAccount());
+    const reports::ExportButton &button = definition().exports.front();
+    const QString path = m_documents.filePath(button.defaultFileName);
+    const QByteArray earlier = "an earlier export\n";
+    const struct {
+        std::deque<bool> answers;
+        bool replaced;
+    } cases[] = {{{false}, false}, {{false, true}, true}, {{true}, true}};
+    for (const auto &answered : cases) {
+        SCOPED_TRACE(answered.answers.size());
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        m_dialogs->questions.clear();
+        m_dialogs->saveProposals.clear();
+        m_dialogs->confirmAnswers = answered.answers;
+        // The user picks the same file each time the dialog shows; a last dialog is cancelled.
+        for (std::size_t shown = 0; shown < answered.answers.size(); ++shown)
+            m_dialogs->saveAnswers.push_back(path);
+        QTest::mouseClick(control<QAbstractButton>(button.button), Qt::LeftButton);
+        EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+        const QString question
+            = "Fisierul " + button.defaultFileName + " exista deja. Il inlocuiti?";
+        EXPECT_EQ(m_dialogs->questions, QStringList(qsizetype(answered.answers.size()), question));
+        // Each "Nu" offers the dialog again, on the name the user had chosen.
+        QStringList offered{m_documents.path() + QDir::separator() + button.defaultFileName};
+        for (std::size_t again = 0; again < answered.answers.size(); ++again) {
+            if (!answered.answers[again])
+                offered.append(path);
+        }
+        EXPECT_EQ(m_dialogs->saveProposals, offered);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll() != earlier, answered.replaced);
+        m_dialogs->saveAnswers.clear();
+    }
+}
+
+// The controls the Tab key visits from the first date edit on, in the order the window reads
+// (rows left to right, the buttons beside the period before the grid, those under it after),
+// the grid as one stop: its rows.
+const std::map<QString, QStringList> readingOrders{
+    {"fisa-cont",
+     {"cxDateEdit1", "cxDateEdit2", "cxButtonEdit1", "btnCauta", "gridTable", "cxButton2"}},
+    {"analiza-contabila-detaliata",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton3", "cxButton2", "cxButton4",
+      "gridTable"}},
+    {"registru-jurnal",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
+      "cxButton4"}},
+    {"profitabilitate",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
+      "btnGrafic"}},
+    {"contare-documente",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
+      "cxButton4"}},
+    {"chelt-ven-comenzi",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "gridTable", "cxButton3", "cxButton4",
+      "btnGrafic"}},
+    {"verificare-decont-turism",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton3", "cxButton4", "gridTable"}},
+    {"postcalcul",
+     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3", "cxButton4",
+      "btnGrafic"}},
+};
 
 TEST_P(CatalogueWindowsTest, TabGoesRoundTheWindowInReadingOrderBeforeAndAfterASearch) {
     // The controls the Tab key visits, in the order the window's layout places them (rows left

@@ -6,10 +6,12 @@
 //   dialogs_screenshot OUTPUT_FOLDER PREFIX
 //
 // writes PREFIX-window-800.png, PREFIX-calendar.png (the first date edit's calendar open),
-// PREFIX-save-dialog.png and PREFIX-delete-confirmation.png, and
+// PREFIX-save-dialog.png, PREFIX-replace-question.png (the question before an export replaces
+// a file), PREFIX-export-ok.png (the box after an export) and PREFIX-delete-confirmation.png, and
 // PREFIX-800-COMMAND.png of every analysis window of the catalogue asked for 800 pixels, with
 // the size each takes. Needs JYR_TEST_CLUSTER_ENV of a running test server.
 #include "AnalysisCatalogue.h"
+#include "DialogService.h"
 #include "GridControl.h"
 #include "GridTableView.h"
 #include "JyrApplication.h"
@@ -99,6 +101,17 @@ int main(int argc, char **argv) {
     window.ui().cxDateEdit1->hidePopup();
     saved = pictureModal(prefix + QStringLiteral("save-dialog.png"),
                          [&window] { window.ui().cxButton2->click(); })
+            && saved;
+
+    saved = pictureModal(prefix + QStringLiteral("replace-question.png"),
+                         [&window] {
+                             toolkit::dialogs().confirm(
+                                 &window, toolkit::replaceQuestion(QStringLiteral(
+                                              "/home/demo/Documents/AnalizaContabila.csv")));
+                         })
+            && saved;
+    saved = pictureModal(prefix + QStringLiteral("export-ok.png"),
+                         [&window] { toolkit::dialogs().message(&window, QStringLiteral("ok")); })
             && saved;
 
     window.ui().cxButton4->click(); // the grid layout dialog, over the window

@@ -1,6 +1,7 @@
 #include "AnalysisCatalogue.h"
 #include "AnalysisWindow.h"
 #include "DateEdit.h"
+#include "DisplayChoices.h"
 #include "DocumentPostings.h"
 #include "DocumentPostingsWindow.h"
 #include "GridEngine.h"
@@ -9,6 +10,7 @@
 #include "GridTableView.h"
 #include "GroupChartWindow.h"
 #include "GroupSumsChart.h"
+#include "PdfText.h"
 #include "PeriodSearch.h"
 #include "Query.h"
 #include "ScriptedDialogService.h"
@@ -19,9 +21,17 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -234,6 +244,95 @@ TEST_P(DocumentDrillDownTest, EnterOpensTheDocumentAndAGroupRowOnlyOpensOrCloses
               qsizetype(bookedPostings(document).size()));
 }
 
+// "Sume cu doua zecimale", chosen in one grid's menu, is the choice of every grid: the sums
+// read as the database adds them up, with two decimals and the thousands separators, on the
+// screen, in a copy and in the print; the export writes what it wrote before.
+TEST_P(DocumentDrillDownTest, TwoDecimalAmountsShowTheDatabasesSumsAloneAndLeaveTheExports) {
+    const auto offAgain = qScopeGuard(
+        [] { toolkit::grid::DisplayChoices::instance().setTwoDecimalAmounts(false); });
+    searchMarch();
+    const auto found = rowOfAPostedDocument();
+    ASSERT_TRUE(found);
+    const auto [dataRow, document] = *found;
+    doubleClick(lineOf(dataRow));
+    ASSERT_NE(analysis().documentWindow(), nullptr);
+    GridTableView &postings = analysis().documentWindow()->view();
+    const int amount = postings.engine().columnIndex("valoare_lei");
+    ASSERT_GE(amount, 0);
+
+    // The document's sum in cents, as the database adds it up, written out by hand.
+    const long long cents = std::stoll(m_database.scalar(
+        "select round(sum(valoare_lei)::numeric * 100) from doc_contare where data_doc = '"
+        + document.date.toString(Qt::ISODate).toStdString()
+        + "' and tip_doc = " + quoted(document.type) + " and nr_doc = " + quoted(document.number)));
+    const QLocale &locale = postings.engine().locale();
+    QString whole = QString::number(std::llabs(cents) / 100);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, locale.groupSeparator());
+    const QString twoDecimals
+        = (cents < 0 ? QStringLiteral("-") : QString()) + whole + locale.decimalPoint()
+          + QStringLiteral("%1").arg(std::llabs(cents) % 100, 2, 10, QLatin1Char('0'));
+
+    const reports::ExportButton &button = definition().exports.front();
+    const auto exported = [&](const QString &name) {
+        const QString path = m_documents.filePath(name);
+        m_dialogs->saveAnswers.push_back(path);
+        QTest::mouseClick(m_window->findChild<QAbstractButton *>(button.button), Qt::LeftButton);
+        if (!path.endsWith(".xlsx")) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+            return file.readAll();
+        }
+        // A workbook's cells and texts, without the times of day the archive stamps its parts
+        // with, and without the columns' widths, which follow the grid's.
+        QByteArray parts;
+        for (const char *part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
+            QProcess unzip;
+            unzip.start("unzip", {"-p", path, part});
+            EXPECT_TRUE(unzip.waitForFinished(60000) && unzip.exitCode() == 0) << part;
+            parts += QString::fromUtf8(unzip.readAllStandardOutput())
+                         .remove(QRegularExpression("<cols>.*</cols>"))
+                         .toUtf8();
+        }
+        EXPECT_FALSE(parts.isEmpty());
+        return parts;
+    };
+    const QByteArray exportedOff = exported("off-" + button.defaultFileName);
+    const QString footerOff = postings.engine().footerText(amount);
+
+    std::unique_ptr<QMenu> menu = view().createRowMenu();
+    QAction *choice = menu->findChild<QAction *>("twoDecimalAmounts");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->text(), "Sume cu doua zecimale");
+    EXPECT_FALSE(choice->isChecked());
+    choice->trigger();
+    EXPECT_TRUE(view().createRowMenu()->findChild<QAction *>("twoDecimalAmounts")->isChecked());
+
+    EXPECT_EQ(postings.engine().footerText(amount), twoDecimals);
+    postings.table()->selectAll();
+    const QStringList copied = postings.selectionText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(copied.size(), 1);
+    const qsizetype amountAt
+        = copied.front().split('\t').indexOf(postings.engine().column(amount).headerText());
+    ASSERT_GE(amountAt, 0);
+    for (const QString &line : copied.mid(1)) {
+        const QString cell = line.split('\t').value(amountAt);
+        EXPECT_TRUE(cell.isEmpty() || cell.at(cell.size() - 3) == locale.decimalPoint())
+            << cell.toStdString();
+    }
+    QTemporaryDir printed;
+    m_dialogs->previewPdf = printed.filePath("preview.pdf");
+    postings.printPreview();
+    EXPECT_TRUE(
+        grid_print_testing::pdfPages(m_dialogs->previewPdf).join('\n').contains(twoDecimals));
+
+    EXPECT_EQ(exported("on-" + button.defaultFileName), exportedOff);
+    EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('\n').toStdString();
+
+    toolkit::grid::DisplayChoices::instance().setTwoDecimalAmounts(false);
+    EXPECT_EQ(postings.engine().footerText(amount), footerOff);
+}
+
 INSTANTIATE_TEST_SUITE_P(AnalysesOfDocuments, DocumentDrillDownTest,
                          testing::ValuesIn(catalogueEntries([](const AnalysisDefinition &analysis) {
                              return analysis.document.has_value();
@@ -250,7 +349,9 @@ protected:
     }
 
     // The bars drawn equal the group footers' sums of the first level, group by group, and
-    // each series adds up to the footer's sum of its field over the rows that pass.
+    // each series adds up to the footer's sum of its field over the rows that pass. Where the
+    // rows are expenses and revenues, valoare_lei shows as the sum of each kind, read here
+    // from the rows themselves, and revenue minus expense.
     void expectBarsOfTheGridsGroups(const toolkit::grid::GroupSumsChart &chart) const {
         const QList<QAbstractSeries *> drawn = chart.chart()->series();
         ASSERT_EQ(drawn.size(), 1);
@@ -267,27 +368,67 @@ protected:
         }
         ASSERT_FALSE(firstLevel.empty());
         ASSERT_EQ(categories->count(), int(firstLevel.size()));
+        const QStringList labels = chart.shownLabels();
         const auto &items = engine().groupSummaries();
-        ASSERT_EQ(series->count(), int(items.size()));
+        const bool split = engine().columnIndex("chelt_ven") >= 0;
+        ASSERT_EQ(series->count(), int(items.size()) + (split ? 2 : 0));
+        int bars = 0;
         for (int item = 0; item < int(items.size()); ++item) {
-            const QBarSet *bars = series->barSets().at(item);
-            double total = 0;
+            const bool kinds = split && items[item].column == "valoare_lei";
+            // expense, revenue and their difference; or the group footer's sum
+            std::vector<std::vector<double>> expected(kinds ? 3 : 1);
             for (std::size_t position = 0; position < firstLevel.size(); ++position) {
-                // The first group stands at the top, which is the axis's last category.
-                const int bar = int(firstLevel.size() - 1 - position);
-                const QString text = engine().groupValueText(firstLevel[position]);
-                const QString category = categories->at(bar);
-                EXPECT_TRUE(category == text
-                            || category.startsWith(text.isEmpty() ? "(gol)" : text + " ("))
-                    << category.toStdString() << " / " << text.toStdString();
-                EXPECT_DOUBLE_EQ(bars->at(bar),
-                                 engine().groupValue(firstLevel[position], item).value_or(0));
-                total += bars->at(bar);
+                const int group = firstLevel[position];
+                if (!kinds) {
+                    expected[0].push_back(engine().groupValue(group, item).value_or(0));
+                    continue;
+                }
+                double expense = 0;
+                double revenue = 0;
+                const GridEngine::RowList &rows = engine().filteredRows();
+                for (qsizetype at = engine().group(group).first;
+                     at < engine().group(group).first + engine().group(group).rowCount; ++at) {
+                    const std::size_t row = rows[std::size_t(at)];
+                    const QString kind
+                        = query().data().value(row, query().fieldIndex("chelt_ven")).toString();
+                    const double amount
+                        = query().data().value(row, query().fieldIndex("valoare_lei")).toDouble();
+                    if (kind == "Cheltuieli")
+                        expense += amount;
+                    else if (kind == "Venituri")
+                        revenue += amount;
+                }
+                expected[0].push_back(expense);
+                expected[1].push_back(revenue);
+                expected[2].push_back(revenue - expense);
             }
-            const int footerItem = int(std::find(engine().footerSummaries().begin(),
-                                                 engine().footerSummaries().end(), items[item])
-                                       - engine().footerSummaries().begin());
-            EXPECT_NEAR(total, engine().footerValue(footerItem).value_or(0), 0.005);
+            for (std::size_t set = 0; set < expected.size(); ++set, ++bars) {
+                const QBarSet *drawnBars = series->barSets().at(bars);
+                if (kinds) {
+                    EXPECT_EQ(drawnBars->label(),
+                              (QStringList{"Cheltuieli", "Venituri", "Venituri - Cheltuieli"}.at(
+                                  qsizetype(set))));
+                }
+                double total = 0;
+                for (std::size_t position = 0; position < firstLevel.size(); ++position) {
+                    // The first group stands at the top, which is the axis's last category.
+                    const int bar = int(firstLevel.size() - 1 - position);
+                    const QString text = engine().groupValueText(firstLevel[position]);
+                    const QString category = chart.toolTipOf(int(position)).section('\n', 0, 0);
+                    EXPECT_TRUE(category == text
+                                || category.startsWith(text.isEmpty() ? "(gol)" : text + " ("))
+                        << category.toStdString() << " / " << text.toStdString();
+                    EXPECT_EQ(labels.at(qsizetype(position)), categories->at(bar));
+                    EXPECT_NEAR(drawnBars->at(bar), expected[set][position], 0.005);
+                    total += drawnBars->at(bar);
+                }
+                if (kinds)
+                    continue;
+                const int footerItem = int(std::find(engine().footerSummaries().begin(),
+                                                     engine().footerSummaries().end(), items[item])
+                                           - engine().footerSummaries().begin());
+                EXPECT_NEAR(total, engine().footerValue(footerItem).value_or(0), 0.005);
+            }
         }
     }
 };
@@ -324,6 +465,67 @@ TEST_P(GroupChartTest, DrawsTheSumsOfTheFirstGroupingAndFollowsTheFilterAndTheGr
     EXPECT_EQ(chart.hint(), toolkit::grid::GroupSumsChart::noRowHint);
     engine().ungroup(engine().columnIndex("tip_doc"));
     EXPECT_EQ(chart.hint(), toolkit::grid::GroupSumsChart::notGroupedHint);
+}
+
+// What the chart draws: the texts of its scene, as the chart lays them out now.
+QStringList drawnTexts(const toolkit::grid::GroupSumsChart &chart) {
+    QStringList texts;
+    for (const QGraphicsItem *item : chart.chart()->scene()->items()) {
+        if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+            text && text->isVisible())
+            texts << text->toPlainText();
+    }
+    return texts;
+}
+
+// At the window's size the groups' names read whole, and the values with the thousands
+// separators; in a narrow window a long name is shortened in the middle, and its tooltip has it
+// whole.
+TEST_P(GroupChartTest, TheGroupsNamesReadWholeAndTheValuesWithThousandsSeparators) {
+    searchMarch();
+    engine().groupBy(engine().columnIndex("com_int"));
+    reports::GroupChartWindow &window = openChart();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    toolkit::grid::GroupSumsChart &chart = window.chart();
+    QTest::qWait(0);
+    const QStringList labels = chart.shownLabels();
+    ASSERT_FALSE(labels.isEmpty());
+    QStringList drawn = drawnTexts(chart);
+    for (int group = 0; group < labels.size(); ++group) {
+        const QString whole = chart.toolTipOf(group).section('\n', 0, 0);
+        EXPECT_EQ(labels[group], whole);
+        EXPECT_TRUE(drawn.contains(whole)) << whole.toStdString();
+    }
+    for (const QString &text : drawn)
+        EXPECT_FALSE(text.endsWith("...")) << text.toStdString();
+    // The values reach the thousands; the value axis groups their digits.
+    const QString separator = chart.chart()->locale().groupSeparator();
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const QString &text) {
+        return text.contains(QRegularExpression(
+            "^-?\\d{1,3}(" + QRegularExpression::escape(separator) + "\\d{3})+$"));
+    })) << drawn.join(" | ").toStdString();
+
+    // Narrow: the names take a third of the width at most, shortened in the middle, each still
+    // one of its own, and whole in their tooltips.
+    window.resize(360, window.height());
+    QTest::qWait(0);
+    const QFontMetrics metrics(
+        qobject_cast<QBarCategoryAxis *>(chart.chart()->axes(Qt::Vertical).front())->labelsFont());
+    const QStringList narrow = chart.shownLabels();
+    EXPECT_EQ(QSet<QString>(narrow.begin(), narrow.end()).size(), narrow.size());
+    for (int group = 0; group < narrow.size(); ++group) {
+        const QString whole = chart.toolTipOf(group).section('\n', 0, 0);
+        EXPECT_TRUE(narrow[group] == whole
+                    || (narrow[group].contains(QChar(0x2026))
+                        && whole.startsWith(narrow[group].section(QChar(0x2026), 0, 0))))
+            << narrow[group].toStdString() << " / " << whole.toStdString();
+    }
+    // The chart draws them as they are, none cut short by the chart itself.
+    drawn = drawnTexts(chart);
+    for (const QString &label : narrow) {
+        EXPECT_LE(metrics.horizontalAdvance(label), std::max(60, chart.width() / 3));
+        EXPECT_TRUE(drawn.contains(label)) << label.toStdString();
+    }
 }
 
 TEST_P(GroupChartTest, ExportsThePictureToTheFileChosen) {

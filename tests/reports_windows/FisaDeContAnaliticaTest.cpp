@@ -226,6 +226,19 @@ TEST_F(FisaDeContAnaliticaTest, WorkedExampleFromFebruaryToMarch) {
     });
 }
 
+TEST_F(FisaDeContAnaliticaTest, EnterInTheAccountEditSearches) {
+    type(ui().cxDateEdit1, "01.02.2024");
+    type(ui().cxDateEdit2, "31.03.2024");
+    ui().cxButtonEdit1->setFocus();
+    QTest::keyClicks(ui().cxButtonEdit1, "5311");
+    QTest::keyClick(ui().cxButtonEdit1, Qt::Key_Return);
+    for (int wait = 0; wait < 250 && !card().isOpen(); ++wait)
+        QTest::qWait(20); // the search runs once the typed text is taken
+    EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join("\n").toStdString();
+    EXPECT_EQ(periodRows(), "2024-02-01 2024-03-31");
+    EXPECT_EQ(card().rowCount(), 3);
+}
+
 TEST_F(FisaDeContAnaliticaTest, EdgeCasesOfTheCard) {
     struct Case {
         const char *account;

@@ -1,5 +1,6 @@
 #include "AnalysisCatalogue.h"
 #include "AnalysisWindow.h"
+#include "DatabaseError.h"
 #include "DateEdit.h"
 #include "Query.h"
 #include "ScriptedDialogService.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -72,39 +74,43 @@ protected:
         window.findChild<toolkit::DateEdit *>("cxDateEdit2")->setDate(QDate(2025, 3, 31));
     }
 
-    // Presses "Cauta" in the slow window; once its progress shows, `whileShown` runs (from the
-    // window's own event handling, as a user's action would) and "Renunta" is pressed unless
-    // it closed the window. Returns the progress text seen, empty when it never showed (the
-    // search is then stopped after a generous wait, so that the test fails instead of hanging).
+    // Presses "Cauta" in the slow window, which returns with the search running on its worker;
+    // once its progress shows, `whileShown` runs and "Renunta" is pressed unless it closed the
+    // window, and the search is waited for. Returns the progress text seen, empty when it never
+    // showed (the search is then stopped after a generous wait, so that the test fails instead
+    // of hanging).
     QString searchSlowly(const std::function<void()> &whileShown = {}) {
         typeMarch(*m_slow);
         reports::SearchProgressPanel &panel = analysis(*m_slow).searchProgress();
-        QString seen;
-        QElapsedTimer waited;
-        QTimer watcher;
-        watcher.setInterval(20);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (!seen.isEmpty() || !panel.isRunning())
-                return;
-            seen = panel.text();
-            if (seen.isEmpty()) {
-                if (waited.elapsed() > 60'000)
-                    panel.requestCancel();
-                return;
-            }
-            if (whileShown)
-                whileShown();
-            if (panel.isRunning() && !panel.cancelRequested()) {
-                m_sinceRenunta.start();
-                QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
-            }
-        });
-        waited.start();
-        watcher.start();
         QTest::mouseClick(searchButton(*m_slow), Qt::LeftButton);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !panel.text().isEmpty() || !panel.isRunning(); }, 60'000));
+        const QString seen = panel.text();
+        if (seen.isEmpty())
+            panel.requestCancel();
+        else if (whileShown)
+            whileShown();
+        if (panel.isRunning() && !panel.cancelRequested()) {
+            m_sinceRenunta.start();
+            QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
+        }
+        // The end comes from the event loop; looked at every millisecond, so that the time
+        // from "Renunta" to the end is read closely.
+        QEventLoop loop;
+        QTimer look;
+        look.setInterval(1);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!panel.isRunning())
+                loop.quit();
+        });
+        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+        look.start();
+        if (panel.isRunning())
+            loop.exec();
         // Only reported (in the XML output), never asserted: from "Renunta" to the search's end.
         if (m_sinceRenunta.isValid())
             RecordProperty("renunta_to_search_end_ms", static_cast<int>(m_sinceRenunta.elapsed()));
+        EXPECT_FALSE(panel.isRunning());
         return seen;
     }
     std::string sleepingQueries() const {
@@ -123,10 +129,19 @@ protected:
 
 TEST_F(SearchProgressTest, ShowsItsProgressAfterASecondAndRenuntaLeavesTheGridEmptyAndTheDates) {
     bool controlsDisabled = false;
+    QString refusal;
     const QString seen = searchSlowly([&] {
         controlsDisabled = !searchButton(*m_slow)->isEnabled();
         EXPECT_EQ(analysis(*m_slow).searchProgress().cancelButton()->text(), "Renunta");
+        // Other work on the database meanwhile (a layout saved, a login) is refused, never run
+        // on the connection that the search's worker holds.
+        try {
+            m_dm->pgConn.execute("select 1", {}, toolkit::db::Statement::Read);
+        } catch (const toolkit::db::DatabaseError &error) {
+            refusal = error.message();
+        }
     });
+    EXPECT_TRUE(refusal.contains("busy")) << refusal.toStdString();
 
     EXPECT_TRUE(QRegularExpression(R"(^\d+ randuri primite, [1-9]\d* s$)").match(seen).hasMatch())
         << seen.toStdString();

@@ -39,6 +39,12 @@ AnalysisRun::~AnalysisRun() {
         m_ownEngine->setDataSource(nullptr);
 }
 
+toolkit::db::Query *AnalysisRun::periodRowQuery() const {
+    if (m_definition.rules.variant == PeriodVariant::QueryParameters)
+        return nullptr;
+    return m_ownPeriodRow ? m_ownPeriodRow.get() : &m_sharedPeriodRow;
+}
+
 void AnalysisRun::search(const SearchInput &input, toolkit::db::FetchProgress *progress) {
     m_query.setFetchProgress(progress);
     const auto forget = qScopeGuard([this] { m_query.setFetchProgress(nullptr); });

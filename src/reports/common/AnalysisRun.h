@@ -44,6 +44,9 @@ public:
     // Null unless the analysis hands the period over through its own query.
     toolkit::db::Query *ownPeriodRow() const { return m_ownPeriodRow.get(); }
     toolkit::grid::GridEngine &engine() const { return *m_engine; }
+    // The query over the reporting period row that a search writes through: the run's own, or
+    // the shared one; null when the period travels as query parameters.
+    toolkit::db::Query *periodRowQuery() const;
 
     // A search: the checks in their order, the period handed over by the analysis's variant,
     // and the query run so that it reads the period just written. Throws PeriodRefusal when a

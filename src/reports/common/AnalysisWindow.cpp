@@ -1,7 +1,7 @@
 #include "AnalysisWindow.h"
 
 #include "AnalysisOutput.h"
-
+#include "ChildWindow.h"
 #include "DatabaseError.h"
 #include "DateEdit.h"
 #include "DialogService.h"
@@ -19,11 +19,13 @@
 #include "ReadingOrder.h"
 #include "SearchProgressPanel.h"
 #include "SearchTurns.h"
+#include "SearchWorker.h"
 #include "TwoLineCaption.h"
 #include "u_dmJyr.h"
 #include "u_frmGridStyle.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QEvent>
@@ -32,6 +34,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -76,6 +79,37 @@ const AnalysisWindow::Controls &checked(const AnalysisWindow::Controls &controls
     return controls;
 }
 
+// Whether the program is quitting. Qt closes every window then, and a window that refuses its
+// close stops the quit; a window whose search runs must let it through.
+class QuitWatch : public QObject {
+public:
+    static bool quitting() {
+        watch();
+        return s_quitting;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+            s_quitting = true;
+        return false;
+    }
+
+private:
+    static void watch() {
+        static QuitWatch *installed = nullptr;
+        QCoreApplication *application = QCoreApplication::instance();
+        if (installed || !application)
+            return;
+        installed = new QuitWatch;
+        installed->setParent(application);
+        application->installEventFilter(installed);
+        // Once the loop has ended, a later one (a test's) starts afresh.
+        connect(application, &QCoreApplication::aboutToQuit, installed, [] { s_quitting = false; });
+    }
+    static inline bool s_quitting = false;
+};
+
 } // namespace
 
 AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Controls &controls)
@@ -96,6 +130,16 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
     }
     setUpGrid();
     m_progress = new SearchProgressPanel(m_controls.form, m_controls.cxGrid1);
+    m_searching = std::make_unique<SearchWorker>();
+    connect(m_progress, &SearchProgressPanel::stopRequested, this,
+            [this] { m_searching->cancel(); });
+    toolkit::connectHandler(m_searching.get(), &SearchWorker::ended, this,
+                            &AnalysisWindow::searchEnded);
+    m_progressClock = new QTimer(this);
+    m_progressClock->setInterval(50);
+    connect(m_progressClock, &QTimer::timeout, this,
+            [this] { m_progress->showProgress(m_searching->rowsArrived()); });
+    QuitWatch::quitting(); // watches from now on
     connectButtons();
     connectDateEdits();
     if (definition.groupChart)
@@ -107,10 +151,17 @@ AnalysisWindow::AnalysisWindow(const AnalysisDefinition &definition, const Contr
     // The Tab key reads the window as the eye does: the period row, "Cauta" and the buttons
     // beside it, the grid, the buttons under it, and round again.
     toolkit::setTabOrderToReadingOrder(m_controls.form);
+    addShortcuts();
     m_controls.form->installEventFilter(this);
 }
 
 AnalysisWindow::~AnalysisWindow() {
+    // A search still running is stopped on the server and its worker waited for, before the
+    // queries and the grid it fills go.
+    const bool searching = m_searching->isRunning();
+    m_searching.reset();
+    if (searching)
+        endSearch();
     m_controls.form->removeEventFilter(this);
     // The controls go after this object: a date edit losing the focus on its way out must not
     // reach the handlers any more, and the grid must not follow the query it loses.
@@ -179,19 +230,16 @@ void AnalysisWindow::connectDateEdits() {
     const auto snapSecondDate = [second] {
         second->setDate(snapSecond(second->date()));
     };
-    // Enter in the second edit searches as "Cauta" does: once the typed day is taken, the
-    // focus goes to the button (the edit's exit handler runs) and the button is pressed.
-    connect(second, &QLineEdit::returnPressed, this, [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                auto *button
-                    = m_controls.form->findChild<QAbstractButton *>(definition().searchButton);
-                button->setFocus(Qt::OtherFocusReason);
-                button->click();
-            },
-            Qt::QueuedConnection);
-    });
+    // Enter in the second edit, and in the account edit, searches as "Cauta" does: once the
+    // typed text is taken, the focus goes to the button (the edit's exit handler runs) and the
+    // button is pressed.
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(second), m_controls.account}) {
+        if (edit)
+            connect(edit, &QLineEdit::returnPressed, this, [this] {
+                QMetaObject::invokeMethod(this, &AnalysisWindow::pressSearchButton,
+                                          Qt::QueuedConnection);
+            });
+    }
     switch (definition().rules.snapping) {
     case DateSnapping::None:
         break;
@@ -206,6 +254,36 @@ void AnalysisWindow::connectDateEdits() {
     }
 }
 
+void AnalysisWindow::pressSearchButton() {
+    auto *button = m_controls.form->findChild<QAbstractButton *>(definition().searchButton);
+    button->setFocus(Qt::OtherFocusReason);
+    button->click();
+}
+
+void AnalysisWindow::addShortcuts() {
+    const auto add = [this](const QKeySequence &keys, const QString &name, auto handler) {
+        auto *shortcut = new QShortcut(keys, m_controls.form);
+        shortcut->setObjectName(name);
+        toolkit::connectHandler(shortcut, &QShortcut::activated, this, std::move(handler));
+    };
+    add(QKeySequence(Qt::Key_F5), QStringLiteral("searchShortcut"),
+        &AnalysisWindow::pressSearchButton);
+    add(QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("printPreviewShortcut"),
+        [this] { view().printPreview(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_F), QStringLiteral("filterShortcut"),
+        [this] { view().focusFilterCell(); });
+}
+
+void AnalysisWindow::focusDateAtFault() {
+    for (toolkit::DateEdit *edit : {m_controls.cxDateEdit1, m_controls.cxDateEdit2}) {
+        if (!edit->date()) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return;
+        }
+    }
+}
+
 bool AnalysisWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_controls.form) {
         if (event->type() == QEvent::Show && !event->spontaneous()
@@ -213,7 +291,11 @@ bool AnalysisWindow::eventFilter(QObject *watched, QEvent *event) {
             const Period month = currentMonth();
             m_controls.cxDateEdit1->setDate(month.first);
             m_controls.cxDateEdit2->setDate(month.last);
-        } else if (event->type() == QEvent::Close && m_progress->isRunning()) {
+        } else if (event->type() == QEvent::Close && isSearching() && QuitWatch::quitting()) {
+            // The program ends promptly during a search: its statement is stopped on the server
+            // now, and the worker is waited for when the window goes.
+            m_progress->requestCancel();
+        } else if (event->type() == QEvent::Close && isSearching()) {
             // The search's rows are still coming in below this call: the window closes once
             // they stopped.
             event->ignore();
@@ -227,8 +309,12 @@ bool AnalysisWindow::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool AnalysisWindow::isSearching() const {
+    return m_progress->isRunning();
+}
+
 void AnalysisWindow::search() {
-    if (m_progress->isRunning())
+    if (isSearching())
         return;
     if (!SearchTurns::busy()) {
         SearchTurns::request(this, [this] { runSearch(); });
@@ -238,12 +324,9 @@ void AnalysisWindow::search() {
 }
 
 void AnalysisWindow::runSearch() {
+    m_holdsTurn = true;
     m_progress->begin();
-    const auto ended = qScopeGuard([this] {
-        m_progress->end();
-        if (std::exchange(m_closeAfterSearch, false))
-            QTimer::singleShot(0, m_controls.form, &QWidget::close);
-    });
+    auto failed = qScopeGuard([this] { endSearch(); });
     // The days on show are the days searched. A click on "Cauta" takes the focus from a date
     // edit, which takes the typed text (and may snap it); a click that takes no focus, or a
     // shortcut, must do the same.
@@ -253,11 +336,32 @@ void AnalysisWindow::runSearch() {
                 ->setFocus(Qt::OtherFocusReason);
         edit->takeTypedText();
     }
+    m_searching->start(m_run, {m_controls.account ? m_controls.account->text() : QString(),
+                               m_controls.cxDateEdit1->date(), m_controls.cxDateEdit2->date()});
+    failed.dismiss();
+    // A search shorter than this stays one uninterrupted click, as it always was.
+    if (m_searching->waitFor(SearchProgressPanel::shownAfter)) {
+        searchEnded();
+        return;
+    }
+    if (!m_searching->isRunning())
+        return; // ended while the hourglass let the window messages in
+    m_progress->appear();
+    m_progress->showProgress(m_searching->rowsArrived());
+    m_progressClock->start();
+}
+
+void AnalysisWindow::searchEnded() {
+    // Ended already within its click, or the word of an earlier search that did.
+    if (!m_searching->hasEnded())
+        return;
+    const auto ended = qScopeGuard([this] { endSearch(); });
     try {
-        m_run.search({m_controls.account ? m_controls.account->text() : QString(),
-                      m_controls.cxDateEdit1->date(), m_controls.cxDateEdit2->date()},
-                     m_progress);
+        m_searching->finish();
     } catch (const PeriodRefusal &refusal) {
+        // A period refused for a date that is empty or no day: the user mends it there.
+        if (refusal.message() != accountMessage)
+            focusDateAtFault();
         if (refusal.kind() != RefusalKind::MessageBox)
             throw;
         toolkit::dialogs().message(m_controls.form, refusal.message());
@@ -266,14 +370,23 @@ void AnalysisWindow::runSearch() {
     }
 }
 
+void AnalysisWindow::endSearch() {
+    m_progressClock->stop();
+    m_progress->end();
+    if (std::exchange(m_holdsTurn, false))
+        SearchTurns::end();
+    if (std::exchange(m_closeAfterSearch, false))
+        QTimer::singleShot(0, m_controls.form, &QWidget::close);
+}
+
 void AnalysisWindow::exportClick(const QString &button) {
     const ExportButton *row = definition().exportButton(button);
     if (!row)
         throw std::logic_error("this analysis has no export button " + button.toStdString());
 
-    const std::optional<QString> chosen = toolkit::dialogs().saveFileName(
-        m_controls.form, exportFilter(row->defaultFileName),
-        exportProposal(dmJyr().glUserDocsPath, row->defaultFileName));
+    const std::optional<QString> chosen
+        = toolkit::fileToWrite(m_controls.form, exportFilter(row->defaultFileName),
+                               exportProposal(dmJyr().glUserDocsPath, row->defaultFileName));
     if (!chosen)
         return;
     if (row->after == AfterExport::StatusBarPathAndOk)
@@ -330,6 +443,7 @@ void AnalysisWindow::chartClick() {
         m_chartWindow = std::make_unique<GroupChartWindow>(view().engine(), definition().title,
                                                            name + QStringLiteral("Grafic.png"),
                                                            m_controls.form);
+        placeBeside(*m_chartWindow, *m_controls.form, m_chartWindow->size());
     }
     m_chartWindow->show();
     m_chartWindow->raise();

@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QStatusBar;
+class QTimer;
 class QWidget;
 
 namespace toolkit {
@@ -26,6 +27,7 @@ namespace reports {
 class DocumentPostingsWindow;
 class GroupChartWindow;
 class SearchProgressPanel;
+class SearchWorker;
 
 // What every analysis window does, as its definition says: the title, the grid view as the
 // analysis designs it, the date edits' snapping and the dates on show, "Cauta", the export
@@ -59,14 +61,17 @@ public:
     toolkit::db::Query &query() { return m_run.query(); }
     toolkit::grid::GridTableView &view() const;
 
-    // "Cauta". A refusal of the message-box kind is shown in a message box and ends the
-    // search; other refusals and database errors are thrown to the handler's edge. A search
-    // that takes longer than about a second shows its progress and can be stopped with
-    // "Renunta": the grid stays empty, as after a failed search, and nothing is reported. While
-    // another window's search runs, this one waits for its turn and then runs with the dates
-    // on show at that time (its errors then go to the error box). Closing the window during its
-    // search stops the search; the window closes once it has ended.
+    // "Cauta". The search runs on a worker thread. One that ends within about a second has
+    // ended when this returns: a refusal of the message-box kind is shown in a message box;
+    // other refusals and database errors are thrown to the handler's edge. A longer one shows
+    // its progress and returns; its end comes from the event loop (its errors then go to the
+    // error box), and "Renunta" stops it: the grid stays empty, as after a failed search, and
+    // nothing is reported. While another window's search runs, this one waits for its turn and
+    // then runs with the dates on show at that time. Closing the window during its search
+    // stops the search; the window closes once it has ended. Quitting the program stops it too.
     void search();
+    // True from "Cauta" until the search has ended (not while it waits for its turn).
+    bool isSearching() const;
     // The click of the export button named `button` (as "cxButton2"): the save dialog with the
     // default path, the file, and what the window shows afterwards. A cancelled dialog ends
     // it; a file that cannot be written throws, and nothing is reported as written.
@@ -96,8 +101,14 @@ private:
     void connectButtons();
     void connectDateEdits();
     void connectChartButton();
+    // F5 presses "Cauta", Ctrl+P shows the print preview, Ctrl+F goes to the filter row.
+    void addShortcuts();
+    void pressSearchButton();
+    void focusDateAtFault();
     void setStatusText(const QString &text);
     void runSearch();
+    void searchEnded();
+    void endSearch();
     template<typename Handler>
     void onClick(const QString &button, Handler handler);
 
@@ -107,6 +118,9 @@ private:
     std::unique_ptr<DocumentPostingsWindow> m_documentWindow;
     std::unique_ptr<GroupChartWindow> m_chartWindow;
     SearchProgressPanel *m_progress = nullptr;
+    std::unique_ptr<SearchWorker> m_searching;
+    QTimer *m_progressClock = nullptr;
+    bool m_holdsTurn = false;
     bool m_closeAfterSearch = false;
 };
 

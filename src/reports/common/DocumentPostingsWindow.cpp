@@ -2,6 +2,7 @@
 
 #include "AnalysisOutput.h"
 #include "AnalysisWindow.h"
+#include "ChildWindow.h"
 #include "GridControl.h"
 #include "GridTable.h"
 #include "GridTableView.h"
@@ -10,6 +11,8 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace reports {
 
@@ -37,6 +40,7 @@ DocumentPostingsWindow::DocumentPostingsWindow(QWidget *parent)
     applyGridDesign(grid.engine(), design);
     m_grid->setFocusProxy(grid.table());
     resize(1000, 360);
+    closeOnEscapeAndCtrlW(*this);
 }
 
 DocumentPostingsWindow::~DocumentPostingsWindow() {
@@ -55,6 +59,9 @@ QString DocumentPostingsWindow::caption() const {
 void DocumentPostingsWindow::showDocument(const DocumentKey &document) {
     m_caption->setText(QStringLiteral("Document ") + documentCaption(document));
     m_postings.load(document);
+    // Placed once: afterwards the window stays where the user put it.
+    if (!std::exchange(m_placed, true) && parentWidget())
+        placeBeside(*this, *parentWidget()->window(), size());
     show();
     raise();
     activateWindow();

@@ -33,6 +33,7 @@ private:
     DocumentPostings m_postings;
     QLabel *m_caption;
     toolkit::grid::GridControl *m_grid;
+    bool m_placed = false;
 };
 
 } // namespace reports

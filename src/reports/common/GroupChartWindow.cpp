@@ -1,7 +1,9 @@
 #include "GroupChartWindow.h"
 
 #include "AnalysisWindow.h"
+#include "ChildWindow.h"
 #include "DialogService.h"
+#include "GridEngine.h"
 #include "GroupSumsChart.h"
 #include "HandlerGuard.h"
 #include "u_dmJyr.h"
@@ -23,6 +25,11 @@ GroupChartWindow::GroupChartWindow(toolkit::grid::GridEngine &engine, const QStr
     setObjectName(QStringLiteral("frmGrafic"));
     setWindowTitle(QStringLiteral("Grafic - ") + title);
     m_chart->setObjectName(QStringLiteral("groupChart"));
+    // The grid's sum of valoare_lei adds expenses and revenues up: the chart shows them apart.
+    if (engine.columnIndex(QStringLiteral("chelt_ven")) >= 0)
+        m_chart->setSumSplit({QStringLiteral("valoare_lei"), QStringLiteral("chelt_ven"),
+                              QStringLiteral("Cheltuieli"), QStringLiteral("Venituri"),
+                              QStringLiteral("Venituri - Cheltuieli")});
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setWidget(m_chart);
@@ -37,6 +44,7 @@ GroupChartWindow::GroupChartWindow(toolkit::grid::GridEngine &engine, const QStr
     toolkit::connectHandler(exportButton, &QPushButton::clicked, this,
                             &GroupChartWindow::exportPngClick);
     resize(900, 600);
+    closeOnEscapeAndCtrlW(*this);
 }
 
 void GroupChartWindow::exportPngClick() {
@@ -44,7 +52,7 @@ void GroupChartWindow::exportPngClick() {
         toolkit::dialogs().message(this, m_chart->hint());
         return;
     }
-    const std::optional<QString> chosen = toolkit::dialogs().saveFileName(
+    const std::optional<QString> chosen = toolkit::fileToWrite(
         this, QStringLiteral("*.png"), exportProposal(dmJyr().glUserDocsPath, m_defaultFileName));
     if (!chosen)
         return;

@@ -12,7 +12,8 @@ namespace reports {
 
 // "Grafic": the bar chart of the sums of an analysis grid's first grouping, in a window of its
 // own beside the analysis, following the grid while it shows; "Export PNG" writes it to a file
-// chosen in the save dialog.
+// chosen in the save dialog. Where the rows are expenses and revenues (chelt_ven), their sums
+// show apart, with their difference.
 class GroupChartWindow : public QWidget {
     Q_OBJECT
 public:

@@ -55,29 +55,24 @@ void SearchProgressPanel::end() {
 }
 
 void SearchProgressPanel::requestCancel() {
-    m_cancelRequested = true;
+    if (!m_running || std::exchange(m_cancelRequested, true))
+        return;
     m_cancel->setEnabled(false);
+    emit stopRequested();
 }
 
 QString SearchProgressPanel::text() const {
     return isVisible() ? m_label->text() : QString();
 }
 
-bool SearchProgressPanel::rowsArrived(std::size_t rows) {
-    const std::chrono::milliseconds elapsed{m_clock.elapsed()};
-    // A search shorter than this stays one uninterrupted call, as it always was.
-    if (elapsed < shownAfter && !m_cancelRequested)
-        return true;
-    if (!m_shown)
-        appear();
+void SearchProgressPanel::showProgress(std::size_t rows) {
     placeOverGrid();
-    m_label->setText(progressText(rows, elapsed));
-    QApplication::processEvents();
-    return !m_cancelRequested;
+    m_label->setText(progressText(rows, std::chrono::milliseconds(m_clock.elapsed())));
 }
 
 void SearchProgressPanel::appear() {
-    m_shown = true;
+    if (!m_running || std::exchange(m_shown, true))
+        return;
     for (QWidget *control : m_form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (control == this || control->isWindow())
             continue;
@@ -90,7 +85,8 @@ void SearchProgressPanel::appear() {
     // The hourglass of the search said "wait"; now the other windows and "Renunta" answer.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_cursorChanged = true;
-    m_cancel->setEnabled(true);
+    m_cancel->setEnabled(!m_cancelRequested);
+    showProgress(0);
     show();
     raise();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FetchProgress.h"
-
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QPointer>
@@ -17,10 +15,10 @@ namespace reports {
 
 // What an analysis window shows while its search waits for the rows: after about a second, a
 // panel over the grid with the rows that have arrived, the time elapsed and "Renunta", which
-// stops the search. While the panel shows, the window handles its events (it repaints, moves,
-// and the other windows and the menu stay usable); its own controls are disabled meanwhile, and
-// the grid, whose rows are being filled, does not repaint.
-class SearchProgressPanel : public QFrame, public toolkit::db::FetchProgress {
+// stops the search. While the panel shows, the search runs on its worker and the window handles
+// its events (it repaints, moves, and the other windows and the menu stay usable); its own
+// controls are disabled meanwhile, and the grid, whose rows are being filled, does not repaint.
+class SearchProgressPanel : public QFrame {
     Q_OBJECT
 public:
     // A hidden child of `form`, placed over `grid` when it shows.
@@ -31,11 +29,13 @@ public:
     void begin();
     void end();
     bool isRunning() const { return m_running; }
-    // "Renunta": the search stops at its next report.
+    // The search goes on past shownAfter: the panel shows, the controls are disabled.
+    void appear();
+    // The rows that have arrived, with the time since begin().
+    void showProgress(std::size_t rows);
+    // "Renunta": asks for the stop (stopRequested) once.
     void requestCancel();
     bool cancelRequested() const { return m_cancelRequested; }
-
-    bool rowsArrived(std::size_t rows) override;
 
     QString text() const;
     QPushButton *cancelButton() const { return m_cancel; }
@@ -44,8 +44,10 @@ public:
     // "12.345 randuri primite, 3 s", with the locale's digit grouping.
     static QString progressText(std::size_t rows, std::chrono::milliseconds elapsed);
 
+signals:
+    void stopRequested();
+
 private:
-    void appear();
     void placeOverGrid();
     void giveControlsBack();
 

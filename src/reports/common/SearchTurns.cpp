@@ -1,7 +1,6 @@
 #include "SearchTurns.h"
 
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,11 +50,19 @@ void SearchTurns::request(QObject *requester, std::function<void()> search) {
         return;
     }
     running = true;
-    const auto ended = qScopeGuard([] {
-        running = false;
-        startNext();
-    });
-    search();
+    try {
+        search();
+    } catch (...) {
+        end();
+        throw;
+    }
+}
+
+void SearchTurns::end() {
+    if (!running)
+        return;
+    running = false;
+    startNext();
 }
 
 } // namespace reports

@@ -4,6 +4,7 @@ namespace reports {
 
 // The hourglass for the lifetime of the object; the default cursor again afterwards, also when
 // the work in between fails. Does nothing without a graphical application (the command line).
+// On a search's worker thread the user-interface thread shows and hides it, in that order.
 class WaitCursor {
 public:
     // `processEvents`: let the pending window messages be handled once, so that the cursor
@@ -13,8 +14,13 @@ public:
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 
+    // What the object does at its start and at its end, on the user-interface thread.
+    static void show(bool processEvents);
+    static void hide();
+
 private:
-    bool m_active = false;
+    enum class Where { Nowhere, Here, ThroughSearch };
+    Where m_where = Where::Nowhere;
 };
 
 } // namespace reports

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <stdexcept>
@@ -42,6 +43,18 @@ qsizetype firstLineOf(const toolkit::db::Query &statement, const QString &conta)
             return qsizetype(row);
     }
     return -1;
+}
+
+// The focus on the first line of `conta` in the statement, its lines read down from the top of
+// the grid; nothing when it has none.
+void focusFirstLine(const AnalysisWindow &statement, const QString &conta) {
+    const qsizetype line = firstLineOf(statement.run().query(), conta);
+    if (line < 0)
+        return;
+    toolkit::grid::GridTableView &grid = statement.view();
+    grid.focusDataRow(line);
+    grid.table()->scrollTo(grid.table()->currentIndex(), QAbstractItemView::PositionAtTop);
+    grid.table()->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
@@ -81,8 +94,10 @@ void AccountStatementDrill::open(const StatementTarget &target) {
     if (!window)
         throw std::logic_error("the program has no account statement window");
     if (SearchTurns::busy()) {
-        // The one connection is another search's until it ends: this one's turn comes after.
+        // The one connection is another search's until it ends: this one's turn comes after,
+        // and is given back at once for the statement's own search to take.
         SearchTurns::request(this, [this, target] {
+            SearchTurns::end();
             QTimer::singleShot(0, this, [this, target] {
                 toolkit::runHandler([this, &target] { open(target); });
             });
@@ -105,14 +120,18 @@ void AccountStatementDrill::open(const StatementTarget &target) {
     const auto *analysis = window->findChild<AnalysisWindow *>();
     if (!analysis)
         throw std::logic_error("the account statement window has no analysis");
-    const qsizetype line = firstLineOf(analysis->run().query(), target.conta);
-    if (line < 0)
+    if (!analysis->isSearching()) {
+        focusFirstLine(*analysis, target.conta);
         return;
-    toolkit::grid::GridTableView &grid = analysis->view();
-    grid.focusDataRow(line);
-    // The analytic account's lines read down from the top of the grid.
-    grid.table()->scrollTo(grid.table()->currentIndex(), QAbstractItemView::PositionAtTop);
-    grid.table()->setFocus(Qt::OtherFocusReason);
+    }
+    // A search longer than a moment ends from the event loop: the line is found once it has,
+    // in the turn that comes after it.
+    const QPointer<const AnalysisWindow> statement(analysis);
+    SearchTurns::request(this, [statement, conta = target.conta] {
+        SearchTurns::end();
+        if (statement)
+            focusFirstLine(*statement, conta);
+    });
 }
 
 } // namespace reports

@@ -29,8 +29,13 @@ void DataSource::resetData(State state) {
     m_original.clear();
     m_state = state;
     m_currentRow = state != State::Inactive && m_data.rowCount() > 0 ? 0 : -1;
+    ++m_resets;
+    announceReset();
+}
+
+void DataSource::announceReset() {
     emit dataReset();
-    emit stateChanged(state);
+    emit stateChanged(m_state);
     emit currentRowChanged(m_currentRow);
 }
 

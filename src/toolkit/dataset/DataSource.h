@@ -59,6 +59,12 @@ public:
     void cancel();
     void remove();
 
+    // Counts the replacements of the rows (opened, closed, refreshed). A caller that kept the
+    // signals blocked while another thread replaced the rows compares it and, when it moved,
+    // tells the views with announceReset() what they missed.
+    quint64 resetCount() const { return m_resets; }
+    void announceReset();
+
     // Hooks of the edit protocol; a hook vetoes by throwing, and the step does not happen.
     std::function<void()> onNewRecord; // the new row is current; set its default values
     std::function<void()> afterInsert;
@@ -94,6 +100,7 @@ private:
     State m_state = State::Inactive;
     qsizetype m_currentRow = -1;
     bool m_readOnly = false;
+    quint64 m_resets = 0;
     std::vector<QVariant> m_original;
 };
 

@@ -79,9 +79,11 @@ void requestCancel(PGconn *connection) {
 // PQgetResult as usual.
 class ProgressWatch {
 public:
-    ProgressWatch(PGconn *connection, FetchProgress *progress)
+    ProgressWatch(PGconn *connection, FetchProgress *progress,
+                  const std::atomic<bool> &cancelledElsewhere)
         : m_connection(connection)
         , m_progress(progress)
+        , m_cancelledElsewhere(cancelledElsewhere)
         , m_nextReport(Clock::now() + interval) {}
 
     // Returns when PQgetResult would not block (or the connection failed, which it then says).
@@ -114,7 +116,7 @@ public:
         }
     }
     void rowArrived() { ++m_rows; }
-    bool cancelled() const { return m_cancelled; }
+    bool cancelled() const { return m_cancelled || (m_progress && m_cancelledElsewhere); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -123,7 +125,7 @@ private:
 
     void report() {
         m_nextReport = Clock::now() + interval;
-        if (m_cancelled || m_progress->rowsArrived(m_rows))
+        if (cancelled() || m_progress->rowsArrived(m_rows))
             return;
         m_cancelled = true;
         requestCancel(m_connection);
@@ -131,6 +133,7 @@ private:
 
     PGconn *m_connection;
     FetchProgress *m_progress;
+    const std::atomic<bool> &m_cancelledElsewhere;
     Clock::time_point m_nextReport;
     std::size_t m_results = 0;
     std::size_t m_rows = 0;
@@ -159,8 +162,30 @@ void Connection::changeSetting(Value &setting, const Value &value) {
     setting = value;
 }
 
+bool Connection::isBusy() const {
+    const std::thread::id borrower = m_borrower;
+    return m_busy || (borrower != std::thread::id() && borrower != std::this_thread::get_id());
+}
+
+void Connection::lendTo(std::thread::id thread) {
+    m_borrower = thread;
+}
+
+void Connection::takeBack() {
+    m_borrower = std::thread::id();
+}
+
+void Connection::cancelFetch() {
+    const std::lock_guard lock(m_cancelMutex);
+    if (!m_runningFetch)
+        return;
+    m_fetchCancelAsked = true;
+    char error[256];
+    PQcancel(m_runningFetch, error, sizeof error);
+}
+
 void Connection::refuseWhileBusy() const {
-    if (m_busy)
+    if (isBusy())
         throw DatabaseError(QStringLiteral("The connection is busy with another statement; try "
                                            "again when it has ended"));
 }
@@ -427,7 +452,22 @@ void Connection::run(const QString &sql, const std::vector<ParameterValue> &para
         } else {
             if (singleRow)
                 PQsetSingleRowMode(connection);
-            ProgressWatch watch(connection, progress);
+            // Another thread may stop a fetch with a progress (cancelFetch): it needs the
+            // statement's cancel handle while it runs.
+            if (progress) {
+                const std::lock_guard lock(m_cancelMutex);
+                m_runningFetch = PQgetCancel(connection);
+                m_fetchCancelAsked = false;
+            }
+            const auto forgetCancel = qScopeGuard([this, progress] {
+                if (!progress)
+                    return;
+                const std::lock_guard lock(m_cancelMutex);
+                PQfreeCancel(m_runningFetch);
+                m_runningFetch = nullptr;
+                m_fetchCancelAsked = false;
+            });
+            ProgressWatch watch(connection, progress, m_fetchCancelAsked);
             try {
                 while (true) {
                     watch.awaitResult();

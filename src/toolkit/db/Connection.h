@@ -9,10 +9,14 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+struct pg_cancel;
 struct pg_conn;
 
 namespace toolkit::db {
@@ -91,10 +95,21 @@ public:
                RowReceiver &receiver, Statement kind = Statement::Read,
                FetchProgress *progress = nullptr);
 
-    // True while a statement runs. A fetch whose progress lets events in may be reached by
-    // another caller: its statement, a changed setting and close() are refused with a
-    // DatabaseError, never carried out in between.
-    bool isBusy() const { return m_busy; }
+    // True while a statement runs, or while the connection is lent to another thread. A
+    // statement, a changed setting or close() asked for meanwhile by anyone else is refused
+    // with a DatabaseError, never carried out in between.
+    bool isBusy() const;
+
+    // Lends the connection to `thread` (a search's worker) until takeBack(): the statements of
+    // other threads are refused meanwhile, as while a statement runs. libpq serves one thread
+    // at a time, and a unit of work (a transaction) must not be joined by another caller's
+    // statement between two of its own.
+    void lendTo(std::thread::id thread);
+    void takeBack();
+    // Asks the server, from any thread, to stop the statement that a fetch with a progress runs
+    // now; that fetch then ends with StatementCancelled, as when its progress stops it. Nothing
+    // when no such fetch runs.
+    void cancelFetch();
 
     // Runs `unit` (statements of this connection) as one transaction: committed when it ends,
     // rolled back when it throws. When the connection is lost during the unit, the
@@ -149,7 +164,13 @@ private:
     int m_reconnections = 0;
     RetryMode m_lastLossAnswer = RetryMode::Raise;
     int m_transactionDepth = 0;
-    bool m_busy = false;
+    std::atomic<bool> m_busy = false;
+    std::atomic<std::thread::id> m_borrower{};
+    // The running fetch's cancel handle while it has a progress, and whether another thread
+    // asked to cancel it.
+    std::mutex m_cancelMutex;
+    pg_cancel *m_runningFetch = nullptr;
+    std::atomic<bool> m_fetchCancelAsked = false;
     ConnectionHandle m_connection;
     QString m_lastFatalNotice;
 };

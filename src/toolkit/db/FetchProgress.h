@@ -11,8 +11,8 @@ public:
     virtual ~FetchProgress() = default;
     // Called about every 50 ms while the statement runs, on the thread that runs it, also while
     // the server sends nothing yet; `rows` have arrived so far. Returning false sends the server
-    // a cancel request: the fetch then ends with StatementCancelled. It may let the caller's
-    // events in; a statement that another handler starts meanwhile is refused.
+    // a cancel request: the fetch then ends with StatementCancelled. A statement that another
+    // caller starts meanwhile is refused.
     virtual bool rowsArrived(std::size_t rows) = 0;
 };
 

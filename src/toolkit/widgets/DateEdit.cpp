@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace toolkit {
 
 namespace {
@@ -210,7 +212,20 @@ void DateEdit::hidePopup() {
     m_popup->hide();
 }
 
+void DateEdit::focusInEvent(QFocusEvent *event) {
+    QLineEdit::focusInEvent(event); // Tab and Backtab select the text already
+    m_selectAfterClick = event->reason() == Qt::MouseFocusReason && !text().isEmpty();
+}
+
+void DateEdit::mouseReleaseEvent(QMouseEvent *event) {
+    QLineEdit::mouseReleaseEvent(event);
+    // A drag that chose part of the text keeps its choice.
+    if (std::exchange(m_selectAfterClick, false) && !hasSelectedText())
+        selectAll();
+}
+
 void DateEdit::focusOutEvent(QFocusEvent *event) {
+    m_selectAfterClick = false;
     QLineEdit::focusOutEvent(event);
     // The pop-up takes the focus for a while; that is no leaving of the edit.
     if (event->reason() == Qt::PopupFocusReason)

@@ -14,7 +14,8 @@ namespace toolkit {
 // people write one ("17.2.25", "05.03.2025", "17/2/2025", "17.02" for this year, "17022025",
 // "2025-02-17") or picks one; typed text counts once the edit is left or Enter is pressed. Text
 // that is no day ("31.02.2025") stays as typed, shaded as invalid, and the edit holds no date
-// until it is mended, so that nothing runs for a period the user did not mean.
+// until it is mended, so that nothing runs for a period the user did not mean. Its text is
+// selected when it takes the focus by Tab or by a click, so that a day typed replaces it.
 class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -55,8 +56,10 @@ signals:
     void exited();
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void showDate();
@@ -64,6 +67,8 @@ private:
 
     std::optional<QDate> m_date;
     bool m_invalidText = false;
+    // The click that brought the focus selects the whole text once released, as Tab does.
+    bool m_selectAfterClick = false;
     QFrame *m_popup = nullptr;
     QCalendarWidget *m_calendar = nullptr;
 };

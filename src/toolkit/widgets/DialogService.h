@@ -40,4 +40,12 @@ DialogService &dialogs();
 // Replaces the service (tests); returns the previous one.
 std::unique_ptr<DialogService> setDialogService(std::unique_ptr<DialogService> service);
 
+// The question before a file the user chose is replaced: "Fisierul <name> exista deja. Il
+// inlocuiti?".
+QString replaceQuestion(const QString &fileName);
+// The save dialog of a file to be written: a file that exists is replaced only once the user
+// said Yes to replaceQuestion; No shows the dialog again with that name. Nullopt when the user
+// cancels.
+std::optional<QString> fileToWrite(QWidget *parent, const QString &filter, const QString &proposal);
+
 } // namespace toolkit

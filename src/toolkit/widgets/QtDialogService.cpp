@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,6 +15,20 @@ namespace {
 std::unique_ptr<DialogService> &current() {
     static std::unique_ptr<DialogService> service = std::make_unique<QtDialogService>();
     return service;
+}
+
+// A message box is as wide as its text, and the window manager cuts a title longer than that
+// ("ok" under "JYR Analize"): a spacer keeps the box as wide as its title in the title bar's
+// bold font, with room for the title bar's buttons.
+void makeRoomForTitle(QMessageBox &box) {
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (grid == nullptr || box.windowTitle().isEmpty())
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) * 5 / 4 + 150;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -27,15 +43,34 @@ std::unique_ptr<DialogService> setDialogService(std::unique_ptr<DialogService> s
     return previous;
 }
 
+QString replaceQuestion(const QString &fileName) {
+    return QStringLiteral("Fisierul %1 exista deja. Il inlocuiti?")
+        .arg(QFileInfo(fileName).fileName());
+}
+
+std::optional<QString> fileToWrite(QWidget *parent, const QString &filter,
+                                   const QString &proposal) {
+    QString offered = proposal;
+    for (;;) {
+        std::optional<QString> chosen = dialogs().saveFileName(parent, filter, offered);
+        if (!chosen || !QFileInfo::exists(*chosen)
+            || dialogs().confirm(parent, replaceQuestion(*chosen)))
+            return chosen;
+        offered = *chosen;
+    }
+}
+
 void QtDialogService::message(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, m_title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(box);
     box.exec();
 }
 
 void QtDialogService::error(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::Critical, m_title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(box);
     box.exec();
 }
 
@@ -43,6 +78,7 @@ bool QtDialogService::confirm(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::Question, m_title, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -50,6 +86,7 @@ std::optional<QString> QtDialogService::saveFileName(QWidget *parent, const QStr
                                                      const QString &proposal) {
     QFileDialog dialog(parent, QString(), proposal, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Replacing a file is asked by fileToWrite, through the service, so that a test answers it.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // Qt's own dialog, not the desktop's: it speaks Romanian with the program's translation.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -6,10 +6,13 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsSceneEvent>
 #include <QHash>
+#include <QHelpEvent>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -37,6 +40,31 @@ QStringList categoryLabels(const QStringList &groups) {
     return labels;
 }
 
+// The labels shortened in the middle to `room` pixels, each still one of its own: the axis
+// keeps one category per text.
+QStringList fittedLabels(const QStringList &labels, const QFontMetrics &metrics, int room) {
+    QStringList fitted;
+    QHash<QString, int> seen;
+    for (const QString &label : labels) {
+        QString text = metrics.elidedText(label, Qt::ElideMiddle, room);
+        for (int again = 2; seen.contains(text); ++again) {
+            const QString tail = QStringLiteral(" (%1)").arg(again);
+            text
+                = metrics.elidedText(label, Qt::ElideMiddle, room - metrics.horizontalAdvance(tail))
+                  + tail;
+        }
+        seen.insert(text, 1);
+        fitted << text;
+    }
+    return fitted;
+}
+
+// The locale with its thousands separators, whatever the locale's defaults.
+QLocale withGroupSeparators(QLocale locale) {
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 } // namespace
 
 GroupSumsChart::GroupSumsChart(GridEngine &engine, QWidget *parent)
@@ -53,6 +81,9 @@ GroupSumsChart::GroupSumsChart(GridEngine &engine, QWidget *parent)
     m_view->setChart(m_chart);
     m_view->setRenderHint(QPainter::Antialiasing);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->setLocale(withGroupSeparators(engine.locale()));
+    m_chart->setLocalizeNumbers(true);
+    m_view->viewport()->installEventFilter(this);
     m_pages->addWidget(m_hint);
     m_pages->addWidget(m_view);
     auto *layout = new QVBoxLayout(this);
@@ -84,9 +115,78 @@ QString GroupSumsChart::hint() const {
     return m_pages->currentWidget() == m_hint ? m_hint->text() : QString();
 }
 
+void GroupSumsChart::setSumSplit(const SumSplit &split) {
+    m_split = split;
+    m_stale = true;
+    if (isVisible())
+        redraw();
+}
+
+void GroupSumsChart::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    fitLabels();
+}
+
+void GroupSumsChart::fitLabels() {
+    if (m_groupAxis == nullptr || m_labels.isEmpty())
+        return;
+    const QFontMetrics metrics(m_groupAxis->labelsFont());
+    int longest = 0;
+    for (const QString &label : std::as_const(m_labels))
+        longest = std::max(longest, metrics.horizontalAdvance(label));
+    const int room = std::min(longest, std::max(60, width() / 3));
+    QStringList shown = fittedLabels(m_labels, metrics, room);
+    // Horizontal bars read top-down in the grid's order: the first group is the last category.
+    std::reverse(shown.begin(), shown.end());
+    if (shown != m_groupAxis->categories())
+        m_groupAxis->setCategories(shown);
+}
+
+QStringList GroupSumsChart::shownLabels() const {
+    if (m_groupAxis == nullptr || m_pages->currentWidget() != m_view)
+        return {};
+    QStringList shown = m_groupAxis->categories();
+    std::reverse(shown.begin(), shown.end());
+    return shown;
+}
+
+QString GroupSumsChart::toolTipOf(int group) const {
+    if (group < 0 || group >= m_labels.size())
+        return {};
+    QStringList lines{m_labels[group]};
+    const QLocale locale = withGroupSeparators(m_engine ? m_engine->locale() : QLocale());
+    for (const GroupSums::Series &series : m_sums.series)
+        lines << series.name + QStringLiteral(": ")
+                     + locale.toString(series.values[std::size_t(group)], 'f', 2);
+    return lines.join(u'\n');
+}
+
+bool GroupSumsChart::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_view->viewport() && event->type() == QEvent::ToolTip && m_groupAxis) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        // The category under the pointer, over its bars or its label: the bars of category i
+        // stand around i on the vertical axis.
+        const QPointF at = m_chart->mapToValue(m_view->mapToScene(help->pos()));
+        const int category = qRound(at.y());
+        const int group = int(m_labels.size()) - 1 - category;
+        const QString tip
+            = category >= 0 && category < m_labels.size() ? toolTipOf(group) : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, m_view);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void GroupSumsChart::redraw() {
     m_stale = false;
     m_sums = m_engine ? firstLevelGroupSums(*m_engine) : GroupSums{};
+    if (m_engine && m_split)
+        m_sums = splitGroupSums(*m_engine, std::move(m_sums), *m_split);
+    m_groupAxis = nullptr;
+    m_labels.clear();
     m_chart->removeAllSeries();
     // A removed axis is the caller's again (the series went with removeAllSeries).
     for (QAbstractAxis *axis : m_chart->axes()) {
@@ -108,7 +208,8 @@ void GroupSumsChart::redraw() {
     }
 
     // Horizontal bars read top-down in the grid's order: the first group at the top.
-    QStringList categories = categoryLabels(m_sums.groups);
+    m_labels = categoryLabels(m_sums.groups);
+    QStringList categories = m_labels;
     std::reverse(categories.begin(), categories.end());
     auto *series = new QHorizontalBarSeries;
     double low = 0;
@@ -128,6 +229,8 @@ void GroupSumsChart::redraw() {
     groupAxis->append(categories);
     m_chart->addAxis(groupAxis, Qt::AlignLeft);
     series->attachAxis(groupAxis);
+    m_groupAxis = groupAxis;
+    fitLabels();
     auto *valueAxis = new QValueAxis;
     valueAxis->setRange(low, high > low ? high : low + 1);
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));

@@ -528,10 +528,30 @@ QString GridEngine::groupValueText(int group) const {
     return cellText(target.sampleRow, target.column);
 }
 
-QString GridEngine::groupText(int group) const {
+QString GridEngine::groupText(int group, TextUse use) const {
     const RowGroup &target = m_grouping.groups().at(std::size_t(group));
-    return m_columns[std::size_t(target.column)].headerText() + QStringLiteral(" : ")
-           + groupValueText(group) + QStringLiteral(" (") + QString::number(target.rowCount) + u')';
+    QString text = m_columns[std::size_t(target.column)].headerText() + QStringLiteral(" : ")
+                   + groupValueText(group) + QStringLiteral(" (") + QString::number(target.rowCount)
+                   + u')';
+    if (use == TextUse::Exported)
+        return text;
+    // The group's sums, as its footer writes them, stay in sight while their columns are
+    // scrolled away.
+    const std::vector<SummaryItem> &items = m_summaries.groupItems();
+    for (std::size_t item = 0; item < items.size(); ++item) {
+        if (items[item].kind == SummaryKind::None)
+            continue;
+        const int column = columnIndex(items[item].column);
+        const QString value = m_summaries.groupItemText(
+            group, int(item), m_data, m_formatter,
+            column >= 0 ? cellFormat(column, use).pattern() : QString());
+        if (value.isEmpty())
+            continue;
+        text += QStringLiteral("   ")
+                + (column >= 0 ? m_columns[std::size_t(column)].headerText() : items[item].column)
+                + QStringLiteral(": ") + value;
+    }
+    return text;
 }
 
 // --- summaries -----------------------------------------------------------------------------
@@ -546,11 +566,12 @@ void GridEngine::setGroupSummaries(std::vector<SummaryItem> items) {
     request(Summaries | Lines);
 }
 
-void GridEngine::setFooterSummaryKind(int column, SummaryKind kind) {
-    if (column < 0 || column >= columnCount())
-        return;
-    const QString &field = m_columns[std::size_t(column)].field;
-    std::vector<SummaryItem> items = m_summaries.footerItems();
+namespace {
+
+// The items with the one under the column of `field` of the kind `kind`: added when there is
+// none, removed for None.
+std::vector<SummaryItem> withKind(std::vector<SummaryItem> items, const QString &field,
+                                  SummaryKind kind) {
     const auto found = std::find_if(items.begin(), items.end(), [&](const SummaryItem &item) {
         return sameField(item.column, field);
     });
@@ -562,7 +583,23 @@ void GridEngine::setFooterSummaryKind(int column, SummaryKind kind) {
     } else {
         items.push_back({kind, field, {}, {}});
     }
-    setFooterSummaries(std::move(items));
+    return items;
+}
+
+} // namespace
+
+void GridEngine::setFooterSummaryKind(int column, SummaryKind kind) {
+    if (column < 0 || column >= columnCount())
+        return;
+    setFooterSummaries(
+        withKind(m_summaries.footerItems(), m_columns[std::size_t(column)].field, kind));
+}
+
+void GridEngine::setGroupSummaryKind(int column, SummaryKind kind) {
+    if (column < 0 || column >= columnCount())
+        return;
+    setGroupSummaries(
+        withKind(m_summaries.groupItems(), m_columns[std::size_t(column)].field, kind));
 }
 
 // One level of groups over a text column of a modest dictionary: the sums can go by
@@ -591,25 +628,28 @@ std::optional<double> GridEngine::groupValue(int group, int item) const {
     return m_summaries.groupValue(group, item, m_data);
 }
 
-QString GridEngine::footerText(int column) const {
+QString GridEngine::footerText(int column, TextUse use) const {
     if (column < 0 || column >= columnCount())
         return {};
     const GridColumn &shown = m_columns[std::size_t(column)];
-    return m_summaries.footerText(shown.field, m_data, m_formatter, shown.format);
+    return m_summaries.footerText(shown.field, m_data, m_formatter,
+                                  cellFormat(column, use).pattern());
 }
 
-QString GridEngine::groupFooterText(int group, int column) const {
+QString GridEngine::groupFooterText(int group, int column, TextUse use) const {
     if (column < 0 || column >= columnCount())
         return {};
     const GridColumn &shown = m_columns[std::size_t(column)];
-    return m_summaries.groupFooterText(group, shown.field, m_data, m_formatter, shown.format);
+    return m_summaries.groupFooterText(group, shown.field, m_data, m_formatter,
+                                       cellFormat(column, use).pattern());
 }
 
 QString GridEngine::summaryText(int column, SummaryKind kind, double value) const {
     if (column < 0 || column >= columnCount())
         return {};
     const GridColumn &shown = m_columns[std::size_t(column)];
-    return m_summaries.valueText(shown.field, kind, value, m_data, m_formatter, shown.format);
+    return m_summaries.valueText(shown.field, kind, value, m_data, m_formatter,
+                                 cellFormat(column).pattern());
 }
 
 bool GridEngine::hasFooterSummary(int column) const {
@@ -691,11 +731,27 @@ qsizetype GridEngine::revealDataRow(qsizetype dataRow) {
     return displayRowOfDataRow(dataRow);
 }
 
-QString GridEngine::cellText(qsizetype dataRow, int column) const {
+QString GridEngine::cellText(qsizetype dataRow, int column, TextUse use) const {
     const int field = fieldIndex(column);
     if (field < 0 || dataRow < 0 || std::size_t(dataRow) >= m_data->rowCount())
         return {};
-    return m_formatter.text(m_data->column(field), std::size_t(dataRow), m_columns.format(column));
+    return m_formatter.text(m_data->column(field), std::size_t(dataRow), cellFormat(column, use));
+}
+
+void GridEngine::setTwoDecimalAmounts(bool on) {
+    if (on == m_twoDecimalAmounts)
+        return;
+    m_twoDecimalAmounts = on;
+    for (int column = 0; column < columnCount(); ++column)
+        emit columnChanged(column);
+}
+
+const NumberFormat &GridEngine::cellFormat(int column, TextUse use) const {
+    const NumberFormat &own = m_columns.format(column);
+    if (use == TextUse::Exported || !m_twoDecimalAmounts || !own.isEmpty()
+        || fieldType(column) != ColumnType::Double)
+        return own;
+    return m_twoDecimalFormat;
 }
 
 bool GridEngine::isNull(qsizetype dataRow, int column) const {

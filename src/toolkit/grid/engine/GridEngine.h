@@ -99,6 +99,18 @@ public:
     const QLocale &locale() const { return m_formatter.locale(); }
     const CellFormatter &formatter() const { return m_formatter; }
 
+    // --- display choices ------------------------------------------------------------------
+    // Where a text goes: the screen, the copies and the print follow the display choices; the
+    // exports keep the texts of the columns' own formats.
+    enum class TextUse { Shown, Exported };
+    // "Sume cu doua zecimale": every floating-point column without a format of its own, and
+    // its summaries, show two decimals and the locale's thousands separator (twoDecimalFormat).
+    void setTwoDecimalAmounts(bool on);
+    bool twoDecimalAmounts() const { return m_twoDecimalAmounts; }
+    inline static const QString twoDecimalFormat = QStringLiteral(",0.00;-,0.00");
+    // The format of the cells of `column` for `use`; empty: the default display of its type.
+    const NumberFormat &cellFormat(int column, TextUse use = TextUse::Shown) const;
+
     // --- columns --------------------------------------------------------------------------
     int columnCount() const { return m_columns.count(); }
     const GridColumn &column(int column) const { return m_columns.at(column); }
@@ -175,8 +187,9 @@ public:
     GroupFooterMode groupFooterMode() const { return m_groupFooterMode; }
     int groupCount() const { return static_cast<int>(m_grouping.groups().size()); }
     const Group &group(int group) const { return m_grouping.groups().at(std::size_t(group)); }
-    // "conts : 401 (12)": caption, value of the group and its row count.
-    QString groupText(int group) const;
+    // "conts : 401 (12)": caption, value of the group and its row count; shown, followed by
+    // the group's summaries as its footer writes them ("   valoare_lei: 12.345,67").
+    QString groupText(int group, TextUse use = TextUse::Shown) const;
     QString groupValueText(int group) const;
     // A group's identity across recomputations (its values down to its level), and the group
     // with that identity now, -1 when gone.
@@ -193,14 +206,16 @@ public:
     // The footer's context menu: the kind of the footer item under `column`, added with the
     // column's field when there is none; None removes it.
     void setFooterSummaryKind(int column, SummaryKind kind);
+    // The same for the group footers' item under `column`.
+    void setGroupSummaryKind(int column, SummaryKind kind);
     // Values over the rows that pass the filter (the whole result, or one group); nullopt for
     // no value (an empty min of no rows, a None item, a field that is not there).
     std::optional<double> footerValue(int item) const;
     std::optional<double> groupValue(int group, int item) const;
     // The text shown under `column` (logical) in the footer / the group footer: the items
     // standing under it, formatted, joined by a line break. Empty when none.
-    QString footerText(int column) const;
-    QString groupFooterText(int group, int column) const;
+    QString footerText(int column, TextUse use = TextUse::Shown) const;
+    QString groupFooterText(int group, int column, TextUse use = TextUse::Shown) const;
     // `value` written as the footer of `column` writes a summary of `kind`.
     QString summaryText(int column, SummaryKind kind, double value) const;
     // Whether any footer / group footer item stands under `column`.
@@ -237,7 +252,7 @@ public:
     // The text of a cell: data rows through the column's format or the type's default
     // (CellFormatter), group footers their summaries, group headers groupText() in the first
     // visible column and nothing elsewhere.
-    QString cellText(qsizetype dataRow, int column) const;
+    QString cellText(qsizetype dataRow, int column, TextUse use = TextUse::Shown) const;
     bool isNull(qsizetype dataRow, int column) const; // also true for an unbound column
 
     // --- helpers for the widgets ----------------------------------------------------------
@@ -312,6 +327,8 @@ private:
     const DataSet *m_data = nullptr;
     QHash<QString, QString> m_orderNotes; // by field in lower case
     CellFormatter m_formatter;
+    bool m_twoDecimalAmounts = false;
+    NumberFormat m_twoDecimalFormat{twoDecimalFormat};
     std::vector<QMetaObject::Connection> m_sourceConnections;
     bool m_sourceWasInserting = false;
 

@@ -370,14 +370,18 @@ QString SummaryValues::valueText(const QString &field, SummaryKind kind, double 
 }
 
 std::optional<double> SummaryValues::footerValue(int item, const DataSet *data) const {
-    if (item < 0 || std::size_t(item) >= m_footerItems.size())
+    if (item < 0 || std::size_t(item) >= m_footerItems.size()
+        || std::size_t(item) >= m_footerValues.size())
         return std::nullopt;
     return itemValue(m_footerItems[std::size_t(item)], m_footerValues[std::size_t(item)], data);
 }
 
 std::optional<double> SummaryValues::groupValue(int group, int item, const DataSet *data) const {
+    // Items set since the last computation may have no values yet (the lines are being redrawn
+    // before the recomputation).
     if (group < 0 || item < 0 || std::size_t(item) >= m_groupItemFields.size()
-        || m_groupItemFields[std::size_t(item)] < 0)
+        || m_groupItemFields[std::size_t(item)] < 0
+        || std::size_t(m_groupItemFields[std::size_t(item)]) >= m_groupValues.size())
         return std::nullopt;
     const std::vector<SummaryAccumulator> &bySlot
         = m_groupValues[std::size_t(m_groupItemFields[std::size_t(item)])];
@@ -408,6 +412,15 @@ QString SummaryValues::groupFooterText(int group, const QString &field, const Da
                               formatter, columnFormat);
     }
     return texts.join(u'\n');
+}
+
+QString SummaryValues::groupItemText(int group, int item, const DataSet *data,
+                                     const CellFormatter &formatter,
+                                     const QString &columnFormat) const {
+    if (item < 0 || std::size_t(item) >= m_groupItems.size())
+        return {};
+    return itemText(m_groupItems[std::size_t(item)], groupValue(group, item, data), data, formatter,
+                    columnFormat);
 }
 
 bool SummaryValues::hasFooterSummary(const QString &field) const {

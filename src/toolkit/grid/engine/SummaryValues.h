@@ -73,6 +73,9 @@ public:
     // format of the column's footer summary when it has one.
     QString valueText(const QString &field, SummaryKind kind, double value, const DataSet *data,
                       const CellFormatter &formatter, const QString &columnFormat = {}) const;
+    // Group item `item` of `group`, formatted; empty without a value.
+    QString groupItemText(int group, int item, const DataSet *data, const CellFormatter &formatter,
+                          const QString &columnFormat = {}) const;
     bool hasFooterSummary(const QString &field) const;
     bool hasGroupSummary(const QString &field) const;
 

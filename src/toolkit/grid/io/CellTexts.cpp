@@ -21,14 +21,14 @@ void appendTwoDigits(std::string &out, int value) {
 
 } // namespace
 
-CellTexts::CellTexts(const GridEngine &engine, int column)
+CellTexts::CellTexts(const GridEngine &engine, int column, GridEngine::TextUse use)
     : m_engine(engine) {
     const int field = engine.fieldIndex(column);
     if (field >= 0 && engine.dataSet()) {
         m_field = &engine.dataSet()->column(field);
         m_type = m_field->type();
     }
-    m_format = NumberFormat(engine.column(column).format);
+    m_format = engine.cellFormat(column, use);
     if (isNumeric(m_type) && m_format.isEmpty())
         m_plainNumbers = checkPlainNumbers();
 }

@@ -11,14 +11,16 @@
 
 namespace toolkit::grid {
 
-// The displayed texts of one grid column in UTF-8, the same as GridEngine::cellText() gives,
+// The texts of one grid column in UTF-8, the same as GridEngine::cellText() gives,
 // for exports of a million rows: text straight from the column's dictionary, booleans and
 // dates from a cache of the values seen, plain numbers through std::to_chars where that gives
 // the locale's own text (checked once on sample values), everything else through the grid's
 // own formatter.
 class CellTexts {
 public:
-    CellTexts(const GridEngine &engine, int column);
+    // The exports' texts, or those the screen shows (`use`).
+    CellTexts(const GridEngine &engine, int column,
+              GridEngine::TextUse use = GridEngine::TextUse::Exported);
 
     // A text column: its values are enclosed in the CSV export.
     bool isText() const { return m_type == ColumnType::Text; }

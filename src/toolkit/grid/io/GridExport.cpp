@@ -307,13 +307,17 @@ GridExportResult toDelimited(const GridEngine &engine, const QString &fileName,
         if (line.kind == DisplayRow::Kind::GroupHeader) {
             for (std::size_t index = 0; index < visible.size(); ++index) {
                 if (index == 0)
-                    writer.value(index, engine.groupText(line.group), true);
+                    writer.value(index, engine.groupText(line.group, GridEngine::TextUse::Exported),
+                                 true);
                 else
                     writer.value(index, std::nullopt, false);
             }
         } else {
             for (std::size_t index = 0; index < visible.size(); ++index)
-                writer.value(index, engine.groupFooterText(line.group, visible[index]), false);
+                writer.value(index,
+                             engine.groupFooterText(line.group, visible[index],
+                                                    GridEngine::TextUse::Exported),
+                             false);
         }
         writer.endLine();
         return true;
@@ -398,7 +402,8 @@ GridExportResult toDelimited(const GridEngine &engine, const QString &fileName,
     }
     if (lines.hasFooter()) {
         for (std::size_t index = 0; index < visible.size(); ++index)
-            writer.value(index, engine.footerText(visible[index]), false);
+            writer.value(index, engine.footerText(visible[index], GridEngine::TextUse::Exported),
+                         false);
         writer.endLine();
     }
     file.commit();

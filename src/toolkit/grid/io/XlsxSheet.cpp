@@ -78,8 +78,9 @@ void writeSummaries(SheetXml &xml, xlsx::SharedStrings &strings, const GridEngin
         if (columnItems.empty())
             continue;
         const auto column = static_cast<std::uint16_t>(index);
-        const QString text = footer ? engine.footerText(visible[index])
-                                    : engine.groupFooterText(group, visible[index]);
+        const QString text
+            = footer ? engine.footerText(visible[index], GridEngine::TextUse::Exported)
+                     : engine.groupFooterText(group, visible[index], GridEngine::TextUse::Exported);
         if (columnItems.size() == 1) {
             const int item = columnItems.front();
             writeSummary(xml, strings, column,
@@ -131,7 +132,9 @@ XlsxSheet::XlsxSheet(const GridEngine &engine, xlsx::SharedStrings &strings)
         // footer sits where a spreadsheet puts subtotals, so a folded outline keeps the sums.
         xml.beginRow(m_sheetRow++, outlineLevel(line.level));
         if (line.kind == DisplayRow::Kind::GroupHeader)
-            xml.sharedString(0, m_strings.add(utf8(engine.groupText(line.group))), Style::Bold);
+            xml.sharedString(
+                0, m_strings.add(utf8(engine.groupText(line.group, GridEngine::TextUse::Exported))),
+                Style::Bold);
         else
             writeSummaries(xml, m_strings, engine, line.group, groupItems);
         xml.endRow();

@@ -199,7 +199,7 @@ void GridPrintDocument::Pages::Plan::placeColumns(qreal pageWidth, qreal dpi) {
             = options.keyFields.contains(m_engine.column(column).field, Qt::CaseInsensitive);
         columns.push_back({column, m_texts.size(), 0, width, isNumeric(m_engine.fieldType(column)),
                            m_engine.isShownOutOfOrder(column), key});
-        m_texts.emplace_back(m_engine, column);
+        m_texts.emplace_back(m_engine, column, GridEngine::TextUse::Shown);
         tableWidth += width;
     }
     const qreal smallest = options.minimumPoints / tablePoints;

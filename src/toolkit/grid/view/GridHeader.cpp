@@ -7,11 +7,16 @@
 #include <QCheckBox>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace toolkit::grid {
 
@@ -110,6 +115,9 @@ void GridHeader::rebuildFilterRow() {
             connect(edit, &QLineEdit::textEdited, this,
                     [this, section](const QString &text) { emit filterEdited(section, text); });
             edit->setObjectName(name);
+            // Enter takes the text as typed and stays in the cell: the grid behind it must not
+            // take the key as a wish to open its focused row.
+            edit->installEventFilter(this);
             m_cells.push_back(edit);
         }
         // Reached by the mouse: the Tab key treats the grid as one stop, its rows.
@@ -118,6 +126,25 @@ void GridHeader::rebuildFilterRow() {
     }
     refreshFilterRow();
     placeFilterCells();
+}
+
+bool GridHeader::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto found = std::find(m_cells.begin(), m_cells.end(), watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && found != m_cells.end()) {
+            if (auto *edit = qobject_cast<QLineEdit *>(*found))
+                emit filterEdited(int(found - m_cells.begin()), edit->text());
+            return true;
+        }
+    }
+    return QHeaderView::eventFilter(watched, event);
+}
+
+QWidget *GridHeader::filterCell(int logicalIndex) const {
+    if (!m_filterRowVisible || logicalIndex < 0 || logicalIndex >= int(m_cells.size()))
+        return nullptr;
+    return m_cells[std::size_t(logicalIndex)];
 }
 
 void GridHeader::refreshFilterRow() {
@@ -185,6 +212,39 @@ QFont GridHeader::sectionFont(int logicalIndex) const {
     if (column >= 0 && m_owner->engine().isShownOutOfOrder(column))
         caption.setItalic(true);
     return caption;
+}
+
+QRect GridHeader::captionRect(const QRect &rect, int logicalIndex) const {
+    QRect textRect = rect.adjusted(4, 0, -4, 0);
+    const int column = m_owner->model().engineColumn(logicalIndex);
+    if (column >= 0 && m_owner->engine().sortOrder(column))
+        textRect.setRight(textRect.right() - 10);
+    return textRect;
+}
+
+QString GridHeader::sectionToolTip(int logicalIndex) const {
+    if (model() == nullptr || logicalIndex < 0 || logicalIndex >= count())
+        return {};
+    const QString text = model()->headerData(logicalIndex, Qt::Horizontal).toString();
+    const QRect rect(0, 0, sectionSize(logicalIndex), sectionHeight());
+    const int room = captionRect(rect, logicalIndex).width();
+    return QFontMetrics(sectionFont(logicalIndex)).horizontalAdvance(text) > room ? text
+                                                                                  : QString();
+}
+
+bool GridHeader::viewportEvent(QEvent *event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = help->pos().y() < sectionHeight()
+                                ? sectionToolTip(logicalIndexAt(help->pos()))
+                                : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QHeaderView::viewportEvent(event);
 }
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const {

@@ -34,6 +34,11 @@ public:
     // The font of a section's caption: the header's, in italics while the column's values are
     // shown out of the order they follow (GridEngine::isShownOutOfOrder).
     QFont sectionFont(int logicalIndex) const;
+    // The whole caption of a section too narrow to show it, as its tooltip; empty when the
+    // caption fits.
+    QString sectionToolTip(int logicalIndex) const;
+    // The filter row's cell of a section; null without one.
+    QWidget *filterCell(int logicalIndex) const;
 
 signals:
     void sectionClickedWithModifiers(int section, Qt::KeyboardModifiers modifiers);
@@ -48,9 +53,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int filterRowHeight() const;
+    // Where a section's caption is drawn: its rectangle less the margins and the sort mark.
+    QRect captionRect(const QRect &rect, int logicalIndex) const;
 
     GridTableView *m_owner;
     bool m_filterRowVisible = false;

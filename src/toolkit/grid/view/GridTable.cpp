@@ -258,8 +258,12 @@ bool GridTable::activateDataLine(const QModelIndex &index) {
 
 void GridTable::contextMenuEvent(QContextMenuEvent *event) {
     const QModelIndex index = indexAt(event->pos());
-    std::unique_ptr<QMenu> menu = index.isValid() && kindOf(index) == DisplayRow::Kind::GroupHeader
+    const DisplayRow::Kind kind = index.isValid() ? kindOf(index) : DisplayRow::Kind::Data;
+    const int column = index.isValid() ? m_owner->model().engineColumn(index.column()) : -1;
+    std::unique_ptr<QMenu> menu = kind == DisplayRow::Kind::GroupHeader
                                       ? m_owner->createGroupRowMenu()
+                                  : kind == DisplayRow::Kind::GroupFooter && column >= 0
+                                      ? m_owner->createGroupFooterMenu(column)
                                       : m_owner->createRowMenu();
     menu->exec(event->globalPos());
 }

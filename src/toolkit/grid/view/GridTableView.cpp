@@ -1,5 +1,6 @@
 #include "GridTableView.h"
 
+#include "DisplayChoices.h"
 #include "FilterPanel.h"
 #include "GridDelegate.h"
 #include "GridFooter.h"
@@ -24,8 +25,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -62,6 +66,32 @@ constexpr SummaryChoice summaryChoices[] = {
     {SummaryKind::Count, "Numar", "summaryCount"},
     {SummaryKind::Average, "Medie", "summaryAverage"},
     {SummaryKind::None, "Nimic", "summaryNone"},
+};
+
+// A menu of check boxes that stays open while they are ticked (the column chooser): a click, or
+// Enter or Space, on a checkable item toggles it and leaves the menu where it is.
+class TicksKeepMenuOpen : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (menu == nullptr)
+            return false;
+        QAction *action = nullptr;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            action = menu->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+                action = menu->activeAction();
+        }
+        if (action == nullptr || !action->isCheckable() || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
 };
 
 } // namespace
@@ -104,6 +134,15 @@ GridTableView::GridTableView(QWidget *parent)
     , m_cursor(std::make_unique<Cursor>(*this))
     , m_appearance(palette(), font()) {
     m_engine->setGroupFooterMode(GridEngine::GroupFooterMode::Hidden);
+    m_engine->setTwoDecimalAmounts(DisplayChoices::instance().twoDecimalAmounts());
+    connect(&DisplayChoices::instance(), &DisplayChoices::twoDecimalAmountsChanged, this,
+            [this](bool on) {
+                m_engine->setTwoDecimalAmounts(on);
+                widenForDisplayChoices();
+                m_footer->updateGeometry();
+                m_footer->update();
+                m_table->viewport()->update();
+            });
     m_groupByBox = new GroupByBox(this, this);
     m_groupByBox->setObjectName(QStringLiteral("groupByBox"));
     m_table = new GridTable(this);
@@ -491,6 +530,19 @@ void GridTableView::focusDataRow(qsizetype dataRow) {
     m_table->scrollTo(index);
 }
 
+bool GridTableView::focusFilterCell() {
+    int section = m_table->currentIndex().isValid() ? m_table->currentIndex().column() : -1;
+    if (section < 0 || m_table->horizontalHeader()->isSectionHidden(section))
+        section = m_table->firstShownSection();
+    QWidget *cell = m_table->gridHeader()->filterCell(section);
+    if (cell == nullptr || !cell->isVisible())
+        return false;
+    cell->setFocus(Qt::ShortcutFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(cell))
+        edit->selectAll();
+    return true;
+}
+
 void GridTableView::showFocusedLine() {
     // A grid with rows always has a focused line, so that the navigator counts from it and the
     // keyboard starts there: the line that had the focus, else the first one.
@@ -598,6 +650,8 @@ std::unique_ptr<QMenu> GridTableView::createHeaderMenu(int column) {
     })->setEnabled(m_engine->visibleColumns().size() > 1);
     QMenu *chooser = menu->addMenu(QStringLiteral("Alegere coloane"));
     chooser->menuAction()->setObjectName(QStringLiteral("columnChooser"));
+    chooser->setObjectName(QStringLiteral("columnChooserMenu"));
+    chooser->installEventFilter(new TicksKeepMenuOpen(chooser));
     for (int other : m_engine->columnOrder()) {
         QAction *action = chooser->addAction(m_engine->column(other).headerText());
         action->setObjectName(QStringLiteral("column_") + m_engine->column(other).field);
@@ -610,15 +664,28 @@ std::unique_ptr<QMenu> GridTableView::createHeaderMenu(int column) {
     add(QStringLiteral("Latime optima"), "bestFit", [this, column] { bestFit(column); });
     add(QStringLiteral("Latime optima (toate coloanele)"), "bestFitAll", [this] { bestFitAll(); });
     menu->addSeparator();
+    addDisplayActions(*menu);
+    menu->addSeparator();
     addPrintActions(*menu);
     return menu;
 }
 
 std::unique_ptr<QMenu> GridTableView::createFooterMenu(int column) {
+    return createSummaryMenu(column, m_engine->footerSummaries(),
+                             &GridEngine::setFooterSummaryKind);
+}
+
+std::unique_ptr<QMenu> GridTableView::createGroupFooterMenu(int column) {
+    return createSummaryMenu(column, m_engine->groupSummaries(), &GridEngine::setGroupSummaryKind);
+}
+
+std::unique_ptr<QMenu>
+GridTableView::createSummaryMenu(int column, const std::vector<SummaryItem> &items,
+                                 void (GridEngine::*setKind)(int, SummaryKind)) {
     auto menu = std::make_unique<QMenu>(this);
     const QString field = m_engine->column(column).field;
     SummaryKind current = SummaryKind::None;
-    for (const SummaryItem &item : m_engine->footerSummaries()) {
+    for (const SummaryItem &item : items) {
         if (item.column.compare(field, Qt::CaseInsensitive) == 0) {
             current = item.kind;
             break;
@@ -641,8 +708,10 @@ std::unique_ptr<QMenu> GridTableView::createFooterMenu(int column) {
         action->setEnabled(allowed);
         const SummaryKind kind = choice.kind;
         connect(action, &QAction::triggered, menu.get(),
-                [this, column, kind] { m_engine->setFooterSummaryKind(column, kind); });
+                [this, column, kind, setKind] { (m_engine.get()->*setKind)(column, kind); });
     }
+    menu->addSeparator();
+    addDisplayActions(*menu);
     return menu;
 }
 
@@ -654,6 +723,8 @@ std::unique_ptr<QMenu> GridTableView::createGroupRowMenu() {
     QAction *collapse = menu->addAction(QStringLiteral("Restrange tot"));
     collapse->setObjectName(QStringLiteral("collapseAll"));
     connect(collapse, &QAction::triggered, menu.get(), [this] { m_engine->collapseAll(); });
+    menu->addSeparator();
+    addDisplayActions(*menu);
     menu->addSeparator();
     addPrintActions(*menu);
     return menu;
@@ -690,8 +761,19 @@ int GridTableView::naturalWidth(int column, const std::vector<qsizetype> &sample
 
 std::unique_ptr<QMenu> GridTableView::createRowMenu() {
     auto menu = std::make_unique<QMenu>(this);
+    addDisplayActions(*menu);
+    menu->addSeparator();
     addPrintActions(*menu);
     return menu;
+}
+
+void GridTableView::addDisplayActions(QMenu &menu) {
+    QAction *twoDecimals = menu.addAction(QStringLiteral("Sume cu doua zecimale"));
+    twoDecimals->setObjectName(QStringLiteral("twoDecimalAmounts"));
+    twoDecimals->setCheckable(true);
+    twoDecimals->setChecked(m_engine->twoDecimalAmounts());
+    connect(twoDecimals, &QAction::triggered, &menu,
+            [](bool on) { DisplayChoices::instance().setTwoDecimalAmounts(on); });
 }
 
 void GridTableView::addPrintActions(QMenu &menu) {
@@ -726,7 +808,7 @@ void GridTableView::printPreview() {
 bool GridTableView::exportPdf() {
     const PrintSetup setup = printSetup();
     const std::optional<QString> chosen
-        = dialogs().saveFileName(window(), QStringLiteral("*.pdf"), setup.pdfProposal);
+        = fileToWrite(window(), QStringLiteral("*.pdf"), setup.pdfProposal);
     if (!chosen)
         return false;
     ExportProgressDialog progress(this, QStringLiteral("Export ") + *chosen);
@@ -793,6 +875,24 @@ void GridTableView::fitColumnsOnFirstLoad() {
     m_footer->update();
     m_widthsChosen = true;
     fitFillColumn();
+}
+
+void GridTableView::widenForDisplayChoices() {
+    // The amounts grew their thousands separators and decimals: a column too narrow for them
+    // now would show "###". Only widened, so that the user's widths stand otherwise.
+    if (m_engine->filteredRowCount() == 0)
+        return;
+    const std::vector<qsizetype> sample = sampleRows();
+    const int widest = qMax(maximumFittedWidth, m_table->viewport()->width() / 3);
+    const std::vector<int> columns = m_engine->visibleColumns();
+    for (int column : columns) {
+        if (m_engine->fieldType(column) != ColumnType::Double
+            || !m_engine->column(column).format.isEmpty())
+            continue;
+        const int needed = qMin(naturalWidth(column, sample, measuredSampleTexts), widest);
+        if (needed > m_engine->column(column).width)
+            m_engine->setColumnWidth(column, needed); // the header follows
+    }
 }
 
 void GridTableView::bestFitAll() {

@@ -74,6 +74,9 @@ public:
     qsizetype focusedDataRow() const;
     // Focuses the line of `dataRow`, opening its groups.
     void focusDataRow(qsizetype dataRow);
+    // Puts the focus in the filter row's cell of the focused column (else of the first one
+    // shown), its text selected; false without a filter row.
+    bool focusFilterCell();
 
     // The selected data lines as tab-separated text: a line of headers, then one line per row,
     // visible columns in display order. What Ctrl+C copies.
@@ -104,6 +107,8 @@ public:
     // with the print preview and the PDF export, as does the menu of a data row.
     std::unique_ptr<QMenu> createHeaderMenu(int column);
     std::unique_ptr<QMenu> createFooterMenu(int column);
+    // The same summary choices for the group footers' item under `column`.
+    std::unique_ptr<QMenu> createGroupFooterMenu(int column);
     std::unique_ptr<QMenu> createGroupRowMenu();
     std::unique_ptr<QMenu> createRowMenu();
 
@@ -135,6 +140,7 @@ private:
     void hideGroupedColumns();
     void fitColumnsOnFirstLoad();
     void fitFillColumn();
+    void widenForDisplayChoices();
     // The width the header, the values of `sampleRows` and the footer of `column` need; of the
     // values only the `measuredTexts` longest are measured.
     int naturalWidth(int column, const std::vector<qsizetype> &sampleRows,
@@ -146,6 +152,10 @@ private:
     void updateSelectionTotals();
     void reportError(const QString &message);
     void addPrintActions(QMenu &menu);
+    // "Sume cu doua zecimale", checkable: the choice of every grid (DisplayChoices).
+    void addDisplayActions(QMenu &menu);
+    std::unique_ptr<QMenu> createSummaryMenu(int column, const std::vector<SummaryItem> &items,
+                                             void (GridEngine::*setKind)(int, SummaryKind));
     PrintSetup printSetup() const;
 
     std::unique_ptr<GridEngine> m_engine;
