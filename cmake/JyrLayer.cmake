@@ -1,16 +1,31 @@
+# Headers are included by their path under the root of their kind of layer, as
+# <grid/engine/GridEngine.h> or <reports/common/AnalysisWindow.h>, so that an include says which
+# layer it reaches into; a header of the same folder is included by its bare name.
+function(jyr_include_root out)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(rel MATCHES "^src/toolkit(/|$)")
+        set(${out} ${CMAKE_SOURCE_DIR}/src/toolkit PARENT_SCOPE)
+    elseif(rel MATCHES "^src(/|$)")
+        set(${out} ${CMAKE_SOURCE_DIR}/src PARENT_SCOPE)
+    else()
+        message(FATAL_ERROR "a layer outside src/: ${rel}")
+    endif()
+endfunction()
+
 # One library target per layer. Each layer lists the layers it builds on, so that an include
 # of a layer above fails to link. A layer of HEADERS only (plain data types) is an interface
 # library.
 function(jyr_add_layer name)
     cmake_parse_arguments(LAYER "" "" "SOURCES;HEADERS;DEPENDS" ${ARGN})
+    jyr_include_root(root)
     if(NOT LAYER_SOURCES)
         add_library(${name} INTERFACE ${LAYER_HEADERS})
-        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        target_include_directories(${name} INTERFACE ${root})
         target_link_libraries(${name} INTERFACE ${LAYER_DEPENDS})
         return()
     endif()
     add_library(${name} STATIC ${LAYER_SOURCES} ${LAYER_HEADERS})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${LAYER_DEPENDS})
     set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()

@@ -1,8 +1,8 @@
-#include <GridEngine.h>
-#include <LayoutError.h>
-#include <LayoutStorage.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/io/LayoutError.h>
+#include <grid/io/LayoutStorage.h>
 
-#include <DataSet.h>
+#include <dataset/DataSet.h>
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include <MemoryTable.h>
-#include <XmlTableFile.h>
-#include <u_frmLogin.h>
+#include <dataset/MemoryTable.h>
+#include <formats/XmlTableFile.h>
+#include <login/u_frmLogin.h>
 
 #include <QBuffer>
 

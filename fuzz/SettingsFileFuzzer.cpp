@@ -1,4 +1,4 @@
-#include <DatabaseSettings.h>
+#include <data/DatabaseSettings.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -7,10 +7,10 @@
 // it; by hand: scripts/test-cluster.sh setup /tmp/db-bench.env). The table is generated once per
 // run in a database of its own.
 
-#include "Connection.h"
-#include "FetchProgress.h"
-#include "Query.h"
-#include "TestDatabase.h"
+#include <db/Connection.h>
+#include <db/FetchProgress.h>
+#include <db/Query.h>
+#include <support/TestDatabase.h>
 
 #include <libpq-fe.h>
 

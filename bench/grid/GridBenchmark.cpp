@@ -4,8 +4,8 @@
 
 #include "BenchSetup.h"
 
-#include <GridEngine.h>
-#include <GridModel.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/model/GridModel.h>
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>

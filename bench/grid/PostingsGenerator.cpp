@@ -1,6 +1,6 @@
 #include "PostingsGenerator.h"
 
-#include <CalendarValues.h>
+#include <dataset/CalendarValues.h>
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <ColumnType.h>
-#include <DataSet.h>
+#include <dataset/ColumnType.h>
+#include <dataset/DataSet.h>
 
 #include <cstddef>
 #include <cstdint>

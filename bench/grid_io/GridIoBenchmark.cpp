@@ -12,15 +12,15 @@
 // row count for a quick look. Files go to a temporary folder (TMPDIR), on disk; rates are of
 // the wall-clock time, as psql runs in processes of its own.
 
-#include "BenchSetup.h"
-#include "TestDatabase.h"
+#include <grid/BenchSetup.h>
+#include <support/TestDatabase.h>
 
-#include <AllRowsExport.h>
-#include <CalendarValues.h>
-#include <GridEngine.h>
-#include <GridExport.h>
-#include <LayoutError.h>
-#include <LayoutStorage.h>
+#include <dataset/CalendarValues.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/io/AllRowsExport.h>
+#include <grid/io/GridExport.h>
+#include <grid/io/LayoutError.h>
+#include <grid/io/LayoutStorage.h>
 
 #include <QDir>
 #include <QFile>

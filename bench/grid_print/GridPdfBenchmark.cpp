@@ -5,12 +5,12 @@
 // each group's footer and in the footer. The file's size and the peak resident memory are
 // reported beside the time. Files go to a temporary folder (TMPDIR), on disk.
 
-#include "PostingsGenerator.h"
+#include <grid/PostingsGenerator.h>
 
-#include <GridEngine.h>
-#include <GridExport.h>
-#include <GridPdf.h>
-#include <GridPrintPreview.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/io/GridExport.h>
+#include <grid/print/GridPdf.h>
+#include <grid/view/GridPrintPreview.h>
 
 #include <QApplication>
 #include <QDir>

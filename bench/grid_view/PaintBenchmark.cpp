@@ -4,10 +4,10 @@
 // their values and with the widths of a layout: the fit must not grow with the rows.
 // JYR_BENCH_ROWS changes the row count (default 1,000,000) for a quick look.
 
-#include "BenchSetup.h"
+#include <grid/BenchSetup.h>
 
-#include <GridTable.h>
-#include <GridTableView.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
 
 #include <QApplication>
 #include <QImage>

@@ -10,15 +10,15 @@
 // cluster into a database of its own, and used again while its description says it holds this
 // shape.
 
-#include "AnalysisCatalogue.h"
-#include "AnalysisRun.h"
-#include "SearchWorker.h"
-#include "u_dmJyr.h"
+#include <data/u_dmJyr.h>
+#include <reports/AnalysisCatalogue.h>
+#include <reports/common/AnalysisRun.h>
+#include <reports/common/SearchWorker.h>
 
-#include "Connection.h"
-#include "Query.h"
-#include "ServiceConnection.h"
-#include "TestDatabase.h"
+#include <db/Connection.h>
+#include <db/Query.h>
+#include <support/ServiceConnection.h>
+#include <support/TestDatabase.h>
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-#include "AnalysisCatalogue.h"
-#include "CommandLineExport.h"
-#include "SavedGridLayout.h"
-#include "u_dmJyr.h"
+#include <data/u_dmJyr.h>
+#include <reports/AnalysisCatalogue.h>
+#include <reports/common/CommandLineExport.h>
+#include <reports/common/SavedGridLayout.h>
 
 #include <unistd.h>
 

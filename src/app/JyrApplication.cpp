@@ -1,8 +1,8 @@
 #include "JyrApplication.h"
 
-#include "HandlerGuard.h"
-#include "QtDialogService.h"
-#include "StandardDialogsTranslation.h"
+#include <widgets/HandlerGuard.h>
+#include <widgets/QtDialogService.h>
+#include <widgets/StandardDialogsTranslation.h>
 
 #include <QIcon>
 #include <QTextStream>

@@ -1,17 +1,18 @@
 #include "JyrStartup.h"
 
-#include "AnalysisCatalogue.h"
-#include "DatabaseSettings.h"
-#include "DialogService.h"
-#include "DisplayChoices.h"
-#include "DisplaySettings.h"
 #include "JyrWindows.h"
-#include "u_dmJyr.h"
-#include "u_frmConta_select.h"
-#include "u_frmConts_select.h"
-#include "u_frmGridStyle.h"
-#include "u_frmLogin.h"
 #include "u_frmMenuJyr.h"
+
+#include <data/DatabaseSettings.h>
+#include <data/DisplaySettings.h>
+#include <data/u_dmJyr.h>
+#include <grid/view/DisplayChoices.h>
+#include <login/u_frmLogin.h>
+#include <reports/AnalysisCatalogue.h>
+#include <reports/common/u_frmConta_select.h>
+#include <reports/common/u_frmConts_select.h>
+#include <reports/common/u_frmGridStyle.h>
+#include <widgets/DialogService.h>
 
 #include <QApplication>
 #include <QPushButton>

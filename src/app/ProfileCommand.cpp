@@ -1,9 +1,9 @@
 #include "ProfileCommand.h"
 
-#include "DatabaseSettings.h"
-#include "MemoryTable.h"
-#include "XmlTableFile.h"
-#include "u_frmLogin.h"
+#include <data/DatabaseSettings.h>
+#include <dataset/MemoryTable.h>
+#include <formats/XmlTableFile.h>
+#include <login/u_frmLogin.h>
 
 #include <QCommandLineParser>
 #include <QFile>

@@ -1,9 +1,10 @@
-#include "CoreDumps.h"
 #include "ExportCommand.h"
 #include "JyrApplication.h"
 #include "JyrStartup.h"
-#include "OutputFile.h"
 #include "ProfileCommand.h"
+
+#include <data/CoreDumps.h>
+#include <grid/io/OutputFile.h>
 
 #include <QDir>
 #include <QFile>

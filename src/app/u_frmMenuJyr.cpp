@@ -2,10 +2,11 @@
 
 #include "ui_u_frmMenuJyr.h"
 
-#include "HandlerGuard.h"
 #include "JyrWindows.h"
-#include "u_dmJyr.h"
-#include "u_frmLogin.h"
+
+#include <data/u_dmJyr.h>
+#include <login/u_frmLogin.h>
+#include <widgets/HandlerGuard.h>
 
 #include <exception>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisCatalogue.h"
+#include <reports/AnalysisCatalogue.h>
 
 #include <QWidget>
 

@@ -1,11 +1,12 @@
 #include "DatabaseSettings.h"
 
-#include "CodePage.h"
 #include "CoreDumps.h"
-#include "CsvFormulaGuard.h"
-#include "ListSeparator.h"
-#include "SecretText.h"
-#include "SmallFile.h"
+
+#include <db/SecretText.h>
+#include <formats/CodePage.h>
+#include <formats/CsvFormulaGuard.h>
+#include <formats/ListSeparator.h>
+#include <formats/SmallFile.h>
 
 #include <QFile>
 #include <QRandomGenerator>

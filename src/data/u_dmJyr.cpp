@@ -1,7 +1,8 @@
 #include "u_dmJyr.h"
 
 #include "JyrStyleSheets.h"
-#include "SecretText.h"
+
+#include <db/SecretText.h>
 
 #include <QScopeGuard>
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Connection.h"
 #include "DatabaseSettings.h"
-#include "GridStyleSheet.h"
-#include "Query.h"
+
+#include <db/Connection.h>
+#include <db/Query.h>
+#include <grid/style/GridStyleSheet.h>
 
 #include <QObject>
 #include <QString>

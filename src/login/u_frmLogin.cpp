@@ -1,11 +1,12 @@
 #include "u_frmLogin.h"
 
-#include "HandlerGuard.h"
 #include "ui_u_frmLogin.h"
 
-#include "CodePage.h"
-#include "DialogService.h"
-#include "u_dmJyr.h"
+#include <widgets/HandlerGuard.h>
+
+#include <data/u_dmJyr.h>
+#include <formats/CodePage.h>
+#include <widgets/DialogService.h>
 
 #include <QScopeGuard>
 #include <QShowEvent>

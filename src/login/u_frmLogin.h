@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MemoryTable.h"
-#include "XmlTableFile.h"
+#include <dataset/MemoryTable.h>
+#include <formats/XmlTableFile.h>
 
 #include <QDialog>
 

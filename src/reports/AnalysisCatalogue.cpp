@@ -1,25 +1,25 @@
 #include "AnalysisCatalogue.h"
 
-#include "AnalysisForm.h"
+#include <reports/common/AnalysisForm.h>
 
-#include "AnalizaContabilaDetaliataDefinition.h"
-#include "AnalizaPostcalculDefinition.h"
-#include "AnalizaRegistruJurnalDefinition.h"
-#include "Analiza_ProfitabilitateDefinition.h"
-#include "BalantaVerificareDefinition.h"
-#include "CheltVenPeComenziFaraRegiiDefinition.h"
-#include "ContareDocumenteDefinition.h"
-#include "FisaDeContAnaliticaDefinition.h"
-#include "VerifDecontTurismDefinition.h"
-#include "u_frmAnalizaContabilaDetaliata.h"
-#include "u_frmAnalizaPostcalcul.h"
-#include "u_frmAnalizaRegistruJurnal.h"
-#include "u_frmAnaliza_Profitabilitate.h"
-#include "u_frmBalantaVerificare.h"
-#include "u_frmCheltVenPeComenziFaraRegii.h"
-#include "u_frmContareDocumente.h"
-#include "u_frmFisaDeContAnalitica.h"
-#include "u_frmVerifDecontTurism.h"
+#include <reports/u_frmAnalizaContabilaDetaliata/AnalizaContabilaDetaliataDefinition.h>
+#include <reports/u_frmAnalizaContabilaDetaliata/u_frmAnalizaContabilaDetaliata.h>
+#include <reports/u_frmAnalizaPostcalcul/AnalizaPostcalculDefinition.h>
+#include <reports/u_frmAnalizaPostcalcul/u_frmAnalizaPostcalcul.h>
+#include <reports/u_frmAnalizaRegistruJurnal/AnalizaRegistruJurnalDefinition.h>
+#include <reports/u_frmAnalizaRegistruJurnal/u_frmAnalizaRegistruJurnal.h>
+#include <reports/u_frmAnaliza_Profitabilitate/Analiza_ProfitabilitateDefinition.h>
+#include <reports/u_frmAnaliza_Profitabilitate/u_frmAnaliza_Profitabilitate.h>
+#include <reports/u_frmBalantaVerificare/BalantaVerificareDefinition.h>
+#include <reports/u_frmBalantaVerificare/u_frmBalantaVerificare.h>
+#include <reports/u_frmCheltVenPeComenziFaraRegii/CheltVenPeComenziFaraRegiiDefinition.h>
+#include <reports/u_frmCheltVenPeComenziFaraRegii/u_frmCheltVenPeComenziFaraRegii.h>
+#include <reports/u_frmContareDocumente/ContareDocumenteDefinition.h>
+#include <reports/u_frmContareDocumente/u_frmContareDocumente.h>
+#include <reports/u_frmFisaDeContAnalitica/FisaDeContAnaliticaDefinition.h>
+#include <reports/u_frmFisaDeContAnalitica/u_frmFisaDeContAnalitica.h>
+#include <reports/u_frmVerifDecontTurism/VerifDecontTurismDefinition.h>
+#include <reports/u_frmVerifDecontTurism/u_frmVerifDecontTurism.h>
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
-#include "HandlerGuard.h"
-#include "JyrApplication.h"
-#include "ScriptedDialogService.h"
-#include "SilentAbort.h"
+#include <app/JyrApplication.h>
+#include <widgets/HandlerGuard.h>
+#include <widgets/ScriptedDialogService.h>
+#include <widgets/SilentAbort.h>
 
 #include <QDialog>
 #include <QLineEdit>

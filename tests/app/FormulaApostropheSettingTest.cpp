@@ -1,6 +1,6 @@
-#include "CsvFormulaGuard.h"
-#include "ExportCommand.h"
-#include "TestDatabase.h"
+#include <app/ExportCommand.h>
+#include <formats/CsvFormulaGuard.h>
+#include <support/TestDatabase.h>
 
 #include <QBuffer>
 #include <QDir>

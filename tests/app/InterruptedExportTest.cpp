@@ -1,5 +1,5 @@
-#include "CommandLineExport.h"
-#include "TestDatabase.h"
+#include <reports/common/CommandLineExport.h>
+#include <support/TestDatabase.h>
 
 #include <QDir>
 #include <QFile>

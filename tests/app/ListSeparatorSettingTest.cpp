@@ -1,9 +1,9 @@
-#include "ExportCommand.h"
-#include "ListSeparator.h"
-#include "ScriptedDialogService.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
-#include "u_frmAnalizaContabilaDetaliata.h"
+#include <app/ExportCommand.h>
+#include <data/u_dmJyr.h>
+#include <formats/ListSeparator.h>
+#include <reports/u_frmAnalizaContabilaDetaliata/u_frmAnalizaContabilaDetaliata.h>
+#include <support/TestDatabase.h>
+#include <widgets/ScriptedDialogService.h>
 
 #include <QBuffer>
 #include <QDir>

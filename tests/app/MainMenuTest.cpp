@@ -1,13 +1,13 @@
-#include "AnalizaPostcalculDefinition.h"
-#include "AnalysisCatalogue.h"
-#include "FisaDeContAnaliticaDefinition.h"
-#include "JyrStartup.h"
-#include "JyrWindows.h"
-#include "ScriptedDialogService.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
-#include "u_frmLogin.h"
-#include "u_frmMenuJyr.h"
+#include <app/JyrStartup.h>
+#include <app/JyrWindows.h>
+#include <app/u_frmMenuJyr.h>
+#include <data/u_dmJyr.h>
+#include <login/u_frmLogin.h>
+#include <reports/AnalysisCatalogue.h>
+#include <reports/u_frmAnalizaPostcalcul/AnalizaPostcalculDefinition.h>
+#include <reports/u_frmFisaDeContAnalitica/FisaDeContAnaliticaDefinition.h>
+#include <support/TestDatabase.h>
+#include <widgets/ScriptedDialogService.h>
 
 #include "ui_u_frmLogin.h"
 #include "ui_u_frmMenuJyr.h"

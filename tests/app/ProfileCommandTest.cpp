@@ -1,7 +1,7 @@
-#include "ProfileCommand.h"
-#include "MemoryTable.h"
-#include "XmlTableFile.h"
-#include "u_frmLogin.h"
+#include <app/ProfileCommand.h>
+#include <dataset/MemoryTable.h>
+#include <formats/XmlTableFile.h>
+#include <login/u_frmLogin.h>
 
 #include <QFile>
 #include <QTemporaryDir>

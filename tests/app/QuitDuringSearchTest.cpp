@@ -1,12 +1,12 @@
-#include "AnalysisWindow.h"
-#include "DateEdit.h"
-#include "JyrStartup.h"
-#include "JyrWindows.h"
-#include "ScriptedDialogService.h"
-#include "SearchProgressPanel.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
-#include "u_frmMenuJyr.h"
+#include <app/JyrStartup.h>
+#include <app/JyrWindows.h>
+#include <app/u_frmMenuJyr.h>
+#include <data/u_dmJyr.h>
+#include <reports/common/AnalysisWindow.h>
+#include <reports/common/SearchProgressPanel.h>
+#include <support/TestDatabase.h>
+#include <widgets/DateEdit.h>
+#include <widgets/ScriptedDialogService.h>
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "ExportProgressDialog.h"
-#include "JyrApplication.h"
-#include "QtDialogService.h"
+#include <app/JyrApplication.h>
+#include <grid/io/widgets/ExportProgressDialog.h>
+#include <widgets/QtDialogService.h>
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "CoreDumps.h"
-#include "DatabaseSettings.h"
+#include <data/CoreDumps.h>
+#include <data/DatabaseSettings.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "CodePage.h"
-#include "DatabaseError.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
+#include <data/u_dmJyr.h>
+#include <db/DatabaseError.h>
+#include <formats/CodePage.h>
+#include <support/TestDatabase.h>
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "DatabaseSettings.h"
-#include "ListSeparator.h"
+#include <data/DatabaseSettings.h>
+#include <formats/ListSeparator.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "DisplaySettings.h"
+#include <data/DisplaySettings.h>
 
 #include <QFile>
 #include <QFileInfo>

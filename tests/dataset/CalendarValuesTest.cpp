@@ -1,4 +1,4 @@
-#include "CalendarValues.h"
+#include <dataset/CalendarValues.h>
 
 #include <gtest/gtest.h>
 

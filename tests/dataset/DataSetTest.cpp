@@ -1,4 +1,4 @@
-#include "DataSet.h"
+#include <dataset/DataSet.h>
 
 #include <QDateTime>
 

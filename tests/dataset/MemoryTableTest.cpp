@@ -1,4 +1,4 @@
-#include "MemoryTable.h"
+#include <dataset/MemoryTable.h>
 
 #include <QSignalSpy>
 

@@ -1,5 +1,6 @@
-#include "DatabaseError.h"
 #include "DatabaseFixture.h"
+
+#include <db/DatabaseError.h>
 
 #include <QSignalSpy>
 

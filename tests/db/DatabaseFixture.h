@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Connection.h"
-#include "TestDatabase.h"
+#include <db/Connection.h>
+#include <support/TestDatabase.h>
 
 #include <QString>
 

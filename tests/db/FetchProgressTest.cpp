@@ -1,8 +1,9 @@
-#include "FetchProgress.h"
-#include "DatabaseError.h"
 #include "DatabaseFixture.h"
-#include "Query.h"
-#include "StatementDeadline.h"
+
+#include <db/DatabaseError.h>
+#include <db/FetchProgress.h>
+#include <db/Query.h>
+#include <support/StatementDeadline.h>
 
 #include <QStringList>
 

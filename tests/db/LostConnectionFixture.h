@@ -2,6 +2,8 @@
 
 #include "DatabaseFixture.h"
 
+#include <db/DatabaseError.h>
+
 #include <QStringList>
 
 #include <chrono>

@@ -1,6 +1,7 @@
-#include "DatabaseError.h"
 #include "DatabaseFixture.h"
-#include "Query.h"
+
+#include <db/DatabaseError.h>
+#include <db/Query.h>
 
 using toolkit::ColumnType;
 using toolkit::DataSource;

@@ -1,7 +1,8 @@
-#include "Query.h"
-#include "CalendarValues.h"
-#include "DatabaseError.h"
 #include "DatabaseFixture.h"
+
+#include <dataset/CalendarValues.h>
+#include <db/DatabaseError.h>
+#include <db/Query.h>
 
 #include <QSignalSpy>
 

@@ -1,6 +1,7 @@
-#include "DatabaseError.h"
 #include "LostConnectionFixture.h"
-#include "Query.h"
+
+#include <db/DatabaseError.h>
+#include <db/Query.h>
 
 #include <QSignalSpy>
 

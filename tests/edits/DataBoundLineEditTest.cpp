@@ -1,6 +1,6 @@
-#include "DataBoundLineEdit.h"
-#include "MemoryTable.h"
-#include "ScriptedDialogService.h"
+#include <dataset/MemoryTable.h>
+#include <widgets/DataBoundLineEdit.h>
+#include <widgets/ScriptedDialogService.h>
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
-#include "DateEdit.h"
-#include "ButtonEdit.h"
+#include <widgets/ButtonEdit.h>
+#include <widgets/DateEdit.h>
 
 #include <QAction>
 #include <QCalendarWidget>

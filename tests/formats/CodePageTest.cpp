@@ -1,4 +1,4 @@
-#include "CodePage.h"
+#include <formats/CodePage.h>
 
 #include <gtest/gtest.h>
 

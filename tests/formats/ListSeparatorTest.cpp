@@ -1,4 +1,4 @@
-#include "ListSeparator.h"
+#include <formats/ListSeparator.h>
 
 #include <gtest/gtest.h>
 

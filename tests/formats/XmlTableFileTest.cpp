@@ -1,5 +1,5 @@
-#include "XmlTableFile.h"
-#include "CodePage.h"
+#include <formats/CodePage.h>
+#include <formats/XmlTableFile.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "GridTestData.h"
 
-#include <CollationRanks.h>
+#include <grid/engine/CollationRanks.h>
 
 #include <QCollator>
 

@@ -1,4 +1,4 @@
-#include <DisplayLines.h>
+#include <grid/engine/DisplayLines.h>
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "GridTestData.h"
 
-#include <CalendarValues.h>
-#include <CellFormatter.h>
-#include <NumberFormat.h>
-#include <TextFolding.h>
+#include <dataset/CalendarValues.h>
+#include <grid/engine/CellFormatter.h>
+#include <grid/engine/NumberFormat.h>
+#include <grid/engine/TextFolding.h>
 
 #include <gtest/gtest.h>
 

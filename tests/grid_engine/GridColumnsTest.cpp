@@ -1,6 +1,6 @@
 #include "GridTestData.h"
 
-#include <GridColumns.h>
+#include <grid/engine/GridColumns.h>
 
 #include <gtest/gtest.h>
 

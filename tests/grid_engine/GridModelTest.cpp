@@ -1,7 +1,7 @@
 #include "GridTestData.h"
 
-#include <GridModel.h>
-#include <MemoryTable.h>
+#include <dataset/MemoryTable.h>
+#include <grid/model/GridModel.h>
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>

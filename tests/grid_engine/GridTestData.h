@@ -1,7 +1,7 @@
 #pragma once
 
-#include <DataSet.h>
-#include <GridEngine.h>
+#include <dataset/DataSet.h>
+#include <grid/engine/GridEngine.h>
 
 #include <QDateTime>
 #include <QLocale>

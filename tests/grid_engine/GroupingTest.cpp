@@ -1,6 +1,6 @@
 #include "GridTestData.h"
 
-#include <Grouping.h>
+#include <grid/engine/Grouping.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <RadixSort.h>
+#include <grid/engine/RadixSort.h>
 
 #include <gtest/gtest.h>
 

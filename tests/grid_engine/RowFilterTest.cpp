@@ -1,6 +1,6 @@
 #include "GridTestData.h"
 
-#include <RowFilter.h>
+#include <grid/engine/RowFilter.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "GridTestData.h"
 
-#include <RowOrder.h>
+#include <grid/engine/RowOrder.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "GridTestData.h"
 
-#include <GridEngine.h>
-#include <SummaryValues.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/engine/SummaryValues.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ExportFiles.h"
 #include "GridFixture.h"
 
-#include <AllRowsExport.h>
-#include <ValueText.h>
+#include <grid/io/AllRowsExport.h>
+#include <grid/io/ValueText.h>
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include <DelimitedFormat.h>
+#include <grid/io/DelimitedFormat.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <ExportFileName.h>
+#include <grid/io/ExportFileName.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ExportProgress.h>
+#include <grid/io/ExportProgress.h>
 
 #include <QDir>
 #include <QFile>

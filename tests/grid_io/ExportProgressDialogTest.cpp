@@ -1,4 +1,4 @@
-#include <ExportProgressDialog.h>
+#include <grid/io/widgets/ExportProgressDialog.h>
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #include "ExportFiles.h"
 #include "GridFixture.h"
 
-#include <CellTexts.h>
-#include <DelimitedFormat.h>
-#include <ExportError.h>
-#include <GridExport.h>
+#include <grid/io/CellTexts.h>
+#include <grid/io/DelimitedFormat.h>
+#include <grid/io/ExportError.h>
+#include <grid/io/GridExport.h>
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <CalendarValues.h>
-#include <DataSet.h>
-#include <GridEngine.h>
+#include <dataset/CalendarValues.h>
+#include <dataset/DataSet.h>
+#include <grid/engine/GridEngine.h>
 
 #include <QLocale>
 

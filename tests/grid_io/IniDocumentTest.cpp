@@ -1,5 +1,5 @@
-#include <IniDocument.h>
-#include <LayoutError.h>
+#include <grid/io/IniDocument.h>
+#include <grid/io/LayoutError.h>
 
 #include <gtest/gtest.h>
 

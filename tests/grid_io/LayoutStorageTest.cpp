@@ -1,7 +1,7 @@
 #include "GridFixture.h"
 
-#include <LayoutError.h>
-#include <LayoutStorage.h>
+#include <grid/io/LayoutError.h>
+#include <grid/io/LayoutStorage.h>
 
 #include <QFile>
 #include <QFileInfo>

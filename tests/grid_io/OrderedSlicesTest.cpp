@@ -1,5 +1,5 @@
-#include "OrderedSlices.h"
-#include "SliceDeflater.h"
+#include <grid/io/OrderedSlices.h>
+#include <grid/io/SliceDeflater.h>
 
 #include <gtest/gtest.h>
 #include <zlib.h>

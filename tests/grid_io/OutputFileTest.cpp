@@ -1,5 +1,5 @@
-#include "OutputFile.h"
-#include "ExportError.h"
+#include <grid/io/ExportError.h>
+#include <grid/io/OutputFile.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ExportFiles.h"
 #include "GridFixture.h"
 
-#include <ExportError.h>
-#include <GridExport.h>
+#include <grid/io/ExportError.h>
+#include <grid/io/GridExport.h>
 
 #include <QDate>
 #include <QProcess>

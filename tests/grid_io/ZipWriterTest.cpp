@@ -1,8 +1,8 @@
 #include "ExportFiles.h"
 
-#include <OutputFile.h>
-#include <SliceDeflater.h>
-#include <ZipWriter.h>
+#include <grid/io/OutputFile.h>
+#include <grid/io/SliceDeflater.h>
+#include <grid/io/ZipWriter.h>
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "PdfText.h"
 
-#include <DataSet.h>
-#include <ExportProgress.h>
-#include <GridEngine.h>
-#include <GridPdf.h>
+#include <dataset/DataSet.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/io/ExportProgress.h>
+#include <grid/print/GridPdf.h>
 
 #include <QFile>
 #include <QLocale>

@@ -1,12 +1,12 @@
 #include "PdfText.h"
 
-#include <DataSet.h>
-#include <GridEngine.h>
-#include <GridHeader.h>
-#include <GridModel.h>
-#include <GridPdf.h>
-#include <GridTable.h>
-#include <GridTableView.h>
+#include <dataset/DataSet.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/model/GridModel.h>
+#include <grid/print/GridPdf.h>
+#include <grid/view/GridHeader.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
 
 #include <QHeaderView>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include <GridAppearance.h>
+#include <grid/view/GridAppearance.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include <DataSet.h>
-#include <ExportProgress.h>
-#include <GridEngine.h>
-#include <GridPrintPreview.h>
-#include <PrintSettings.h>
+#include <dataset/DataSet.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/io/ExportProgress.h>
+#include <grid/print/PrintSettings.h>
+#include <grid/view/GridPrintPreview.h>
 
 #include <QCheckBox>
 #include <QComboBox>

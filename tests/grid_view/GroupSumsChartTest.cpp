@@ -1,6 +1,6 @@
-#include <GridEngine.h>
-#include <GroupSumsChart.h>
-#include <MemoryTable.h>
+#include <dataset/MemoryTable.h>
+#include <grid/chart/GroupSumsChart.h>
+#include <grid/engine/GridEngine.h>
 
 #include <QBarCategoryAxis>
 #include <QChart>

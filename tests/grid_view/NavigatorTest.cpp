@@ -1,6 +1,6 @@
-#include <MemoryTable.h>
-#include <Navigator.h>
-#include <ScriptedDialogService.h>
+#include <dataset/MemoryTable.h>
+#include <widgets/Navigator.h>
+#include <widgets/ScriptedDialogService.h>
 
 #include <QTest>
 #include <QToolButton>

@@ -1,11 +1,11 @@
-#include "CodePage.h"
-#include "Connection.h"
-#include "DatabaseError.h"
-#include "Navigator.h"
-#include "ScriptedDialogService.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
-#include "u_frmLogin.h"
+#include <data/u_dmJyr.h>
+#include <db/Connection.h>
+#include <db/DatabaseError.h>
+#include <formats/CodePage.h>
+#include <login/u_frmLogin.h>
+#include <support/TestDatabase.h>
+#include <widgets/Navigator.h>
+#include <widgets/ScriptedDialogService.h>
 
 #include "ui_u_frmLogin.h"
 

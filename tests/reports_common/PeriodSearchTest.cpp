@@ -1,9 +1,9 @@
-#include "PeriodSearch.h"
+#include <reports/common/PeriodSearch.h>
 
-#include "Connection.h"
-#include "DatabaseError.h"
-#include "Query.h"
-#include "ServiceConnection.h"
+#include <db/Connection.h>
+#include <db/DatabaseError.h>
+#include <db/Query.h>
+#include <support/ServiceConnection.h>
 
 #include <QTimer>
 

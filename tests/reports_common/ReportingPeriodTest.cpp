@@ -1,4 +1,4 @@
-#include "ReportingPeriod.h"
+#include <reports/common/ReportingPeriod.h>
 
 #include <gtest/gtest.h>
 

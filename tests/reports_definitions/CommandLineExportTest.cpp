@@ -1,14 +1,14 @@
-#include "CommandLineExport.h"
-#include "AnalizaContabilaDetaliataDefinition.h"
-#include "AnalizaRegistruJurnalDefinition.h"
-#include "FisaDeContAnaliticaDefinition.h"
-#include "LayoutStorage.h"
-#include "SavedGridLayout.h"
+#include <grid/io/LayoutStorage.h>
+#include <reports/common/CommandLineExport.h>
+#include <reports/common/SavedGridLayout.h>
+#include <reports/u_frmAnalizaContabilaDetaliata/AnalizaContabilaDetaliataDefinition.h>
+#include <reports/u_frmAnalizaRegistruJurnal/AnalizaRegistruJurnalDefinition.h>
+#include <reports/u_frmFisaDeContAnalitica/FisaDeContAnaliticaDefinition.h>
 
-#include "Connection.h"
-#include "PdfText.h"
-#include "Query.h"
-#include "TestDatabase.h"
+#include <db/Connection.h>
+#include <db/Query.h>
+#include <grid_print/PdfText.h>
+#include <support/TestDatabase.h>
 
 #include <QBuffer>
 #include <QDir>

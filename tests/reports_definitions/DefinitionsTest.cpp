@@ -1,12 +1,12 @@
-#include "AnalizaContabilaDetaliataDefinition.h"
-#include "AnalysisCatalogue.h"
-#include "AnalysisRun.h"
-#include "FisaDeContAnaliticaDefinition.h"
-#include "u_dmJyr.h"
+#include <data/u_dmJyr.h>
+#include <reports/AnalysisCatalogue.h>
+#include <reports/common/AnalysisRun.h>
+#include <reports/u_frmAnalizaContabilaDetaliata/AnalizaContabilaDetaliataDefinition.h>
+#include <reports/u_frmFisaDeContAnalitica/FisaDeContAnaliticaDefinition.h>
 
-#include "Connection.h"
-#include "Query.h"
-#include "ServiceConnection.h"
+#include <db/Connection.h>
+#include <db/Query.h>
+#include <support/ServiceConnection.h>
 
 #include <gtest/gtest.h>
 

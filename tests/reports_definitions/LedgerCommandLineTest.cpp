@@ -1,9 +1,9 @@
-#include "AnalysisCatalogue.h"
-#include "CommandLineExport.h"
+#include <reports/AnalysisCatalogue.h>
+#include <reports/common/CommandLineExport.h>
 
-#include "Connection.h"
-#include "Query.h"
-#include "TestDatabase.h"
+#include <db/Connection.h>
+#include <db/Query.h>
+#include <support/TestDatabase.h>
 
 #include <QBuffer>
 #include <QDir>

@@ -1,13 +1,14 @@
-#include "AnalysisForm.h"
 #include "LayoutsFixture.h"
 
-#include "DateEdit.h"
-#include "GridControl.h"
-#include "GridEngine.h"
-#include "GridTableView.h"
-#include "ReportingPeriod.h"
-#include "u_frmAnalizaContabilaDetaliata.h"
-#include "u_frmGridStyle.h"
+#include <reports/common/AnalysisForm.h>
+
+#include <grid/engine/GridEngine.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTableView.h>
+#include <reports/common/ReportingPeriod.h>
+#include <reports/common/u_frmGridStyle.h>
+#include <reports/u_frmAnalizaContabilaDetaliata/u_frmAnalizaContabilaDetaliata.h>
+#include <widgets/DateEdit.h>
 
 #include "ui_u_frmGridStyle.h"
 

@@ -1,17 +1,17 @@
 #include "LayoutsFixture.h"
 
-#include "Connection.h"
-#include "GridControl.h"
-#include "GridEngine.h"
-#include "GridTable.h"
-#include "GridTableView.h"
-#include "LayoutError.h"
-#include "LayoutStorage.h"
-#include "MemoryTable.h"
-#include "Navigator.h"
-#include "Query.h"
-#include "SavedGridLayout.h"
-#include "u_frmGridStyle.h"
+#include <dataset/MemoryTable.h>
+#include <db/Connection.h>
+#include <db/Query.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/io/LayoutError.h>
+#include <grid/io/LayoutStorage.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
+#include <reports/common/SavedGridLayout.h>
+#include <reports/common/u_frmGridStyle.h>
+#include <widgets/Navigator.h>
 
 #include "ui_u_frmGridStyle.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ScriptedDialogService.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
+#include <data/u_dmJyr.h>
+#include <support/TestDatabase.h>
+#include <widgets/ScriptedDialogService.h>
 
 #include <QTemporaryDir>
 

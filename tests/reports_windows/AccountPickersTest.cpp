@@ -3,11 +3,11 @@
 #include "ui_u_frmConta_select.h"
 #include "ui_u_frmConts_select.h"
 
-#include "GridControl.h"
-#include "GridTable.h"
-#include "GridTableView.h"
-#include "Navigator.h"
-#include "u_frmFisaDeContAnalitica.h"
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
+#include <reports/u_frmFisaDeContAnalitica/u_frmFisaDeContAnalitica.h>
+#include <widgets/Navigator.h>
 
 #include <QApplication>
 #include <QHeaderView>

@@ -7,16 +7,16 @@
 //   additions_screenshot COMMAND FROM TO GROUP_FIELD SECONDS [SCREEN.png]
 //
 // Needs JYR_TEST_CLUSTER_ENV of a running test server (scripts/test-cluster.sh setup FILE).
-#include "AnalysisCatalogue.h"
-#include "AnalysisWindow.h"
-#include "DateEdit.h"
-#include "DocumentPostingsWindow.h"
-#include "GridEngine.h"
-#include "GridTableView.h"
-#include "GroupChartWindow.h"
-#include "JyrApplication.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
+#include <app/JyrApplication.h>
+#include <data/u_dmJyr.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/view/GridTableView.h>
+#include <reports/AnalysisCatalogue.h>
+#include <reports/common/AnalysisWindow.h>
+#include <reports/common/DocumentPostingsWindow.h>
+#include <reports/common/GroupChartWindow.h>
+#include <support/TestDatabase.h>
+#include <widgets/DateEdit.h>
 
 #include <QPushButton>
 #include <QScreen>

@@ -15,16 +15,16 @@
 // on.
 //
 // Needs JYR_TEST_CLUSTER_ENV of a running test server (scripts/test-cluster.sh setup FILE).
-#include "AnalysisCatalogue.h"
-#include "DateEdit.h"
-#include "DisplayChoices.h"
-#include "GridControl.h"
-#include "GridEngine.h"
-#include "GridTable.h"
-#include "GridTableView.h"
-#include "JyrApplication.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
+#include <app/JyrApplication.h>
+#include <data/u_dmJyr.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/view/DisplayChoices.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
+#include <reports/AnalysisCatalogue.h>
+#include <support/TestDatabase.h>
+#include <widgets/DateEdit.h>
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -7,18 +7,18 @@
 // writes OUTPUT_PREFIX-balance.png, -synthetic.png and -statement.png; the dates as the user
 // types them, the line of CONTS/CONTA double-clicked. Needs JYR_TEST_CLUSTER_ENV of a running
 // test server (scripts/test-cluster.sh setup FILE).
-#include "AnalysisWindow.h"
-#include "DateEdit.h"
-#include "GridEngine.h"
-#include "GridModel.h"
-#include "GridTable.h"
-#include "GridTableView.h"
-#include "JyrApplication.h"
-#include "Query.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
-#include "u_frmBalantaVerificare.h"
-#include "u_frmFisaDeContAnalitica.h"
+#include <app/JyrApplication.h>
+#include <data/u_dmJyr.h>
+#include <db/Query.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/model/GridModel.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
+#include <reports/common/AnalysisWindow.h>
+#include <reports/u_frmBalantaVerificare/u_frmBalantaVerificare.h>
+#include <reports/u_frmFisaDeContAnalitica/u_frmFisaDeContAnalitica.h>
+#include <support/TestDatabase.h>
+#include <widgets/DateEdit.h>
 
 #include <QPushButton>
 #include <QTest>

@@ -10,16 +10,16 @@
 // a file), PREFIX-export-ok.png (the box after an export) and PREFIX-delete-confirmation.png, and
 // PREFIX-800-COMMAND.png of every analysis window of the catalogue asked for 800 pixels, with
 // the size each takes. Needs JYR_TEST_CLUSTER_ENV of a running test server.
-#include "AnalysisCatalogue.h"
-#include "DialogService.h"
-#include "GridControl.h"
-#include "GridTableView.h"
-#include "JyrApplication.h"
-#include "Navigator.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
-#include "u_frmAnalizaContabilaDetaliata.h"
-#include "u_frmGridStyle.h"
+#include <app/JyrApplication.h>
+#include <data/u_dmJyr.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTableView.h>
+#include <reports/AnalysisCatalogue.h>
+#include <reports/common/u_frmGridStyle.h>
+#include <reports/u_frmAnalizaContabilaDetaliata/u_frmAnalizaContabilaDetaliata.h>
+#include <support/TestDatabase.h>
+#include <widgets/DialogService.h>
+#include <widgets/Navigator.h>
 
 #include "ui_u_frmGridStyle.h"
 

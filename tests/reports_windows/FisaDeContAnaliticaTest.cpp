@@ -1,15 +1,16 @@
-#include "AnalysisForm.h"
 #include "WindowTestBase.h"
 
-#include "GridControl.h"
-#include "GridHeader.h"
-#include "GridPrintPreview.h"
-#include "GridTable.h"
-#include "GridTableView.h"
-#include "JyrStartup.h"
-#include "JyrWindows.h"
-#include "PdfText.h"
-#include "u_frmFisaDeContAnalitica.h"
+#include <reports/common/AnalysisForm.h>
+
+#include <app/JyrStartup.h>
+#include <app/JyrWindows.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridHeader.h>
+#include <grid/view/GridPrintPreview.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
+#include <grid_print/PdfText.h>
+#include <reports/u_frmFisaDeContAnalitica/u_frmFisaDeContAnalitica.h>
 
 #include <QCheckBox>
 #include <QComboBox>

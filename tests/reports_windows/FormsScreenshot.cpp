@@ -10,10 +10,10 @@
 // Run it with QT_QPA_PLATFORM=offscreen for pictures that do not depend on a desktop's theme.
 // The second prints, for every picture of BEFORE, how many pixels the one of the same name in
 // AFTER has otherwise, and the rectangle they lie in; it ends with 1 when any differs.
-#include "AnalysisCatalogue.h"
-#include "JyrApplication.h"
-#include "u_dmJyr.h"
-#include "u_frmMenuJyr.h"
+#include <app/JyrApplication.h>
+#include <app/u_frmMenuJyr.h>
+#include <data/u_dmJyr.h>
+#include <reports/AnalysisCatalogue.h>
 
 #include "ui_u_frmMenuJyr.h"
 

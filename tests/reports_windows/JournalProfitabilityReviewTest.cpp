@@ -1,13 +1,13 @@
 #include "WindowTestBase.h"
 
-#include "AnalysisCatalogue.h"
-#include "CommandLineExport.h"
-#include "GridControl.h"
-#include "GridTableView.h"
-#include "ListSeparator.h"
-#include "u_frmAnalizaRegistruJurnal.h"
-#include "u_frmAnaliza_Profitabilitate.h"
-#include "u_frmContareDocumente.h"
+#include <formats/ListSeparator.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTableView.h>
+#include <reports/AnalysisCatalogue.h>
+#include <reports/common/CommandLineExport.h>
+#include <reports/u_frmAnalizaRegistruJurnal/u_frmAnalizaRegistruJurnal.h>
+#include <reports/u_frmAnaliza_Profitabilitate/u_frmAnaliza_Profitabilitate.h>
+#include <reports/u_frmContareDocumente/u_frmContareDocumente.h>
 
 #include <QBuffer>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "WindowTestBase.h"
 
-#include "DateEdit.h"
-#include "GridControl.h"
-#include "GridEngine.h"
-#include "GridTableView.h"
-#include "ReportingPeriod.h"
-#include "u_frmAnalizaPostcalcul.h"
-#include "u_frmCheltVenPeComenziFaraRegii.h"
-#include "u_frmVerifDecontTurism.h"
+#include <grid/engine/GridEngine.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTableView.h>
+#include <reports/common/ReportingPeriod.h>
+#include <reports/u_frmAnalizaPostcalcul/u_frmAnalizaPostcalcul.h>
+#include <reports/u_frmCheltVenPeComenziFaraRegii/u_frmCheltVenPeComenziFaraRegii.h>
+#include <reports/u_frmVerifDecontTurism/u_frmVerifDecontTurism.h>
+#include <widgets/DateEdit.h>
 
 #include <QApplication>
 #include <QDir>

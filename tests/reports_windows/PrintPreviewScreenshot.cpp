@@ -9,15 +9,15 @@
 // it; it closes after SECONDS and the program ends. Take the picture with xwd meanwhile, or
 // name PNG: the preview's window is written there just before it closes (offscreen too).
 // Needs JYR_TEST_CLUSTER_ENV of a running test server.
-#include "AnalysisCatalogue.h"
-#include "DateEdit.h"
-#include "GridControl.h"
-#include "GridEngine.h"
-#include "GridPrintPreview.h"
-#include "GridTableView.h"
-#include "JyrApplication.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
+#include <app/JyrApplication.h>
+#include <data/u_dmJyr.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridPrintPreview.h>
+#include <grid/view/GridTableView.h>
+#include <reports/AnalysisCatalogue.h>
+#include <support/TestDatabase.h>
+#include <widgets/DateEdit.h>
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
-#include "AnalysisCatalogue.h"
-#include "AnalysisWindow.h"
-#include "DatabaseError.h"
-#include "DateEdit.h"
-#include "Query.h"
-#include "ScriptedDialogService.h"
-#include "SearchProgressPanel.h"
-#include "SearchTurns.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
+#include <data/u_dmJyr.h>
+#include <db/DatabaseError.h>
+#include <db/Query.h>
+#include <reports/AnalysisCatalogue.h>
+#include <reports/common/AnalysisWindow.h>
+#include <reports/common/SearchProgressPanel.h>
+#include <reports/common/SearchTurns.h>
+#include <support/TestDatabase.h>
+#include <widgets/DateEdit.h>
+#include <widgets/ScriptedDialogService.h>
 
 #include <QAbstractButton>
 #include <QElapsedTimer>

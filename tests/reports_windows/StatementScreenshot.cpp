@@ -10,15 +10,15 @@
 // A second picture, OUTPUT-right.png, shows the grid scrolled to its last columns.
 //
 // Needs JYR_TEST_CLUSTER_ENV of a running test server (scripts/test-cluster.sh setup FILE).
-#include "AnalysisForm.h"
-#include "JyrApplication.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
-#include "u_frmConts_select.h"
-#include "u_frmFisaDeContAnalitica.h"
+#include <app/JyrApplication.h>
+#include <data/u_dmJyr.h>
+#include <reports/common/AnalysisForm.h>
+#include <reports/common/u_frmConts_select.h>
+#include <reports/u_frmFisaDeContAnalitica/u_frmFisaDeContAnalitica.h>
+#include <support/TestDatabase.h>
 
-#include "GridTable.h"
-#include "GridTableView.h"
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
 
 #include <QElapsedTimer>
 #include <QPixmap>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ScriptedDialogService.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
-#include "u_frmConta_select.h"
-#include "u_frmConts_select.h"
+#include <data/u_dmJyr.h>
+#include <reports/common/u_frmConta_select.h>
+#include <reports/common/u_frmConts_select.h>
+#include <support/TestDatabase.h>
+#include <widgets/ScriptedDialogService.h>
 
 #include <gtest/gtest.h>
 

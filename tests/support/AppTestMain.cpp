@@ -1,4 +1,4 @@
-#include "JyrApplication.h"
+#include <app/JyrApplication.h>
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Connection.h"
 #include "TestDatabase.h"
+
+#include <db/Connection.h>
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "AccountPickerGrid.h"
 
-#include "GridTableView.h"
-#include "Navigator.h"
-#include "Query.h"
-#include "u_dmJyr.h"
+#include <data/u_dmJyr.h>
+#include <db/Query.h>
+#include <grid/view/GridTableView.h>
+#include <widgets/Navigator.h>
 
 namespace reports {
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "FieldDefinition.h"
 #include "FormLayout.h"
-#include "GridColumn.h"
 #include "PeriodSearch.h"
-#include "SummaryItem.h"
+
+#include <db/FieldDefinition.h>
+#include <grid/engine/GridColumn.h>
+#include <grid/engine/SummaryItem.h>
 
 #include <QHash>
 #include <QString>

@@ -1,10 +1,11 @@
 #include "AnalysisForm.h"
 
 #include "AnalysisDefinition.h"
-#include "ButtonEdit.h"
-#include "DateEdit.h"
 #include "FormLayout.h"
-#include "GridControl.h"
+
+#include <grid/view/GridControl.h>
+#include <widgets/ButtonEdit.h>
+#include <widgets/DateEdit.h>
 
 #include <QBoxLayout>
 #include <QFrame>

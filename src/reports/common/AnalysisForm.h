@@ -2,9 +2,9 @@
 
 #include "AnalysisWindow.h"
 // The controls' classes, for the code that reaches them through ui().
-#include "ButtonEdit.h"
-#include "DateEdit.h"
-#include "GridControl.h"
+#include <grid/view/GridControl.h>
+#include <widgets/ButtonEdit.h>
+#include <widgets/DateEdit.h>
 
 #include <QFrame>
 #include <QGroupBox>

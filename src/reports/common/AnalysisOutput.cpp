@@ -1,11 +1,11 @@
 #include "AnalysisOutput.h"
 
-#include "AllRowsExport.h"
-#include "CsvFormulaGuard.h"
-#include "GridEngine.h"
-#include "GridExport.h"
-#include "GridPdf.h"
-#include "Query.h"
+#include <db/Query.h>
+#include <formats/CsvFormulaGuard.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/io/AllRowsExport.h>
+#include <grid/io/GridExport.h>
+#include <grid/print/GridPdf.h>
 
 #include <stdexcept>
 

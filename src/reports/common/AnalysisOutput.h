@@ -2,8 +2,8 @@
 
 #include "AnalysisDefinition.h"
 
-#include <PrintHeading.h>
-#include <PrintOptions.h>
+#include <grid/print/PrintHeading.h>
+#include <grid/print/PrintOptions.h>
 
 #include <QString>
 

@@ -1,9 +1,10 @@
 #include "AnalysisRun.h"
 
 #include "AnalysisOutput.h"
-#include "GridEngine.h"
 #include "PeriodSearch.h"
-#include "u_dmJyr.h"
+
+#include <data/u_dmJyr.h>
+#include <grid/engine/GridEngine.h>
 
 #include <QScopeGuard>
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "AnalysisDefinition.h"
-#include "Query.h"
 
-#include <PrintHeading.h>
+#include <db/Query.h>
+
+#include <grid/print/PrintHeading.h>
 
 #include <memory>
 #include <optional>

@@ -2,27 +2,28 @@
 
 #include "AnalysisOutput.h"
 #include "ChildWindow.h"
-#include "DatabaseError.h"
-#include "DateEdit.h"
-#include "DialogService.h"
 #include "DocumentPostingsWindow.h"
-#include "ExportFileName.h"
-#include "ExportProgressDialog.h"
-#include "GridControl.h"
 #include "GridLayoutDialogHook.h"
-#include "GridTable.h"
-#include "GridTableView.h"
 #include "GroupChartWindow.h"
-#include "HandlerGuard.h"
-#include "ListSeparator.h"
-#include "Navigator.h"
-#include "ReadingOrder.h"
 #include "SearchProgressPanel.h"
 #include "SearchTurns.h"
 #include "SearchWorker.h"
-#include "TwoLineCaption.h"
-#include "u_dmJyr.h"
 #include "u_frmGridStyle.h"
+
+#include <data/u_dmJyr.h>
+#include <db/DatabaseError.h>
+#include <formats/ListSeparator.h>
+#include <grid/io/ExportFileName.h>
+#include <grid/io/widgets/ExportProgressDialog.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
+#include <widgets/DateEdit.h>
+#include <widgets/DialogService.h>
+#include <widgets/HandlerGuard.h>
+#include <widgets/Navigator.h>
+#include <widgets/ReadingOrder.h>
+#include <widgets/TwoLineCaption.h>
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,13 +2,14 @@
 
 #include "AnalysisRun.h"
 #include "CommandLineProgress.h"
-#include "DatabaseError.h"
-#include "ExportError.h"
-#include "GridEngine.h"
-#include "LayoutError.h"
-#include "LayoutStorage.h"
-#include "ListSeparator.h"
-#include "SecretText.h"
+
+#include <db/DatabaseError.h>
+#include <db/SecretText.h>
+#include <formats/ListSeparator.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/io/ExportError.h>
+#include <grid/io/LayoutError.h>
+#include <grid/io/LayoutStorage.h>
 
 #include <QFile>
 #include <QFileInfo>

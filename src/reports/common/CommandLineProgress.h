@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExportProgress.h"
-#include "FetchProgress.h"
+#include <db/FetchProgress.h>
+#include <grid/io/ExportProgress.h>
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,7 +1,8 @@
 #include "DocumentPostings.h"
 
 #include "PeriodSearch.h"
-#include "u_dmJyr.h"
+
+#include <data/u_dmJyr.h>
 
 namespace reports {
 

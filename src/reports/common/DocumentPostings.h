@@ -1,7 +1,8 @@
 #pragma once
 
 #include "AnalysisDefinition.h"
-#include "Query.h"
+
+#include <db/Query.h>
 
 #include <QDate>
 #include <QString>

@@ -3,11 +3,12 @@
 #include "AnalysisOutput.h"
 #include "AnalysisWindow.h"
 #include "ChildWindow.h"
-#include "GridControl.h"
-#include "GridTable.h"
-#include "GridTableView.h"
-#include "Navigator.h"
-#include "u_dmJyr.h"
+
+#include <data/u_dmJyr.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
+#include <widgets/Navigator.h>
 
 #include <QLabel>
 #include <QVBoxLayout>

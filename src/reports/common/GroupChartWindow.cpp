@@ -2,11 +2,12 @@
 
 #include "AnalysisWindow.h"
 #include "ChildWindow.h"
-#include "DialogService.h"
-#include "GridEngine.h"
-#include "GroupSumsChart.h"
-#include "HandlerGuard.h"
-#include "u_dmJyr.h"
+
+#include <data/u_dmJyr.h>
+#include <grid/chart/GroupSumsChart.h>
+#include <grid/engine/GridEngine.h>
+#include <widgets/DialogService.h>
+#include <widgets/HandlerGuard.h>
 
 #include <QHBoxLayout>
 #include <QPushButton>

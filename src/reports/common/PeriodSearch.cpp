@@ -1,8 +1,9 @@
 #include "PeriodSearch.h"
 
-#include "DatabaseError.h"
-#include "Query.h"
 #include "WaitCursor.h"
+
+#include <db/DatabaseError.h>
+#include <db/Query.h>
 
 #include <exception>
 #include <optional>

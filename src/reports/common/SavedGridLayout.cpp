@@ -1,9 +1,9 @@
 #include "SavedGridLayout.h"
 
-#include "Connection.h"
-#include "LayoutStorage.h"
-#include "Query.h"
-#include "TableKey.h"
+#include <db/Connection.h>
+#include <db/Query.h>
+#include <db/TableKey.h>
+#include <grid/io/LayoutStorage.h>
 
 namespace reports {
 

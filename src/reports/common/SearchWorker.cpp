@@ -1,7 +1,8 @@
 #include "SearchWorker.h"
 
-#include "Query.h"
 #include "WaitCursor.h"
+
+#include <db/Query.h>
 
 #include <QThread>
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "AnalysisRun.h"
-#include "FetchProgress.h"
+
+#include <db/FetchProgress.h>
 
 #include <QObject>
 #include <QPointer>

@@ -1,12 +1,14 @@
 #include "u_frmConts_select.h"
 
-#include "HandlerGuard.h"
 #include "ui_u_frmConts_select.h"
 
+#include <widgets/HandlerGuard.h>
+
 #include "AccountPickerGrid.h"
-#include "GridControl.h"
-#include "GridTableView.h"
-#include "u_dmJyr.h"
+
+#include <data/u_dmJyr.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTableView.h>
 
 #include <QPushButton>
 

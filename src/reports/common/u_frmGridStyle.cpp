@@ -1,18 +1,20 @@
 #include "u_frmGridStyle.h"
 
-#include "HandlerGuard.h"
-#include "TableKey.h"
 #include "ui_u_frmGridStyle.h"
 
-#include "GridControl.h"
-#include "GridEngine.h"
+#include <db/TableKey.h>
+#include <widgets/HandlerGuard.h>
+
 #include "GridLayoutDialogHook.h"
-#include "GridTable.h"
-#include "GridTableView.h"
-#include "LayoutStorage.h"
-#include "Navigator.h"
 #include "WaitCursor.h"
-#include "u_dmJyr.h"
+
+#include <data/u_dmJyr.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/io/LayoutStorage.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
+#include <widgets/Navigator.h>
 
 #include <QApplication>
 #include <QButtonGroup>

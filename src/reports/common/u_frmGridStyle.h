@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LayoutStorageOptions.h"
-#include "Query.h"
+#include <db/Query.h>
+#include <grid/io/LayoutStorageOptions.h>
 
 #include <QDialog>
 #include <QPointer>

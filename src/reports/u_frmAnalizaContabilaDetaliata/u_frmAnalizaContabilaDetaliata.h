@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisForm.h"
+#include <reports/common/AnalysisForm.h>
 
 // The detailed accounting analysis: every posting line of a period of whole months, with the
 // filter row, the footer and group-footer sums of the value in lei, two CSV exports and the

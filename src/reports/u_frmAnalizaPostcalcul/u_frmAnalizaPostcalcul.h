@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisForm.h"
+#include <reports/common/AnalysisForm.h>
 
 // The post-calculation analysis: the ledger rows of whole months ordered by cost object, with
 // expense, revenue and profit sums in the footer and every group footer, text and XLSX exports

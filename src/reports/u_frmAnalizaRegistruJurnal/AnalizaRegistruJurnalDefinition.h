@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisDefinition.h"
+#include <reports/common/AnalysisDefinition.h>
 
 namespace reports {
 

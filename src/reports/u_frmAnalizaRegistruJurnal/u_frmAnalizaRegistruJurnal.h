@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisForm.h"
+#include <reports/common/AnalysisForm.h>
 
 // The journal register analysis: the register entries of whole months with each entry's
 // journal and an English rendering of its accounts, the sums of its three amounts in the footer

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisForm.h"
+#include <reports/common/AnalysisForm.h>
 
 // The profitability analysis: the post-calculation ledger of whole months by expense or revenue,
 // order and cost object, the sum of the value in lei in the footer and every group footer, the

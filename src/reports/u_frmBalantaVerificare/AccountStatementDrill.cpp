@@ -1,13 +1,13 @@
 #include "AccountStatementDrill.h"
 
-#include "AnalysisRun.h"
-#include "AnalysisWindow.h"
-#include "DateEdit.h"
-#include "GridControl.h"
-#include "GridTable.h"
-#include "GridTableView.h"
-#include "HandlerGuard.h"
-#include "SearchTurns.h"
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
+#include <reports/common/AnalysisRun.h>
+#include <reports/common/AnalysisWindow.h>
+#include <reports/common/SearchTurns.h>
+#include <widgets/DateEdit.h>
+#include <widgets/HandlerGuard.h>
 
 #include <QAbstractButton>
 #include <QApplication>

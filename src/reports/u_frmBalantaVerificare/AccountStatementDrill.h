@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportingPeriod.h"
+#include <reports/common/ReportingPeriod.h>
 
 #include <QObject>
 #include <QString>

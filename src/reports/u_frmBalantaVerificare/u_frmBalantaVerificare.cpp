@@ -2,8 +2,8 @@
 
 #include "AccountStatementDrill.h"
 #include "BalantaVerificareDefinition.h"
-#include "GridTableView.h"
-#include "HandlerGuard.h"
+#include <grid/view/GridTableView.h>
+#include <widgets/HandlerGuard.h>
 
 TfrmBalantaVerificare::TfrmBalantaVerificare(QWidget *parent)
     : reports::AnalysisForm(reports::balantaVerificareDefinition(), parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisForm.h"
+#include <reports/common/AnalysisForm.h>
 
 // Expenses and revenues by internal order for one calendar month, without the allocated
 // overheads: the post-calculation ledger with the cost object number split in two, the sum of

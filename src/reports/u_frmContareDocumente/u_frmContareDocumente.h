@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisForm.h"
+#include <reports/common/AnalysisForm.h>
 
 // The document posting review: every posting of one calendar month beside its sales channel,
 // the budget chapters of its accounts and the document's validation flag, with three sums in the

@@ -1,9 +1,10 @@
 #include "u_frmFisaDeContAnalitica.h"
 
-#include "ButtonEdit.h"
 #include "FisaDeContAnaliticaDefinition.h"
-#include "HandlerGuard.h"
-#include "u_frmConts_select.h"
+
+#include <reports/common/u_frmConts_select.h>
+#include <widgets/ButtonEdit.h>
+#include <widgets/HandlerGuard.h>
 
 TfrmFisaDeContAnalitica::TfrmFisaDeContAnalitica(QWidget *parent)
     : reports::AnalysisForm(reports::fisaDeContAnaliticaDefinition(), parent)

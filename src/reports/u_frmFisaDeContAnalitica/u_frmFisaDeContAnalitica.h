@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisForm.h"
+#include <reports/common/AnalysisForm.h>
 
 // The analytic account statement: the ledger card of every analytic account of one synthetic
 // account for whole months, with opening lines and running balances, and its CSV export. Its

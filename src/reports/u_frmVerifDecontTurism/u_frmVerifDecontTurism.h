@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisForm.h"
+#include <reports/common/AnalysisForm.h>
 
 // The tourism settlement VAT check: the lines of the tourism settlements for any part of one
 // calendar month, with their VAT rates, amounts and bookings, the sum of the value in lei in

@@ -1,7 +1,8 @@
 #include "FieldDecoder.h"
 
-#include "CalendarValues.h"
 #include "TypeOids.h"
+
+#include <dataset/CalendarValues.h>
 
 #include <QByteArray>
 #include <QString>

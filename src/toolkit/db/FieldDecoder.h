@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Column.h"
-#include "ColumnType.h"
+#include <dataset/Column.h>
+#include <dataset/ColumnType.h>
 
 #include <QVariant>
 

@@ -1,8 +1,9 @@
 #include "ParameterValue.h"
 
-#include "CalendarValues.h"
 #include "SecretText.h"
 #include "TypeOids.h"
+
+#include <dataset/CalendarValues.h>
 
 #include <QDate>
 #include <QDateTime>

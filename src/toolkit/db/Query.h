@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Connection.h"
-#include "DataSource.h"
 #include "DecodePipeline.h"
 #include "FetchProgress.h"
 #include "FieldDecoder.h"
 #include "FieldDefinition.h"
 #include "SqlText.h"
+
+#include <dataset/DataSource.h>
 
 #include <QStringList>
 #include <QVariantMap>

@@ -1,8 +1,9 @@
 #include "XmlTableFile.h"
 
-#include "CalendarValues.h"
 #include "CodePage.h"
 #include "SmallFile.h"
+
+#include <dataset/CalendarValues.h>
 
 #include <QDate>
 #include <QDateTime>

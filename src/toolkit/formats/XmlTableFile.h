@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemoryTable.h"
+#include <dataset/MemoryTable.h>
 
 #include <QString>
 

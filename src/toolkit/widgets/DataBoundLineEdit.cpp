@@ -1,7 +1,8 @@
 #include "DataBoundLineEdit.h"
 
-#include "DataSource.h"
 #include "DialogService.h"
+
+#include <dataset/DataSource.h>
 
 #include <QDoubleValidator>
 #include <QIntValidator>

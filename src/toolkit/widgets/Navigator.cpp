@@ -1,8 +1,9 @@
 #include "Navigator.h"
 
-#include "DataSource.h"
 #include "DialogService.h"
 #include "RecordCursor.h"
+
+#include <dataset/DataSource.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

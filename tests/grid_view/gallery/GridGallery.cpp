@@ -4,12 +4,12 @@
 //
 //     jyr-grid-gallery [rows]
 
-#include <FilterPanel.h>
-#include <GridControl.h>
-#include <GridTable.h>
-#include <GridTableView.h>
-#include <JyrStyleSheets.h>
-#include <MemoryTable.h>
+#include <data/JyrStyleSheets.h>
+#include <dataset/MemoryTable.h>
+#include <grid/view/FilterPanel.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTable.h>
+#include <grid/view/GridTableView.h>
 
 #include <QApplication>
 #include <QDate>

@@ -4,14 +4,14 @@
 //
 //     JYR_TEST_CLUSTER_ENV=<the test server's file> jyr-layouts-gallery [seconds]
 
-#include "GridControl.h"
-#include "GridEngine.h"
-#include "GridTableView.h"
-#include "JyrApplication.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
-#include "u_frmAnalizaContabilaDetaliata.h"
-#include "u_frmGridStyle.h"
+#include <app/JyrApplication.h>
+#include <data/u_dmJyr.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTableView.h>
+#include <reports/common/u_frmGridStyle.h>
+#include <reports/u_frmAnalizaContabilaDetaliata/u_frmAnalizaContabilaDetaliata.h>
+#include <support/TestDatabase.h>
 
 #include <QPushButton>
 #include <QTemporaryDir>

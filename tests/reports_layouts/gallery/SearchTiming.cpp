@@ -5,12 +5,12 @@
 //     JYR_TEST_CLUSTER_ENV=<the test server's file> jyr-detailed-search-timing DATABASE FIRST LAST
 //     (dates as YYYY-MM-DD)
 
-#include "GridControl.h"
-#include "GridTableView.h"
-#include "JyrApplication.h"
-#include "TestDatabase.h"
-#include "u_dmJyr.h"
-#include "u_frmAnalizaContabilaDetaliata.h"
+#include <app/JyrApplication.h>
+#include <data/u_dmJyr.h>
+#include <grid/view/GridControl.h>
+#include <grid/view/GridTableView.h>
+#include <reports/u_frmAnalizaContabilaDetaliata/u_frmAnalizaContabilaDetaliata.h>
+#include <support/TestDatabase.h>
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "GroupSums.h"
 
-#include "GridEngine.h"
+#include <grid/engine/GridEngine.h>
 
 #include <algorithm>
 #include <string_view>

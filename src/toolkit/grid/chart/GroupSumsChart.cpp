@@ -1,6 +1,6 @@
 #include "GroupSumsChart.h"
 
-#include "GridEngine.h"
+#include <grid/engine/GridEngine.h>
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

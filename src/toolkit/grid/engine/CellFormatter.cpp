@@ -1,6 +1,6 @@
 #include "CellFormatter.h"
 
-#include <CalendarValues.h>
+#include <dataset/CalendarValues.h>
 
 #include <QDate>
 #include <QTime>

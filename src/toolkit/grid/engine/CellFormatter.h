@@ -2,7 +2,7 @@
 
 #include "NumberFormat.h"
 
-#include <Column.h>
+#include <dataset/Column.h>
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <DataSet.h>
+#include <dataset/DataSet.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "CellFormatter.h"
 #include "TextFolding.h"
 
-#include <CalendarValues.h>
+#include <dataset/CalendarValues.h>
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ColumnType.h>
+#include <dataset/ColumnType.h>
 
 #include <QLocale>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "GridColumn.h"
 #include "NumberFormat.h"
 
-#include <DataSet.h>
+#include <dataset/DataSet.h>
 
 #include <QString>
 

@@ -17,8 +17,8 @@
 #include "SummaryValues.h"
 #include "TextColumnCaches.h"
 
-#include <DataSet.h>
-#include <DataSource.h>
+#include <dataset/DataSet.h>
+#include <dataset/DataSource.h>
 
 #include <QHash>
 #include <QLocale>

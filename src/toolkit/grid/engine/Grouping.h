@@ -4,7 +4,7 @@
 #include "RowLists.h"
 #include "RowOrder.h"
 
-#include <DataSet.h>
+#include <dataset/DataSet.h>
 
 #include <QtGlobal>
 

@@ -3,7 +3,7 @@
 #include "DisplayLines.h"
 #include "RowLists.h"
 
-#include <DataSet.h>
+#include <dataset/DataSet.h>
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "FilterCondition.h"
 #include "TextColumnCaches.h"
 
-#include <DataSet.h>
-#include <DataSource.h>
+#include <dataset/DataSet.h>
+#include <dataset/DataSource.h>
 
 #include <cstdint>
 #include <vector>

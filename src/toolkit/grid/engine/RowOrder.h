@@ -3,7 +3,7 @@
 #include "RowLists.h"
 #include "TextColumnCaches.h"
 
-#include <DataSet.h>
+#include <dataset/DataSet.h>
 
 #include <QLocale>
 #include <Qt>

@@ -4,7 +4,7 @@
 #include "GridColumns.h"
 #include "RowLists.h"
 
-#include <DataSet.h>
+#include <dataset/DataSet.h>
 
 #include <QtGlobal>
 

@@ -6,7 +6,7 @@
 #include "SummaryAccumulator.h"
 #include "SummaryItem.h"
 
-#include <DataSet.h>
+#include <dataset/DataSet.h>
 
 #include <QString>
 

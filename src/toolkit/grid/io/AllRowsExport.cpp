@@ -1,9 +1,10 @@
 #include "AllRowsExport.h"
 
-#include "DataSet.h"
 #include "DelimitedFormat.h"
 #include "OutputFile.h"
 #include "ValueText.h"
+
+#include <dataset/DataSet.h>
 
 #include <string_view>
 

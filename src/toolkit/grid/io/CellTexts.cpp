@@ -1,6 +1,6 @@
 #include "CellTexts.h"
 
-#include <CalendarValues.h>
+#include <dataset/CalendarValues.h>
 
 #include <algorithm>
 #include <bit>

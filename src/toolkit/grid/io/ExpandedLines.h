@@ -1,7 +1,7 @@
 #pragma once
 
-#include <DisplayRow.h>
-#include <GridEngine.h>
+#include <grid/engine/DisplayRow.h>
+#include <grid/engine/GridEngine.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "XlsxSheet.h"
 #include "XlsxWorkbook.h"
 
-#include <GridEngine.h>
+#include <grid/engine/GridEngine.h>
 
 #include <algorithm>
 #include <array>

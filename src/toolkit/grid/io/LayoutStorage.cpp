@@ -5,7 +5,7 @@
 #include "LayoutError.h"
 #include "OutputFile.h"
 
-#include <GridEngine.h>
+#include <grid/engine/GridEngine.h>
 
 #include <QFile>
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "LayoutStorageOptions.h"
 
-#include <GridLayoutState.h>
+#include <grid/engine/GridLayoutState.h>
 
 #include <QString>
 

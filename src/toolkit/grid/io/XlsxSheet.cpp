@@ -2,7 +2,7 @@
 
 #include "ExpandedLines.h"
 
-#include <GridEngine.h>
+#include <grid/engine/GridEngine.h>
 
 #include <algorithm>
 #include <future>

@@ -3,7 +3,7 @@
 #include "SharedStrings.h"
 #include "SheetXml.h"
 
-#include <ColumnType.h>
+#include <dataset/ColumnType.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <GridEngine.h>
+#include <grid/engine/GridEngine.h>
 
 #include <QAbstractTableModel>
 #include <QItemSelection>

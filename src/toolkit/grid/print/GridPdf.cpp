@@ -3,9 +3,9 @@
 #include "GridPrintDocument.h"
 #include "PdfJoin.h"
 
-#include <ExportError.h>
-#include <ExportFileName.h>
-#include <OutputFile.h>
+#include <grid/io/ExportError.h>
+#include <grid/io/ExportFileName.h>
+#include <grid/io/OutputFile.h>
 
 #include <QBuffer>
 #include <QPageLayout>

@@ -3,7 +3,7 @@
 #include "PrintHeading.h"
 #include "PrintOptions.h"
 
-#include <GridExport.h>
+#include <grid/io/GridExport.h>
 
 namespace toolkit::grid {
 

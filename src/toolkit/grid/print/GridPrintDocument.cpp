@@ -1,13 +1,13 @@
 #include "GridPrintDocument.h"
 
-#include <CellFormatter.h>
-#include <CellTexts.h>
-#include <CellValues.h>
-#include <ExpandedLines.h>
-#include <ExportError.h>
-#include <ExportProgress.h>
-#include <GridEngine.h>
-#include <SummaryAccumulator.h>
+#include <grid/engine/CellFormatter.h>
+#include <grid/engine/CellValues.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/engine/SummaryAccumulator.h>
+#include <grid/io/CellTexts.h>
+#include <grid/io/ExpandedLines.h>
+#include <grid/io/ExportError.h>
+#include <grid/io/ExportProgress.h>
 
 #include <QFont>
 #include <QFontMetricsF>

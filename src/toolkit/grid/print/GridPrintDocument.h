@@ -3,7 +3,7 @@
 #include "PrintHeading.h"
 #include "PrintOptions.h"
 
-#include <DisplayRow.h>
+#include <grid/engine/DisplayRow.h>
 
 #include <QSizeF>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "PdfJoin.h"
 
-#include <ExportError.h>
-#include <OutputFile.h>
+#include <grid/io/ExportError.h>
+#include <grid/io/OutputFile.h>
 
 #include <algorithm>
 #include <charconv>

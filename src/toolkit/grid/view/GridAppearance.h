@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridStyleSheet.h"
+#include <grid/style/GridStyleSheet.h>
 
 #include <QColor>
 #include <QFont>

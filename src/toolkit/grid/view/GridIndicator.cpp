@@ -3,7 +3,7 @@
 #include "GridTable.h"
 #include "GridTableView.h"
 
-#include <DataSource.h>
+#include <dataset/DataSource.h>
 
 #include <QPainter>
 #include <QPainterPath>

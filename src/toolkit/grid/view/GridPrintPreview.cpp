@@ -1,9 +1,9 @@
 #include "GridPrintPreview.h"
 
-#include <DialogService.h>
-#include <ExportProgressDialog.h>
-#include <GridEngine.h>
-#include <HandlerGuard.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/io/widgets/ExportProgressDialog.h>
+#include <widgets/DialogService.h>
+#include <widgets/HandlerGuard.h>
 
 #include <QCheckBox>
 #include <QComboBox>

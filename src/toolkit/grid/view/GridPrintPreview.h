@@ -1,8 +1,8 @@
 #pragma once
 
-#include <GridPrintDocument.h>
-#include <PrintHeading.h>
-#include <PrintOptions.h>
+#include <grid/print/GridPrintDocument.h>
+#include <grid/print/PrintHeading.h>
+#include <grid/print/PrintOptions.h>
 
 #include <QAbstractScrollArea>
 #include <QDialog>

@@ -9,17 +9,18 @@
 #include "GridTable.h"
 #include "GroupByBox.h"
 
-#include <DataSource.h>
-#include <DialogService.h>
-#include <ExportProgressDialog.h>
-#include <GridPdf.h>
-#include <GridPrintDocument.h>
-#include <GridPrintPreview.h>
-#include <HandlerGuard.h>
-#include <Navigator.h>
-#include <NumberFormat.h>
-#include <PrintSettings.h>
-#include <RecordCursor.h>
+#include "GridPrintPreview.h"
+
+#include <dataset/DataSource.h>
+#include <grid/engine/NumberFormat.h>
+#include <grid/io/widgets/ExportProgressDialog.h>
+#include <grid/print/GridPdf.h>
+#include <grid/print/GridPrintDocument.h>
+#include <grid/print/PrintSettings.h>
+#include <widgets/DialogService.h>
+#include <widgets/HandlerGuard.h>
+#include <widgets/Navigator.h>
+#include <widgets/RecordCursor.h>
 
 #include <QActionGroup>
 #include <QApplication>

@@ -2,10 +2,10 @@
 
 #include "GridAppearance.h"
 
-#include <GridEngine.h>
-#include <GridModel.h>
-#include <PrintHeading.h>
-#include <PrintOptions.h>
+#include <grid/engine/GridEngine.h>
+#include <grid/model/GridModel.h>
+#include <grid/print/PrintHeading.h>
+#include <grid/print/PrintOptions.h>
 
 #include <QHash>
 #include <QWidget>
