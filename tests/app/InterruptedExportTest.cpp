@@ -1,85 +1,105 @@
+#include "ExportProcess.h"
+
+#include <db/Connection.h>
 #include <reports/common/CommandLineExport.h>
-#include <support/TestDatabase.h>
+#include <support/ServiceConnection.h>
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
-#include <chrono>
+#include <array>
 #include <csignal>
-#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// "jyr export" of the detailed analysis while the server is slow to answer (the view it reads
-// sleeps before its first row), ended by Ctrl+C as a person at the terminal would.
-class InterruptedExportTest : public testing::Test {
-protected:
-    InterruptedExportTest() {
-        m_database.execute("alter view view_contab_det rename to view_contab_det_fast;"
-                           "create view view_contab_det as select * from view_contab_det_fast"
-                           " where (select true from pg_sleep(600));"
-                           "grant select on view_contab_det to jyr;");
-        QDir(m_home.path()).mkpath("config/jyr");
-        QDir(m_home.path()).mkpath("out");
-        QFile conf(m_home.filePath("config/jyr/jyr.conf"));
-        EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("[database]\nserver=" + QByteArray::fromStdString(m_database.server().host)
-                   + "\nservice_password="
-                   + QByteArray::fromStdString(m_database.server().servicePassword) + "\n");
-        conf.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-
-    void start(const QString &format) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", m_home.path());
-        environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        environment.insert("JYR_OPERATOR_PASSWORD", "demo123");
-        m_process.setProcessEnvironment(environment);
-        m_process.start(JYR_BINARY, {"export", "analiza-contabila-detaliata", "--format", format,
-                                     "--from", "2025-03-01", "--to", "2025-03-31", "--operator",
-                                     "demo", "--port", QString::number(m_database.server().port),
-                                     "--database", QString::fromStdString(m_database.name()),
-                                     "--output", m_home.filePath("out/march.csv")});
-        ASSERT_TRUE(m_process.waitForStarted());
-    }
-    std::string sleepingQueries() const {
-        return m_database.scalar("select count(*) from pg_stat_activity where state = 'active'"
-                                 " and query like '%view_contab_det%'"
-                                 " and datname = current_database() and pid <> pg_backend_pid()");
-    }
-    // Waits, generously, until the program's query runs on the server.
-    bool queryRuns() const {
-        for (int attempt = 0; attempt < 600; ++attempt) {
-            if (sleepingQueries() == "1")
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-
-    testing_support::TestDatabase m_database{"jyr_tpl_demo"};
-    QTemporaryDir m_home;
-    QProcess m_process;
-};
-
-TEST_F(InterruptedExportTest, CtrlCCancelsTheServersQueryAndLeavesNoFile) {
-    for (const char *format : {"csv", "all-rows"}) {
-        SCOPED_TRACE(format);
-        start(format);
+// "jyr export" while the server is slow to answer (the view it reads sleeps before its first
+// row), ended by Ctrl+C as a person at the terminal would, or asked to end by a scheduler or a
+// closed terminal.
+TEST_F(ExportProcessTest, AnInterruptOrARequestToEndCancelsTheServersQueryAndLeavesNoFile) {
+    slowDown(600);
+    const struct {
+        const char *format;
+        int signal;
+    } cases[] = {{"csv", SIGINT}, {"all-rows", SIGTERM}, {"csv", SIGHUP}};
+    for (const auto &[format, signal] : cases) {
+        SCOPED_TRACE(std::string(format) + " " + strsignal(signal));
+        QProcess process;
+        start(process, format, m_home.filePath("out/march.csv"));
         ASSERT_TRUE(queryRuns());
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGINT);
-        ASSERT_TRUE(m_process.waitForFinished(60'000));
-        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(m_process.exitCode(), reports::Cancelled);
-        EXPECT_TRUE(m_process.readAllStandardError().contains("Cancelled by an interrupt"));
-        EXPECT_EQ(sleepingQueries(), "0");
-        EXPECT_EQ(QDir(m_home.filePath("out"))
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList());
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60'000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), reports::Cancelled);
+        EXPECT_TRUE(process.readAllStandardError().contains("Cancelled by an interrupt"));
+        EXPECT_EQ(runningQueries(), "0");
+        EXPECT_EQ(leftIn("out"), QStringList());
+        EXPECT_EQ(leftIn("tmp"), QStringList());
+    }
+}
+
+// On a database whose period row is one plain row for everybody, an export that waits for
+// another client's search is asked to end: it ends at once, leaving nothing, and the other
+// client keeps the row.
+TEST_F(ExportProcessTest, ARequestToEndWhileItWaitsForAnotherClientsRowEndsIt) {
+    m_database.execute("create or replace function jyr_sesiune() returns text "
+                       "language sql stable parallel safe as $$ select ''::text $$;"
+                       "insert into data_list_sesiune (data_incep, data_sf) "
+                       "values ('2025-04-01', '2025-04-30')");
+    toolkit::db::Connection other;
+    testing_support::connectAsServiceAccount(other, m_database);
+    other.execute("begin");
+    other.execute("select 1 from data_list for update");
+    QProcess process;
+    start(process, "csv", m_home.filePath("out/march.csv"));
+    const std::string waiting = "select count(*) from pg_stat_activity where wait_event_type = "
+                                "'Lock' and datname = current_database()";
+    for (int attempt = 0; attempt < 600 && m_database.scalar(waiting) != "1"; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(m_database.scalar(waiting), "1");
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), reports::Cancelled);
+    EXPECT_EQ(m_database.scalar(waiting), "0");
+    EXPECT_EQ(leftIn("out"), QStringList());
+    other.execute("commit");
+    EXPECT_EQ(m_database.scalar("select data_incep || ' ' || data_sf from data_list_sesiune"),
+              "2025-04-01 2025-04-30");
+}
+
+// A finished file poured into a pipe or standard output (a month: more than a pipe holds, so
+// the program waits for its reader) and a signal meanwhile: the program ends as the signal
+// ends it, and its scratch folder goes with it.
+TEST_F(ExportProcessTest, ASignalWhileTheFileIsPouredOutLeavesNoScratchFolder) {
+    const QString fifo = m_home.filePath("out/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const bool toStandardOutput : {false, true}) {
+        SCOPED_TRACE(toStandardOutput ? "standard output" : "pipe");
+        QProcess process;
+        int reader = -1;
+        if (toStandardOutput) {
+            start(process, "all-rows", "-");
+            ASSERT_TRUE(process.waitForReadyRead(60'000));
+        } else {
+            // Opened first, without waiting for the writer; then the first bytes are awaited.
+            reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+            start(process, "all-rows", fifo);
+            pollfd readable{reader, POLLIN, 0};
+            ASSERT_EQ(::poll(&readable, 1, 60'000), 1);
+            char first[4096];
+            ASSERT_GT(::read(reader, first, sizeof first), 0);
+        }
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(60'000));
+        if (reader >= 0)
+            ::close(reader);
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit); // ended by the signal
+        EXPECT_EQ(leftIn("tmp"), QStringList());
     }
 }
 

@@ -5,6 +5,12 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <utility>
+#include <vector>
+
 using toolkit::db::Query;
 
 // Restarting the server cuts every client of the test run, so these tests run alone.
@@ -62,5 +68,68 @@ TEST_F(LostConnectionTest, AReadCutOffByARestartRunsAgainWhenTheServerIsBack) {
         restarter.join();
     }
     EXPECT_EQ(scalar("select n from written"), "0");
+    EXPECT_EQ(readSeven(), 7);
+}
+
+// A transaction unit cut off by a restart or by a crashed server process (the server then
+// restarts every process and recovers) runs again as a whole once the server is back, waiting
+// as a single read does, and its write counts once.
+TEST_F(LostConnectionTest, ATransactionCutOffByARestartOrACrashRunsAgainWhenTheServerIsBack) {
+    database.execute("insert into written values (0)");
+    // The test server may lose a commit it acknowledged when it crashes; a real one does not.
+    connection.setOptions(QStringLiteral("-c synchronous_commit=on"));
+    const std::vector<std::pair<const char *, std::function<void(const std::string &)>>> faults
+        = {{"restart",
+            [this](const std::string &) {
+                database.restartServer(3);
+            }},
+           {"crash", [](const std::string &backend) {
+                ::kill(static_cast<pid_t>(std::stoi(backend)), SIGKILL);
+            }}};
+    int expected = 0;
+    for (const auto &[name, fault] : faults) {
+        SCOPED_TRACE(name);
+        int runs = 0;
+        connection.runInTransaction([&] {
+            ++runs;
+            connection.execute(QStringLiteral("update written set n = n + 1"));
+            if (runs > 1)
+                return;
+            std::jthread faulty([&, backend = std::to_string(connection.backendProcessId())] {
+                waitUntil("select count(*) = 1 from pg_stat_activity where pid = " + backend
+                          + " and wait_event = 'PgSleep'");
+                fault(backend);
+            });
+            connection.execute(QStringLiteral("select pg_sleep(2)"), {}, Statement::Read);
+        });
+        ++expected;
+        EXPECT_GE(runs, 2);
+        EXPECT_EQ(scalar("select n from written"), std::to_string(expected));
+    }
+}
+
+// The wait for a restarting server ends as soon as the program is interrupted, with the
+// statement cancelled, while the server is still away.
+TEST_F(LostConnectionTest, AnInterruptionEndsTheWaitForARestartingServerAtOnce) {
+    std::atomic<bool> serverBack = false;
+    std::atomic<bool> asked = false;
+    connection.setWaitInterruption([&] {
+        asked = true;
+        return true;
+    });
+    std::jthread restarter([&, backend = std::to_string(connection.backendProcessId())] {
+        waitUntil("select count(*) = 1 from pg_stat_activity where pid = " + backend
+                  + " and wait_event = 'PgSleep'");
+        database.restartServer(5);
+        serverBack = true;
+    });
+    EXPECT_THROW(connection.runInTransaction([&] {
+        connection.execute(QStringLiteral("select pg_sleep(2)"), {}, Statement::Read);
+    }),
+                 toolkit::db::StatementCancelled);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(serverBack);
+    restarter.join();
+    connection.setWaitInterruption({});
     EXPECT_EQ(readSeven(), 7);
 }

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
+#include <thread>
 #include <tuple>
 
 using namespace reports;
@@ -157,35 +160,115 @@ TEST_F(PeriodSearchTest, SessionsKeepTheirOwnPeriodAndAPlainOneRowTableWorksToo)
     EXPECT_EQ(database.scalar("select count(*) from data_list"), "1");
 }
 
-// On a plain one-row period table, another client's write while this search reads would mix
-// their periods: the search holds the row until its rows are read, and the other one waits.
-TEST_F(PeriodSearchTest, OnAPlainOneRowTableAnotherClientWaitsUntilTheRowsAreRead) {
+namespace {
+
+// A database whose period row is a plain table for everybody, empty.
+void usePlainPeriodTable(const TestDatabase &database) {
     database.execute("set client_min_messages = warning; drop view data_list cascade;"
                      "create table data_list (data_incep date not null, data_sf date, "
                      "data_incep_f date, data_sf_f date, data_incep_bal date, data_sf_bal date, "
                      "moneda_raportare varchar(3), curs_raportare double precision);"
-                     "insert into data_list (data_incep, data_sf) values ('2020-01-01', "
-                     "'2020-01-31');"
                      "grant select, insert, update, delete on data_list to jyr;");
+}
+
+// The one row of the plain table: `dates` is "'first', 'last'".
+void holdInPlainTable(const TestDatabase &database, const std::string &dates) {
+    database.execute("delete from data_list; insert into data_list (data_incep, data_sf) values ("
+                     + dates + ")");
+}
+
+} // namespace
+
+// On a plain one-row period table, another client's write while this search reads would mix
+// their periods: the search holds the row until its rows are read, and the other one waits;
+// also when the row holds this search's period already, so that the search writes nothing.
+TEST_F(PeriodSearchTest, OnAPlainOneRowTableAnotherClientWaitsUntilTheRowsAreRead) {
+    usePlainPeriodTable(database);
+    for (const std::string held : {"'2020-01-01', '2020-01-31'", "'2025-03-01', '2025-03-31'"}) {
+        SCOPED_TRACE(held);
+        holdInPlainTable(database, held);
+        periodRow.close();
+        analysis.close();
+        Connection other;
+        connectAsServiceAccount(other, database, "another-accountant");
+        other.execute("set lock_timeout = '300ms'");
+        // The other client writes while this search processes its pending events, after its
+        // own write and before its read.
+        std::optional<std::string> otherFailure;
+        QTimer::singleShot(0, [&] {
+            try {
+                other.execute(
+                    "update data_list set data_incep = '2025-04-01', data_sf = '2025-04-30'");
+            } catch (const toolkit::db::DatabaseError &error) {
+                otherFailure = error.sqlState();
+            }
+        });
+        const PeriodSearch search{own, &analysis, &periodRow, QueryRun::RefreshOrOpen, {}};
+        runPeriodSearch(search, {}, QDate(2025, 3, 1), QDate(2025, 3, 31));
+        EXPECT_EQ(shownPeriod(), "2025-03-01 2025-03-31");
+        EXPECT_EQ(otherFailure, "55P03"); // lock_not_available: it had to wait
+        // Once the rows are read the row is free again, and the transaction is over.
+        other.execute("update data_list set data_incep = '2025-04-01', data_sf = '2025-04-30'");
+        EXPECT_EQ(database.scalar("select data_incep || ' ' || data_sf from data_list"),
+                  "2025-04-01 2025-04-30");
+    }
+}
+
+// A search that comes while another client holds the shared row waits for it, then writes its
+// own period over the other's: the row changed under it is no failure.
+TEST_F(PeriodSearchTest, ASearchWaitsForAnotherClientsWriteAndThenWritesItsOwnPeriod) {
+    usePlainPeriodTable(database);
+    holdInPlainTable(database, "'2020-01-01', '2020-01-31'");
+    connection.open();
+    const std::string waiting
+        = "select count(*) = 1 from pg_stat_activity where wait_event_type = 'Lock' and pid = "
+          + std::to_string(connection.backendProcessId());
+    std::promise<void> written;
+    std::jthread otherClient([&] {
+        Connection other;
+        connectAsServiceAccount(other, database, "another-accountant");
+        other.execute("begin");
+        other.execute("update data_list set data_incep = '2025-04-01', data_sf = '2025-04-30'");
+        written.set_value();
+        for (int attempt = 0; attempt < 3000 && database.scalar(waiting) != "t"; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        other.execute("commit");
+    });
+    written.get_future().wait();
+    const PeriodSearch search{shared, &analysis, &periodRow, QueryRun::CloseThenOpen, {}};
+    runPeriodSearch(search, {}, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    otherClient.join();
+    EXPECT_EQ(shownPeriod(), "2025-03-01 2025-03-31");
+    EXPECT_EQ(database.scalar("select data_incep || ' ' || data_sf from data_list"),
+              "2025-03-01 2025-03-31");
+}
+
+// Two first searches on an empty shared table: the second one waits for the row the first one
+// added instead of adding a second row beside it.
+TEST_F(PeriodSearchTest, FirstSearchesOnAnEmptyPlainTableAddOneRowBetweenThem) {
+    usePlainPeriodTable(database);
     Connection other;
     connectAsServiceAccount(other, database, "another-accountant");
     other.execute("set lock_timeout = '300ms'");
-    // The other client writes while this search processes its pending events, after its own
+    Query otherRow{other}, otherAnalysis{other};
+    otherRow.setSql(periodRow.sql());
+    otherAnalysis.setSql(analysis.sql());
+    const PeriodSearch otherSearch{shared, &otherAnalysis, &otherRow, QueryRun::CloseThenOpen, {}};
+    // The other client searches while this search processes its pending events, after its
     // write and before its read.
     std::optional<std::string> otherFailure;
     QTimer::singleShot(0, [&] {
         try {
-            other.execute("update data_list set data_incep = '2025-04-01', data_sf = '2025-04-30'");
+            runPeriodSearch(otherSearch, {}, QDate(2025, 4, 1), QDate(2025, 4, 30));
         } catch (const toolkit::db::DatabaseError &error) {
             otherFailure = error.sqlState();
         }
     });
-    const PeriodSearch search{own, &analysis, &periodRow, QueryRun::RefreshOrOpen, {}};
-    runPeriodSearch(search, {}, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    runPeriodSearch({own, &analysis, &periodRow, QueryRun::RefreshOrOpen, {}}, {},
+                    QDate(2025, 3, 1), QDate(2025, 3, 31));
     EXPECT_EQ(shownPeriod(), "2025-03-01 2025-03-31");
-    EXPECT_EQ(otherFailure, "55P03"); // lock_not_available: it had to wait
-    // Once the rows are read the row is free again, and the transaction is over.
-    other.execute("update data_list set data_incep = '2025-04-01', data_sf = '2025-04-30'");
-    EXPECT_EQ(database.scalar("select data_incep || ' ' || data_sf from data_list"),
-              "2025-04-01 2025-04-30");
+    EXPECT_EQ(otherFailure, "55P03");
+    runPeriodSearch(otherSearch, {}, QDate(2025, 4, 1), QDate(2025, 4, 30));
+    EXPECT_EQ(otherAnalysis.fieldValue("data_incep").toDate(), QDate(2025, 4, 1));
+    EXPECT_EQ(database.scalar("select count(*) from data_list"), "1");
 }

@@ -10,6 +10,7 @@
 #include <grid/io/ExportError.h>
 #include <grid/io/LayoutError.h>
 #include <grid/io/LayoutStorage.h>
+#include <grid/io/OutputFile.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -239,6 +240,11 @@ int run(const QStringList &arguments, const CommandLineSession &session,
     }
     std::optional<CommandLineProgress> progress;
     progress.emplace(errors, session.errorsOnTerminal);
+    // An interrupt also ends a wait for a restarting server at once.
+    session.connection->setWaitInterruption(
+        [&progress] { return progress && progress->interrupted(); });
+    const auto waitAsBefore
+        = qScopeGuard([&session] { session.connection->setWaitInterruption({}); });
     const auto cancelled = [&] {
         progress.reset();
         errors << "Cancelled by an interrupt: nothing was written" << Qt::endl;
@@ -267,7 +273,11 @@ int run(const QStringList &arguments, const CommandLineSession &session,
             &*progress);
         if (written.isEmpty() || progress->interrupted())
             return cancelled();
-        // Poured as a whole: an interrupt from here on ends the program as it always did.
+        // Poured as a whole: a signal from here on ends the program as it always did, and the
+        // program's handler, where there is one, takes the scratch folder with it.
+        const toolkit::grid::OutputFile::ScratchOnSignals removedOnSignals(written, scratch.path());
+        if (progress->restoreSignals())
+            return cancelled();
         progress.reset();
         if (output == QStringLiteral("-")) {
             if (!session.standardOutput)

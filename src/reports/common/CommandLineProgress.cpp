@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <iterator>
 
 namespace reports {
 
@@ -20,6 +21,8 @@ extern "C" void rememberInterrupt(int) {
 
 constexpr qint64 redrawMilliseconds = 250;
 
+constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 } // namespace
 
 CommandLineProgress::CommandLineProgress(QTextStream &errors, bool terminal)
@@ -29,13 +32,24 @@ CommandLineProgress::CommandLineProgress(QTextStream &errors, bool terminal)
     struct sigaction action {};
     action.sa_handler = rememberInterrupt;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &m_previous);
+    static_assert(std::size(handledSignals) == signalCount);
+    for (int i = 0; i < signalCount; ++i)
+        ::sigaction(handledSignals[i], &action, &m_previous[i]);
     m_clock.start();
 }
 
 CommandLineProgress::~CommandLineProgress() {
-    ::sigaction(SIGINT, &m_previous, nullptr);
+    restoreSignals();
     endLine();
+}
+
+bool CommandLineProgress::restoreSignals() {
+    if (!m_restored) {
+        m_restored = true;
+        for (int i = 0; i < signalCount; ++i)
+            ::sigaction(handledSignals[i], &m_previous[i], nullptr);
+    }
+    return interrupted();
 }
 
 bool CommandLineProgress::interrupted() const {

@@ -79,6 +79,7 @@ void DocumentPostings::load(const DocumentKey &document) {
     toolkit::db::Connection &connection = m_postings.connection();
     try {
         connection.runInTransaction([&] {
+            holdPeriodRow(connection);
             // The view reads its period from the reporting period row: the document's day is
             // written for this read alone and taken back, so the row keeps the user's period.
             connection.execute(QStringLiteral("savepoint jyr_document_postings"), {},

@@ -5,10 +5,19 @@
 #include <functional>
 
 namespace toolkit::db {
+class Connection;
+class FetchProgress;
 class Query;
-}
+} // namespace toolkit::db
 
 namespace reports {
+
+// Locks the reporting period row of `connection`'s transaction until the transaction ends, so
+// that on a database whose row is one for everybody no other client changes it meanwhile (and
+// this one waits while another holds it). False when the table has no row. The wait for
+// another client reports to `progress`, which may stop it (StatementCancelled).
+bool holdPeriodRow(toolkit::db::Connection &connection,
+                   toolkit::db::FetchProgress *progress = nullptr);
 
 // Writes `period` into the reporting period row through `rowQuery` ("select * from data_list"):
 // refreshed when open, else opened; edited (a new row when the table has none); data_incep and

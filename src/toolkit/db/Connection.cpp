@@ -37,6 +37,12 @@ constexpr const char *sessionOptions = "-c datestyle=ISO,YMD -c intervalstyle=po
 constexpr std::chrono::milliseconds reconnectPatience{30'000};
 constexpr std::chrono::milliseconds firstReconnectPause{250};
 constexpr std::chrono::milliseconds longestReconnectPause{8'000};
+// How often a transaction unit cut off by lost connections runs again. More than once: a
+// crashed server process takes the others with it a moment later, so a connection made at
+// once may be cut off again by the server's recovery.
+constexpr int maximumUnitReruns = 3;
+// How often a wait for the server asks whether it was interrupted.
+constexpr std::chrono::milliseconds interruptionCheckInterval{50};
 
 // The results that end a statement well. Any other (a bad response, an error) is a failure,
 // never the end of the rows.
@@ -231,6 +237,10 @@ void Connection::setConnectionLostHandler(ConnectionLostHandler handler) {
     m_lostHandler = std::move(handler);
 }
 
+void Connection::setWaitInterruption(std::function<bool()> interrupted) {
+    m_waitInterrupted = std::move(interrupted);
+}
+
 // The settings as libpq's keywords and values, kept alive as long as the arrays are used.
 class Connection::Parameters {
 public:
@@ -314,6 +324,7 @@ ConnectionHandle Connection::connectWhileServerStarts() const {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + reconnectPatience;
     std::chrono::milliseconds pause = firstReconnectPause;
+    bool answeredBefore = false;
     while (true) {
         try {
             return connect();
@@ -325,10 +336,26 @@ ConnectionHandle Connection::connectWhileServerStarts() const {
             const PGPing ping = PQpingParams(parameters.keys(), parameters.values(), 0);
             const auto left
                 = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if ((ping != PQPING_REJECT && ping != PQPING_NO_RESPONSE)
-                || left <= std::chrono::milliseconds::zero())
+            if (left <= std::chrono::milliseconds::zero())
                 throw;
-            std::this_thread::sleep_for(std::min(pause, left));
+            if (ping == PQPING_OK && !answeredBefore) {
+                // It may have come up between the attempt and the question (the end of a
+                // recovery): one more attempt at once tells.
+                answeredBefore = true;
+                continue;
+            }
+            if (ping != PQPING_REJECT && ping != PQPING_NO_RESPONSE)
+                throw;
+            // In short steps, so that an interruption ends the wait at once.
+            const Clock::time_point wakeUp = Clock::now() + std::min(pause, left);
+            while (Clock::now() < wakeUp) {
+                if (m_waitInterrupted && m_waitInterrupted())
+                    throw StatementCancelled();
+                std::this_thread::sleep_for(
+                    std::min<Clock::duration>(interruptionCheckInterval, wakeUp - Clock::now()));
+            }
+            if (m_waitInterrupted && m_waitInterrupted())
+                throw StatementCancelled();
             pause = std::min(pause * 2, longestReconnectPause);
         }
     }
@@ -395,6 +422,7 @@ void Connection::ensureAlive() {
 
 RetryMode Connection::answerLoss(const QString &cause) {
     const RetryMode mode = askHandler(cause);
+    ++m_losses;
     m_lastLossAnswer = mode;
     dropConnection();
     if (mode == RetryMode::Raise) {
@@ -411,7 +439,6 @@ void Connection::reconnect(bool statementFollows) {
         emit closed();
         throw;
     }
-    ++m_reconnections;
 }
 
 void Connection::abandonStatement() {
@@ -546,19 +573,25 @@ void Connection::runInTransaction(const std::function<void()> &unit) {
         unit();
         return;
     }
-    for (bool again = false;; again = true) {
-        const int reconnections = m_reconnections;
+    for (int run = 1;; ++run) {
+        // The loss may have come while the server goes down: its first new connection was
+        // tried at once, and the unit waits for the server as a single statement would.
+        if (run > 1 && !m_connection)
+            reconnect(true);
+        int losses = m_losses;
         ++m_transactionDepth;
         const auto leave = qScopeGuard([this] { --m_transactionDepth; });
         try {
             execute(QStringLiteral("begin"), {}, Statement::Read);
+            // A loss that "begin" rode out left the transaction whole on the new connection.
+            losses = m_losses;
             unit();
-            if (m_reconnections != reconnections)
+            if (m_losses != losses)
                 throw DatabaseError(QStringLiteral("the connection was lost in a transaction"));
             execute(QStringLiteral("commit"), {}, Statement::Write);
             return;
         } catch (...) {
-            const bool lost = m_reconnections != reconnections;
+            const bool lost = m_losses != losses;
             if (!lost && m_connection && PQtransactionStatus(m_connection.get()) != PQTRANS_IDLE) {
                 try {
                     execute(QStringLiteral("rollback"), {}, Statement::Read);
@@ -566,7 +599,7 @@ void Connection::runInTransaction(const std::function<void()> &unit) {
                     // The error of the unit is the one to report.
                 }
             }
-            if (!lost || again || m_lastLossAnswer != RetryMode::ReconnectExecute)
+            if (!lost || run > maximumUnitReruns || m_lastLossAnswer != RetryMode::ReconnectExecute)
                 throw;
         }
     }

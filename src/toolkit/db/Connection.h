@@ -79,6 +79,11 @@ public:
     using ConnectionLostHandler = std::function<RetryMode(const QString &cause)>;
     void setConnectionLostHandler(ConnectionLostHandler handler);
 
+    // Asked again and again while a statement waits for a restarting server; true ends the
+    // wait at once, and the statement with StatementCancelled (e.g. an interrupt from the
+    // keyboard). Empty: the wait runs its course.
+    void setWaitInterruption(std::function<bool()> interrupted);
+
     // Runs one statement with $1..$n parameters and returns its whole result. Opens the
     // connection first when it is closed. Throws DatabaseError.
     Result execute(const QString &sql, const std::vector<QVariant> &parameters = {},
@@ -113,9 +118,10 @@ public:
 
     // Runs `unit` (statements of this connection) as one transaction: committed when it ends,
     // rolled back when it throws. When the connection is lost during the unit, the
-    // transaction went with it; with ReconnectExecute the whole unit runs once more on the new
-    // connection, so that a unit that only writes the same values again and reads may use it.
-    // A unit run inside another joins the outer transaction.
+    // transaction went with it; with ReconnectExecute the whole unit runs again on a new
+    // connection (a few times at most), waiting for a restarting server as a statement does,
+    // so that a unit that only writes the same values again and reads may use it. A unit run
+    // inside another joins the outer transaction.
     void runInTransaction(const std::function<void()> &unit);
 
     // The server process of the current connection (0 when closed).
@@ -159,9 +165,10 @@ private:
     QString m_sslMode;
     QString m_sslRootCert;
     ConnectionLostHandler m_lostHandler;
-    // Counts the connections made after a loss, and keeps the handler's last answer, so that a
-    // transaction can tell that it was cut off.
-    int m_reconnections = 0;
+    std::function<bool()> m_waitInterrupted;
+    // Counts the losses, and keeps the handler's last answer, so that a transaction can tell
+    // that it was cut off.
+    int m_losses = 0;
     RetryMode m_lastLossAnswer = RetryMode::Raise;
     int m_transactionDepth = 0;
     std::atomic<bool> m_busy = false;

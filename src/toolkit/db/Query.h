@@ -81,6 +81,7 @@ public:
     // Told while open() and refresh() wait for the rows, and able to stop them (null: none).
     // A stopped load throws StatementCancelled and leaves the query closed.
     void setFetchProgress(FetchProgress *progress) { m_progress = progress; }
+    FetchProgress *fetchProgress() const { return m_progress; }
 
     // Runs the statement and loads its rows; the first row becomes current. Nothing when open.
     // Opens the connection when it is closed. On failure the query is closed.

@@ -81,11 +81,12 @@ constexpr int signalSlots = 16;
 struct SignalSlot {
     std::atomic<bool> used{false};
     std::atomic<bool> ready{false};
+    bool folder = false; // removed after the files, once they are gone
     char path[4096] = {};
 };
 SignalSlot temporaryNames[signalSlots];
 
-int rememberForSignals(const QString &path) {
+int rememberForSignals(const QString &path, bool folder = false) {
     const QByteArray native = QFile::encodeName(path);
     if (native.size() >= qsizetype(sizeof(SignalSlot::path)))
         return -1;
@@ -94,6 +95,7 @@ int rememberForSignals(const QString &path) {
         if (temporaryNames[slot].used.compare_exchange_strong(expected, true)) {
             std::memcpy(temporaryNames[slot].path, native.constData(),
                         std::size_t(native.size()) + 1);
+            temporaryNames[slot].folder = folder;
             temporaryNames[slot].ready = true;
             return slot;
         }
@@ -111,8 +113,12 @@ void forgetForSignals(int slot) {
 #ifndef Q_OS_WIN
 extern "C" void removeTemporaryFilesAndEnd(int signal) {
     for (SignalSlot &slot : temporaryNames) {
-        if (slot.ready)
+        if (slot.ready && !slot.folder)
             ::unlink(slot.path);
+    }
+    for (SignalSlot &slot : temporaryNames) {
+        if (slot.ready && slot.folder)
+            ::rmdir(slot.path);
     }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
@@ -135,6 +141,15 @@ void OutputFile::removeTemporaryFilesOnSignals() {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(signal, &action, nullptr);
 #endif
+}
+
+OutputFile::ScratchOnSignals::ScratchOnSignals(const QString &file, const QString &folder)
+    : m_fileSlot(rememberForSignals(file))
+    , m_folderSlot(rememberForSignals(folder, true)) {}
+
+OutputFile::ScratchOnSignals::~ScratchOnSignals() {
+    forgetForSignals(m_folderSlot);
+    forgetForSignals(m_fileSlot);
 }
 
 OutputFile::OutputFile(const QString &fileName)

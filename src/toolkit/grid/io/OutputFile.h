@@ -71,6 +71,20 @@ public:
     using Sync = bool (*)(int descriptor);
     static Sync replaceSync(Sync sync);
 
+    // While it lives, that handler removes `file` and then its folder as well: a finished
+    // file written into a scratch folder of its own and copied elsewhere from there.
+    class ScratchOnSignals {
+    public:
+        ScratchOnSignals(const QString &file, const QString &folder);
+        ~ScratchOnSignals();
+        ScratchOnSignals(const ScratchOnSignals &) = delete;
+        ScratchOnSignals &operator=(const ScratchOnSignals &) = delete;
+
+    private:
+        int m_fileSlot;
+        int m_folderSlot;
+    };
+
 private:
     static constexpr std::size_t bufferCapacity = std::size_t(1) << 20;
 
