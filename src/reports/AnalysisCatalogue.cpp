@@ -10,6 +10,8 @@
 #include <reports/u_frmAnalizaRegistruJurnal/u_frmAnalizaRegistruJurnal.h>
 #include <reports/u_frmAnaliza_Profitabilitate/Analiza_ProfitabilitateDefinition.h>
 #include <reports/u_frmAnaliza_Profitabilitate/u_frmAnaliza_Profitabilitate.h>
+#include <reports/u_frmBalantaVerificare/BalantaVerificareDefinition.h>
+#include <reports/u_frmBalantaVerificare/u_frmBalantaVerificare.h>
 #include <reports/u_frmCheltVenPeComenziFaraRegii/CheltVenPeComenziFaraRegiiDefinition.h>
 #include <reports/u_frmCheltVenPeComenziFaraRegii/u_frmCheltVenPeComenziFaraRegii.h>
 #include <reports/u_frmContareDocumente/ContareDocumenteDefinition.h>
@@ -66,6 +68,7 @@ const std::vector<CatalogueEntry> &analysisCatalogue() {
         entry<TfrmAnalizaRegistruJurnal>(analizaRegistruJurnalDefinition),
         entry<TfrmContareDocumente>(contareDocumenteDefinition),
         entry<TfrmAnalizaPostcalcul>(analizaPostcalculDefinition),
+        entry<TfrmBalantaVerificare>(balantaVerificareDefinition),
     };
     return catalogue;
 }
