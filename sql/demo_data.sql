@@ -1546,6 +1546,89 @@ insert into postc_rulaj (data_doc, tip_doc, nr_doc, scv, scv_det, explicatie, co
 values ('2025-03-18', 'ChitCs', 'CH2503FARA', 1, 1, 'Cheltuială neatribuită unei comenzi', '628',
         '00', 120, 120, 1, false, true);
 
+-- ---------------------------------------------------------------------------------------------
+-- A bank loan and the associates' current accounts: movements in class 1 in every month and a
+-- bifunctional account with analytic accounts on both sides, for the trial balance. Added after
+-- the rest, so that every row above stays as it was.
+-- ---------------------------------------------------------------------------------------------
+
+insert into conts (conts, den_conts, tip_cont, discontinued) values
+    ('1621', 'Credite bancare pe termen lung', 'P', false),
+    ('2133', 'Mijloace de transport', 'A', false),
+    ('4551', 'Asociați - conturi curente', 'B', false),
+    ('666', 'Cheltuieli privind dobânzile', 'A', false);
+
+insert into conta (conts, conta, moneda, den_conta) values
+    ('1621', 'BCR', 'RON', 'Credit pentru investiții BCR'),
+    ('2133', '00', 'RON', 'Autocar turistic'),
+    ('4551', 'A01', 'RON', 'Asociat Victor Popa - împrumut acordat societății'),
+    ('4551', 'A02', 'RON', 'Asociat Elena Marin - avansuri ridicate'),
+    ('666', '00', 'RON', 'Dobânzi bancare');
+
+insert into conta_lang (conts, conta, lang, den_conta_lang) values
+    ('1621', 'BCR', 'engleza', 'BCR investment loan'),
+    ('2133', '00', 'engleza', 'Touring coach'),
+    ('4551', 'A01', 'engleza', 'Associate Victor Popa - loan to the company'),
+    ('4551', 'A02', 'engleza', 'Associate Elena Marin - advances taken'),
+    ('666', '00', 'engleza', 'Bank interest');
+
+-- The coach, bought at the end of 2024 with the loan and one associate's money; the other
+-- associate owes the company the advances taken in 2024.
+insert into sold_initial (conts, conta, data_sold, sold_db, sold_cr, sold_db_lei, sold_cr_lei)
+values ('1621', 'BCR', '2025-01-01', 0, 120000, 0, 120000),
+       ('2133', '00', '2025-01-01', 145500, 0, 145500, 0),
+       ('4551', 'A01', '2025-01-01', 0, 30000, 0, 30000),
+       ('4551', 'A02', '2025-01-01', 4500, 0, 4500, 0);
+
+-- On the 15th of every month (the next working day for a weekend), from the BCR account: an
+-- instalment of the loan, paid off in December 2026, with its interest; a repayment to the
+-- associate who lent money and an advance to the other, whose balance so stays on the debit
+-- side while the first's stays on the credit side.
+create temp table g_credit as
+select pg_temp.zi_lucru(l.m + 14) as data, l.mi,
+       'EBBCL' || to_char(pg_temp.zi_lucru(l.m + 14), 'YYMMDD') as nr_doc
+from g_luna l;
+
+insert into doc (data_doc, tip_doc, nr_doc, emitent, da_nu_validat_contabil, companie_emitenta,
+                 doc_id_ext, data_ins)
+select c.data, 'ExtrBc', c.nr_doc, 'import', true, 'JYR Demo Turism & Servicii S.R.L.',
+       100000000 + pg_temp.h('ExtrBc' || c.nr_doc || c.data) % 900000000, c.data
+from g_credit c
+on conflict do nothing;
+
+create temp table g_credit_dupa as select coalesce(max(id_contare), 0) as id from doc_contare;
+
+insert into doc_contare (data_doc, tip_doc, nr_doc, scv, aplicatie, jurnal, explicatie, conts, conta,
+                         conts_coresp, conta_coresp, valoare, valoare_coresp, valoare_lei, deb_cred,
+                         reprezentind, banca_eu, cont_banca_eu, eu_punct_lucru,
+                         eu_punct_lucru_coresp, eu_punct_lucru_procesare, data_contare, da_nu_contare)
+select c.data, 'ExtrBc', c.nr_doc, v.scv, 'Trezorerie', 'Jurnal de bancă',
+       v.explicatie || ' ' || to_char(c.data, 'MM.YYYY'), v.conts, v.conta, '5121', 'BCR.RON',
+       v.lei, v.lei, v.lei, 'C', v.reprezentind, b.banca, b.iban, g.punct, g.punct, g.punct,
+       c.data, true
+from g_credit c
+cross join lateral (values
+    (201, '1621', 'BCR', 5000.00, 'Rată credit investiții BCR', 'Rambursare credit'),
+    (202, '666', '00', round((120000 - 5000 * (c.mi - 1)) * 0.075 / 12, 2),
+     'Dobândă credit investiții BCR', 'Dobândă bancară'),
+    (203, '4551', 'A01', 1000.00, 'Restituire împrumut asociat Victor Popa', 'Restituire împrumut'),
+    (204, '4551', 'A02', 300.00, 'Avans asociat Elena Marin', 'Avans asociat')
+) v(scv, conts, conta, lei, explicatie, reprezentind)
+join g_banca b on b.conta = 'BCR.RON'
+join g_loc g on g.loc = 'BUC'
+order by c.data, v.scv;
+
+insert into reg_jurnal (data_reg_jurnal, data_nota_contabila, data_doc, tip_doc, nr_doc, conts_db,
+                        conta_db, moneda_db, val_mon_db, valoare_lei, conts_cr, conta_cr,
+                        moneda_cr, val_mon_cr, explicatie, com_int, eu_punct_lucru,
+                        eu_punct_lucru_coresp, id_contare)
+select k.data_doc, null, k.data_doc, k.tip_doc, k.nr_doc, k.conts, k.conta, 'RON', k.valoare,
+       k.valoare_lei, k.conts_coresp, k.conta_coresp, 'RON', k.valoare_coresp, k.explicatie, null,
+       k.eu_punct_lucru, k.eu_punct_lucru_coresp, k.id_contare
+from doc_contare k
+where k.id_contare > (select id from g_credit_dupa)
+order by k.id_contare;
+
 do $$
 declare
     r record;

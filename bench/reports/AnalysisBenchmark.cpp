@@ -184,6 +184,10 @@ QString copyText(const Case &analysis) {
 
 void BM_Psql(benchmark::State &state, Case analysis) {
     loadBigMonth();
+    // The period row as the client's search writes it: for an analysis that reads a longer
+    // stretch, that stretch for the read and then the period again.
+    const reports::Period period{firstDay, lastDay};
+    const reports::Period read = reports::periodToRead(analysis.definition->rules, period);
     const TestServer &server = TestServer::instance();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PGPASSWORD"),
@@ -207,13 +211,19 @@ void BM_Psql(benchmark::State &state, Case analysis) {
         QStringLiteral("-c"),
         QStringLiteral("delete from data_list; insert into data_list (data_incep, data_sf) "
                        "values ('%1', '%2')")
-            .arg(firstDay.toString(Qt::ISODate), lastDay.toString(Qt::ISODate)),
+            .arg(read.first.toString(Qt::ISODate), read.last.toString(Qt::ISODate)),
         QStringLiteral("-c"),
         copyText(analysis),
     };
+    QStringList statements = arguments;
+    if (read != period)
+        statements << QStringLiteral("-c")
+                   << QStringLiteral("update data_list set data_incep = '%1', data_sf = '%2'")
+                          .arg(period.first.toString(Qt::ISODate),
+                               period.last.toString(Qt::ISODate));
     for (auto _ : state) {
         try {
-            runPsql(arguments, environment);
+            runPsql(statements, environment);
         } catch (const std::exception &error) {
             state.SkipWithError(error.what());
         }

@@ -11,6 +11,8 @@
 #include <reports/u_frmAnalizaRegistruJurnal/u_frmAnalizaRegistruJurnal.h>
 #include <reports/u_frmAnaliza_Profitabilitate/Analiza_ProfitabilitateDefinition.h>
 #include <reports/u_frmAnaliza_Profitabilitate/u_frmAnaliza_Profitabilitate.h>
+#include <reports/u_frmBalantaVerificare/BalantaVerificareDefinition.h>
+#include <reports/u_frmBalantaVerificare/u_frmBalantaVerificare.h>
 #include <reports/u_frmCheltVenPeComenziFaraRegii/CheltVenPeComenziFaraRegiiDefinition.h>
 #include <reports/u_frmCheltVenPeComenziFaraRegii/u_frmCheltVenPeComenziFaraRegii.h>
 #include <reports/u_frmContareDocumente/ContareDocumenteDefinition.h>
@@ -78,6 +80,8 @@ const std::vector<CatalogueEntry> &analysisCatalogue() {
             {contareDocumenteDefinition, entry<TfrmContareDocumente>(contareDocumenteDefinition)},
             {analizaPostcalculDefinition,
              entry<TfrmAnalizaPostcalcul>(analizaPostcalculDefinition)},
+            {balantaVerificareDefinition,
+             entry<TfrmBalantaVerificare>(balantaVerificareDefinition)},
         };
         std::vector<CatalogueEntry> entries;
         for (const DefinitionSource definition : analysisDefinitions()) {

@@ -4,6 +4,7 @@
 #include <reports/u_frmAnalizaPostcalcul/AnalizaPostcalculDefinition.h>
 #include <reports/u_frmAnalizaRegistruJurnal/AnalizaRegistruJurnalDefinition.h>
 #include <reports/u_frmAnaliza_Profitabilitate/Analiza_ProfitabilitateDefinition.h>
+#include <reports/u_frmBalantaVerificare/BalantaVerificareDefinition.h>
 #include <reports/u_frmCheltVenPeComenziFaraRegii/CheltVenPeComenziFaraRegiiDefinition.h>
 #include <reports/u_frmContareDocumente/ContareDocumenteDefinition.h>
 #include <reports/u_frmFisaDeContAnalitica/FisaDeContAnaliticaDefinition.h>
@@ -17,6 +18,7 @@ const std::vector<DefinitionSource> &analysisDefinitions() {
         verifDecontTurismDefinition,          fisaDeContAnaliticaDefinition,
         analizaProfitabilitateDefinition,     analizaRegistruJurnalDefinition,
         contareDocumenteDefinition,           analizaPostcalculDefinition,
+        balantaVerificareDefinition,
     };
     return definitions;
 }

@@ -13,6 +13,7 @@
 #include <future>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 using namespace reports;
 using testing_support::connectAsServiceAccount;
@@ -69,6 +70,27 @@ TEST_F(PeriodSearchTest, SharedQueryWritesWholeMonthsInsertsTheFirstRowAndStaysO
     EXPECT_EQ(storedPeriod(), "2025-07-01 2025-07-31");
     EXPECT_EQ(shownPeriod(), "2025-07-01 2025-07-31");
     EXPECT_EQ(database.scalar("select count(*) from data_list_sesiune"), "1");
+}
+
+// The rows are read with the row holding the year up to the period's end and the period's
+// first day as a parameter; the row is left holding the period, in one transaction.
+TEST_F(PeriodSearchTest, AYearToDateReadWritesTheYearForTheReadAndLeavesThePeriod) {
+    PeriodRules yearToDate = shared;
+    yearToDate.read = PeriodRead::YearToDate;
+    analysis.setSql({"select data_incep, data_sf, cast(:pDataIncep as date) as period_start",
+                     "from data_list"});
+    const PeriodSearch search{yearToDate, &analysis, &periodRow, QueryRun::CloseThenOpen, {}};
+    for (const auto &[first, second, read, start] :
+         {std::tuple{QDate(2025, 3, 17), QDate(2025, 5, 2), "2025-01-01 2025-05-31", "2025-03-01"},
+          std::tuple{QDate(2026, 1, 5), QDate(2026, 1, 5), "2026-01-01 2026-01-31",
+                     "2026-01-01"}}) {
+        runPeriodSearch(search, {}, first, second);
+        EXPECT_EQ(shownPeriod(), read);
+        EXPECT_EQ(analysis.fieldValue("period_start").toDate().toString(Qt::ISODate), start);
+        EXPECT_EQ(storedPeriod(), start + std::string(" ") + std::string(read).substr(11));
+        // The data module's row query, open, shows what the row holds.
+        EXPECT_EQ(periodRow.fieldValue("data_incep").toDate().toString(Qt::ISODate), start);
+    }
 }
 
 TEST_F(PeriodSearchTest, OwnQueryWritesTheDatesAsHeldAndClosesTheRowQuery) {

@@ -16,6 +16,13 @@ const PeriodRules postingReview{PeriodVariant::SharedQuery, false, SameMonthChec
 const PeriodRules orderExpenses{PeriodVariant::SharedQuery, false, SameMonthCheck::Error,
                                 chooseDesiredPeriod};
 
+const PeriodRules trialBalance{.variant = PeriodVariant::SharedQuery,
+                               .nullDateMessage = chooseDesiredPeriod,
+                               .snapping = DateSnapping::OnChange,
+                               .sameYear = true,
+                               .refuseReversed = true,
+                               .read = PeriodRead::YearToDate};
+
 enum class Outcome { Passes, Fails, MessageBoxThenSilence };
 
 struct SearchCase {
@@ -84,6 +91,30 @@ TEST(ReportingPeriod, ChecksRunInTheirOrderWithTheWindowsMessages) {
         {"one month passes", &orderExpenses, "", feb1, feb17, Outcome::Passes, {}},
         {"message box, then silence", &postingReview, "", jan31, feb1,
          Outcome::MessageBoxThenSilence, sameMonthMessage},
+        {"one empty edit is an empty period before it is another year",
+         &trialBalance,
+         "",
+         {},
+         mar5,
+         Outcome::Fails,
+         chooseDesiredPeriod},
+        {"December to January", &trialBalance, "", QDate(2023, 12, 1), jan31, Outcome::Fails,
+         sameYearMessage},
+        {"reversed months", &trialBalance, "", mar5, feb17, Outcome::Fails, chooseDesiredPeriod},
+        {"two days of one month in reverse are that whole month",
+         &trialBalance,
+         "",
+         mar5,
+         QDate(2024, 3, 1),
+         Outcome::Passes,
+         {}},
+        {"January to December",
+         &trialBalance,
+         "",
+         QDate(2024, 1, 1),
+         QDate(2024, 12, 31),
+         Outcome::Passes,
+         {}},
     };
     for (const SearchCase &c : cases) {
         try {
@@ -97,6 +128,14 @@ TEST(ReportingPeriod, ChecksRunInTheirOrderWithTheWindowsMessages) {
             EXPECT_EQ(refusal.message(), c.message) << c.what;
         }
     }
+}
+
+TEST(ReportingPeriod, TheTrialBalanceReadsItsYearUpToThePeriodsEnd) {
+    const Period march{QDate(2025, 3, 1), QDate(2025, 3, 31)};
+    EXPECT_EQ(periodToRead(trialBalance, march), (Period{QDate(2025, 1, 1), QDate(2025, 3, 31)}));
+    const Period january{QDate(2025, 1, 1), QDate(2025, 2, 28)};
+    EXPECT_EQ(periodToRead(trialBalance, january), january);
+    EXPECT_EQ(periodToRead(accountStatement, march), march);
 }
 
 TEST(ReportingPeriod, VariantsWriteWholeMonthsOrTheDatesAsHeld) {

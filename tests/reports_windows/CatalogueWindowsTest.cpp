@@ -574,8 +574,14 @@ TEST_P(CatalogueWindowsTest, ItsEditsFooterAndGroupBoxReadThroughTheAccessibilit
         auto *box = analysis().view().findChild<toolkit::grid::GroupByBox *>();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(text(box, QAccessible::Name), "Grupare");
+        // The columns the grid opens grouped by, or the hint when it opens ungrouped.
+        QStringList grouped;
+        for (const QString &field : definition().grid.groupedBy)
+            grouped.append(engine.column(engine.columnIndex(field)).headerText());
         EXPECT_EQ(text(box, QAccessible::Value),
-                  "Trageti aici antetul unei coloane pentru a grupa dupa ea");
+                  grouped.isEmpty()
+                      ? QStringLiteral("Trageti aici antetul unei coloane pentru a grupa dupa ea")
+                      : grouped.join(QStringLiteral(", ")));
         const int first = engine.visibleColumns().front();
         engine.setGroupColumns({first});
         EXPECT_EQ(text(box, QAccessible::Value), engine.column(first).headerText());

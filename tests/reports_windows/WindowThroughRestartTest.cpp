@@ -2,16 +2,19 @@
 #include <db/Query.h>
 #include <reports/AnalysisCatalogue.h>
 #include <reports/common/AnalysisWindow.h>
+#include <reports/common/SearchProgressPanel.h>
 #include <support/TestDatabase.h>
 #include <widgets/DateEdit.h>
 #include <widgets/ScriptedDialogService.h>
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -59,8 +62,10 @@ protected:
             Qt::LeftButton);
         QElapsedTimer waited;
         waited.start();
-        while (!analysis().query().isOpen() && m_dialogs->errors.isEmpty()
-               && waited.elapsed() < 90'000)
+        // The rows are there once the search has ended on the window's side too: its worker
+        // fills the query before the window takes it back.
+        while ((!analysis().query().isOpen() || analysis().isSearching())
+               && m_dialogs->errors.isEmpty() && waited.elapsed() < 90'000)
             QTest::qWait(20);
         return analysis().query().rowCount();
     }
@@ -90,6 +95,40 @@ TEST_F(WindowThroughRestartTest, ASearchCutOffByARestartShowsItsRowsWhenTheServe
     // The same rows as a search that nothing cut off.
     analysis().query().close();
     EXPECT_EQ(search(), rows);
+    EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('|').toStdString();
+}
+
+// "Renunta" while the search waits for a server that is still down ends the wait at once: the
+// search is over, without an error box and without rows, long before the server is back.
+TEST_F(WindowThroughRestartTest, RenuntaWhileTheSearchWaitsForTheServerEndsItThere) {
+    std::atomic<bool> serverDown = false;
+    std::atomic<bool> serverBack = false;
+    std::jthread restarter([&] {
+        for (int attempt = 0; attempt < 3000; ++attempt) {
+            if (m_database.scalar("select count(*) from pg_stat_activity where wait_event = "
+                                  "'PgSleep' and datname = current_database()")
+                == "1") {
+                serverDown = true;
+                m_database.restartServer(20);
+                serverBack = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    reports::SearchProgressPanel &panel = analysis().searchProgress();
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(analysis().definition().searchButton),
+                      Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return serverDown.load() && !panel.text().isEmpty(); }, 60'000));
+    // Well into the pauses between its attempts to connect again.
+    QTest::qWait(3000);
+    ASSERT_TRUE(panel.isRunning());
+    ASSERT_FALSE(serverBack);
+    QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isRunning(); }, 60'000));
+    EXPECT_FALSE(serverBack) << "the search waited for the server in spite of Renunta";
+    EXPECT_FALSE(analysis().query().isOpen());
     EXPECT_TRUE(m_dialogs->errors.isEmpty()) << m_dialogs->errors.join('|').toStdString();
 }
 

@@ -50,6 +50,10 @@ struct GridDesign {
     bool groupFooters = false;
     bool indicator = false;
     bool groupByBox = true;
+    // The fields the rows are grouped by when the grid first shows them, outermost first (a
+    // saved layout may change it), and whether those groups start open.
+    QStringList groupedBy;
+    bool groupsExpanded = false;
     // Fields whose values the query computes in its own row order (running balances), with
     // what the grid says of them while it shows the rows in another order.
     QHash<QString, QString> orderNotes;

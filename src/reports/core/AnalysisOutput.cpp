@@ -7,6 +7,8 @@
 #include <grid/io/GridExport.h>
 #include <grid/print/GridPdf.h>
 
+#include <stdexcept>
+
 namespace reports {
 
 using namespace toolkit::grid;
@@ -20,6 +22,16 @@ void applyGridDesign(GridEngine &engine, const GridDesign &design) {
                                                   : GridEngine::GroupFooterMode::Hidden);
     for (auto note = design.orderNotes.cbegin(); note != design.orderNotes.cend(); ++note)
         engine.setOrderNote(note.key(), note.value());
+    std::vector<int> groups;
+    for (const QString &field : design.groupedBy) {
+        const int column = engine.columnIndex(field);
+        if (column < 0)
+            throw std::logic_error("the grid has no column " + field.toStdString()
+                                   + " to group by");
+        groups.push_back(column);
+    }
+    engine.setExpandedByDefault(design.groupsExpanded);
+    engine.setGroupColumns(std::move(groups));
 }
 
 PrintOptions printOptionsOf(const GridDesign &design) {

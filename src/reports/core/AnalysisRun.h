@@ -66,6 +66,8 @@ public:
     toolkit::grid::PrintHeading printHeading() const;
     // Who runs it: a print names the operator as its author.
     void setOperatorCode(const QString &code) { m_operatorCode = code; }
+    // What the last search that ran was given; nullopt before one.
+    const std::optional<SearchInput> &searched() const { return m_searched; }
 
 private:
     const AnalysisDefinition &m_definition;

@@ -48,7 +48,7 @@ struct FormItem {
 // controls from top to bottom. The Tab key visits the controls in the order they stand here.
 //
 // A new analysis declares its window in its definition's .cpp, with the pieces of namespace
-// `form` below, as the eight analyses do (see u_frmAnalizaPostcalcul's window(); the names
+// `form` below, as the analyses do (see u_frmAnalizaPostcalcul's window(); the names
 // are QStringLiteral there):
 //
 //     FormLayout window() {

@@ -113,6 +113,11 @@ void handOverAndRun(const PeriodSearch &search, const Period &period) {
     Query &rowQuery = *search.periodRowQuery;
     const bool closeAfterwards = search.rules.variant == PeriodVariant::OwnQuery;
     toolkit::db::Connection &connection = rowQuery.connection();
+    const Period read = periodToRead(search.rules, period);
+    if (search.rules.read == PeriodRead::YearToDate) {
+        search.analysisQuery->close();
+        search.analysisQuery->setParameter("pDataIncep", period.first, ColumnType::Date);
+    }
     std::exception_ptr cancelled;
     // False when the table had no row to hold and `mayAdd` did not allow to add one here.
     const auto writeAndRead = [&](bool mayAdd) {
@@ -130,7 +135,7 @@ void handOverAndRun(const PeriodSearch &search, const Period &period) {
                 holdPeriodRow(connection, search.analysisQuery->fetchProgress());
                 held = true;
             }
-            writePeriodRow(rowQuery, period, closeAfterwards);
+            writePeriodRow(rowQuery, read, closeAfterwards);
             if (search.rules.hourglass == Hourglass::AfterWrite)
                 hourglass.emplace(true);
             // A read the user cancels aborts what it ran in; the period the user wrote stays:
@@ -143,6 +148,10 @@ void handOverAndRun(const PeriodSearch &search, const Period &period) {
                 connection.execute(QStringLiteral("rollback to savepoint jyr_analysis_rows"), {},
                                    Statement::Read);
             }
+            // The rows were read over a longer stretch: the row is left holding the period
+            // searched.
+            if (read != period)
+                writePeriodRow(rowQuery, period, closeAfterwards);
         });
         return held;
     };

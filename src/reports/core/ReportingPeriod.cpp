@@ -37,12 +37,25 @@ void checkSearch(const PeriodRules &rules, const QString &accountText, const Dat
                                                   : RefusalKind::MessageBox);
     if (!first || !second)
         throw PeriodRefusal(rules.nullDateMessage, RefusalKind::ErrorBox);
+    if (rules.sameYear && first->year() != second->year())
+        throw PeriodRefusal(sameYearMessage, RefusalKind::ErrorBox);
+    if (rules.refuseReversed) {
+        const Period period = periodToWrite(rules, *first, *second);
+        if (period.first > period.last)
+            throw PeriodRefusal(rules.nullDateMessage, RefusalKind::ErrorBox);
+    }
 }
 
 Period periodToWrite(const PeriodRules &rules, const QDate &first, const QDate &second) {
     if (rules.variant == PeriodVariant::OwnQuery)
         return {first, second};
     return {startOfMonth(first), lastDayOfMonth(second)};
+}
+
+Period periodToRead(const PeriodRules &rules, const Period &written) {
+    if (rules.read == PeriodRead::YearToDate)
+        return {QDate(written.first.year(), 1, 1), written.last};
+    return written;
 }
 
 DateValue snapFirst(const DateValue &date) {

@@ -56,6 +56,16 @@ private:
 
 enum class DateSnapping { None, OnChange, OnExit };
 
+// What the reporting period row holds while the analysis query reads its rows.
+enum class PeriodRead {
+    AsWritten,
+    // From 1 January of the period's year to the period's last day, for that read alone: the
+    // views then give the year's opening balances and every movement of the year up to the
+    // period's end. The query takes the period's first day as its parameter pDataIncep, and the
+    // row is left holding the period.
+    YearToDate,
+};
+
 // Where the hourglass covers a search.
 enum class Hourglass {
     None,
@@ -71,6 +81,11 @@ struct PeriodRules {
     DateSnapping snapping = DateSnapping::None;
     bool datesOnShow = false;
     Hourglass hourglass = Hourglass::None;
+    // Both dates in one calendar year, else sameYearMessage.
+    bool sameYear = false;
+    // A period whose first day comes after its last is refused with the null-date message.
+    bool refuseReversed = false;
+    PeriodRead read = PeriodRead::AsWritten;
 };
 
 inline const QString accountMessage = QStringLiteral("Alegeti Conts!");
@@ -79,6 +94,7 @@ inline const QString sameMonthMessage = QStringLiteral(
     "calendaristice");
 inline const QString chooseDesiredPeriod = QStringLiteral("Alegeti Perioada Dorita!");
 inline const QString selectDesiredPeriod = QStringLiteral("Selectati perioada dorita!");
+inline const QString sameYearMessage = QStringLiteral("Perioada trebuie sa fie in acelasi an!");
 
 // The first and last day that a search writes (or passes as parameters).
 struct Period {
@@ -88,13 +104,16 @@ struct Period {
 };
 
 // The checks of a search, in their order: the account (when the window has one), the same
-// month, the null dates. Throws PeriodRefusal with the window's message and the way it is
-// shown; the caller shows it. `accountText` is the account edit's text (blanks count).
+// month, the null dates, the same year, a reversed period. Throws PeriodRefusal with the window's
+// message and the way it is shown; the caller shows it. `accountText` is the account edit's text
+// (blanks count).
 void checkSearch(const PeriodRules &rules, const QString &accountText, const DateValue &first,
                  const DateValue &second);
 
 // The period the window's variant writes; both dates are set (checkSearch passed).
 Period periodToWrite(const PeriodRules &rules, const QDate &first, const QDate &second);
+// The period the row holds while the analysis query reads, for the period written.
+Period periodToRead(const PeriodRules &rules, const Period &written);
 
 // The snapping of the date edits: the first edit to the start of its month, the second to its
 // last day; an empty edit stays empty.

@@ -66,12 +66,16 @@ void SearchWorker::work(AnalysisRun &run, const SearchInput &input) {
     searchOfThisThread = this;
     toolkit::db::Connection &connection = run.query().connection();
     connection.lendTo(std::this_thread::get_id());
+    // "Renunta", or a window closed while the search waits for a restarting server, ends that
+    // wait as it ends a statement.
+    connection.setWaitInterruption([this] { return m_progress.cancelled.load(); });
     std::exception_ptr failure;
     try {
         run.search(input, &m_progress);
     } catch (...) {
         failure = std::current_exception();
     }
+    connection.setWaitInterruption({});
     searchOfThisThread = nullptr;
     QThread *home = thread();
     for (const QPointer<QObject> &query : m_lent) {

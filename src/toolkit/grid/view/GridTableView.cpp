@@ -521,7 +521,11 @@ void GridTableView::focusDataRow(qsizetype dataRow) {
     const qsizetype line = m_engine->revealDataRow(dataRow);
     if (line < 0)
         return;
-    const int column = qMax(0, m_table->currentIndex().column());
+    const QModelIndex current = m_table->currentIndex();
+    const int column
+        = current.isValid() && !m_table->horizontalHeader()->isSectionHidden(current.column())
+              ? current.column()
+              : qMax(0, m_table->firstShownSection());
     const QModelIndex index = m_model->index(int(line), column);
     m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_table->scrollTo(index);
@@ -546,8 +550,10 @@ void GridTableView::showFocusedLine() {
     if (m_model->rowCount() == 0 || m_model->columnCount() == 0)
         return;
     QModelIndex current = m_table->currentIndex();
-    if (!current.isValid()) {
-        current = m_model->index(0, 0);
+    // Not in a column the header hides (one grouped on before the first rows came).
+    if (!current.isValid() || m_table->horizontalHeader()->isSectionHidden(current.column())) {
+        current = m_model->index(current.isValid() ? current.row() : 0,
+                                 qMax(0, m_table->firstShownSection()));
         m_table->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
     }
     m_table->scrollTo(current);
