@@ -147,7 +147,7 @@ struct Case {
     QString account;
 };
 
-void BM_Client(benchmark::State &state, Case analysis) {
+void BM_Client(benchmark::State &state, const Case &analysis) {
     loadBigMonth();
     Connection connection;
     connectToBigMonth(connection);
@@ -182,7 +182,7 @@ QString copyText(const Case &analysis) {
     return QStringLiteral("copy (%1) to stdout").arg(text);
 }
 
-void BM_Psql(benchmark::State &state, Case analysis) {
+void BM_Psql(benchmark::State &state, const Case &analysis) {
     loadBigMonth();
     // The period row as the client's search writes it: for an analysis that reads a longer
     // stretch, that stretch for the read and then the period again.

@@ -24,7 +24,7 @@ namespace {
 
 using Sections = std::map<QString, std::map<QString, QString>>;
 
-constexpr qint64 largestSettingsFile = 1024 * 1024;
+constexpr qint64 largestSettingsFile = qint64(1024) * 1024;
 
 // Text that a settings file can hold: UTF-8 without NUL bytes (UTF-16 has them).
 bool isSettingsText(const QByteArray &bytes) {

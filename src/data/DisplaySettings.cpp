@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr qint64 largestSettingsFile = 1024 * 1024;
+constexpr qint64 largestSettingsFile = qint64(1024) * 1024;
 const QByteArray displaySection = "display";
 const QByteArray twoDecimalKey = "two_decimal_amounts";
 

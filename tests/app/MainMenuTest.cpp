@@ -157,6 +157,7 @@ std::vector<std::pair<QString, QString>> menuButtonsByPlace() {
                        std::pair(definition.menuButton, definition.menuCaption));
     }
     std::vector<std::pair<QString, QString>> buttons;
+    buttons.reserve(places.size());
     for (const auto &[place, button] : places)
         buttons.push_back(button);
     return buttons;

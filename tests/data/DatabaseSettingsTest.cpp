@@ -125,7 +125,7 @@ TEST_F(DatabaseSettingsTest, APasswordOthersMayReadIsNotTakenAndAFileThatIsNoTex
         {"UTF-16", utf16, mine, {}, "localhost", "not UTF-8 text"},
         {"binary", QByteArray("\x01\x02\x00\xff", 4), mine, {}, "localhost", "not UTF-8 text"},
         {"over 1 MB",
-         plain + QByteArray(1024 * 1024, '#'),
+         plain + QByteArray(qsizetype(1024) * 1024, '#'),
          mine,
          {},
          "localhost",

@@ -87,8 +87,11 @@ TEST_F(LostConnectionTest, ATransactionCutOffByARestartOrACrashRunsAgainWhenTheS
                 ::kill(static_cast<pid_t>(std::stoi(backend)), SIGKILL);
             }}};
     int expected = 0;
-    for (const auto &[name, fault] : faults) {
+    for (const auto &[name, faultOf] : faults) {
         SCOPED_TRACE(name);
+        // Named outside the lambdas: clang 14, which the lint runs on, cannot capture a
+        // structured binding.
+        const auto &fault = faultOf;
         int runs = 0;
         connection.runInTransaction([&] {
             ++runs;

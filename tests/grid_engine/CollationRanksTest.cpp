@@ -12,7 +12,6 @@
 
 using namespace toolkit;
 using namespace toolkit::grid;
-using gridtest::s;
 
 namespace {
 
@@ -57,6 +56,7 @@ TEST(CollationRanks, ALargeDictionaryRanksOnThreadsAsOneSortWould) {
     // More values than one thread ranks alone: the slices and their merges must give the
     // order of one sort by collation, then bytes.
     std::vector<std::string> texts;
+    texts.reserve(70000);
     const char *stems[] = {"ă", "a", "A", "ș", "s", "S", "î", "i", "Furnizor ", "furnizor "};
     for (int i = 0; i < 70000; ++i)
         texts.push_back(std::string(stems[(i * 7) % 10]) + std::to_string((i * 7919) % 100003));

@@ -322,7 +322,7 @@ TEST_F(LayoutStorage, ALayoutOverTheSizeLimitIsRefused) {
 
 // The limit is a size a layout may have, not one it must stay under.
 TEST_F(LayoutStorage, ALayoutOfExactlyTheLimitComesBackAndOneByteMoreIsRefused) {
-    constexpr std::size_t limit = 256 * 1024;
+    constexpr std::size_t limit = std::size_t(256) * 1024;
     const auto withCaption = [](std::size_t length) {
         GridLayoutState state;
         state.columns = {{"conts", QString(qsizetype(length), u'x'), 60, true}};

@@ -252,8 +252,8 @@ TEST(XlsxExport, GroupFootersStandOneLevelAboveTheirRows) {
     int innerFooters = 0;
     for (auto line = std::next(rows.begin()); line != std::prev(rows.end()); ++line) {
         const auto &[number, row] = *line;
-        const bool hasAccount = row.cells.count("A") > 0;
-        const bool hasDocument = row.cells.count("E") > 0;
+        const bool hasAccount = row.cells.contains("A");
+        const bool hasDocument = row.cells.contains("E");
         if (hasAccount && !hasDocument) {
             EXPECT_EQ(row.outlineLevel, int(openGroups.size())) << "group header " << number;
             openGroups.push_back(row.outlineLevel);

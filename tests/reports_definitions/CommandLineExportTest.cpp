@@ -204,7 +204,7 @@ TEST_F(CommandLineExportTest, PdfFormatPrintsTheGridUnderTheTitleAndPeriod) {
     EXPECT_FALSE(pages[0].contains(QStringLiteral("sold_final_lei")));
     int balances = 0;
     for (int part = 1; part < across; ++part) {
-        const QString &top = pages[part * down];
+        const QString &top = pages[qsizetype(part) * down];
         EXPECT_TRUE(top.contains(
             QStringLiteral("pagina 1 / %1, partea %2 / %3").arg(down).arg(part + 1).arg(across)));
         // The key columns repeat at the left of each.

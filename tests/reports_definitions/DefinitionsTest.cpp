@@ -46,7 +46,7 @@ TEST(Catalogue, EveryAnalysisHasItsOwnNamesAButtonForEachActionAndAQueryText) {
         EXPECT_TRUE(menuButtons.insert(definition.menuButton).second);
         EXPECT_FALSE(definition.title.isEmpty());
         EXPECT_FALSE(definition.queryName.isEmpty());
-        EXPECT_TRUE(definition.sql.size() > 0 && !definition.sql.join("").trimmed().isEmpty());
+        EXPECT_TRUE(!definition.sql.empty() && !definition.sql.join("").trimmed().isEmpty());
         EXPECT_FALSE(definition.searchButton.isEmpty());
         EXPECT_FALSE(definition.exports.empty());
         for (const ExportButton &button : definition.exports) {

@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <map>
 
 // What every analysis window does as its definition says, checked for each entry of the
 // catalogue on the demo data: the window a new analysis gets without writing it.
@@ -412,34 +411,6 @@ TEST_P(CatalogueWindowsTest, AnExportOntoAnExistingFileReplacesItOnlyAfterDa) {
         m_dialogs->saveAnswers.clear();
     }
 }
-
-// The controls the Tab key visits from the first date edit on, in the order the window reads
-// (rows left to right, the buttons beside the period before the grid, those under it after),
-// the grid as one stop: its rows.
-const std::map<QString, QStringList> readingOrders{
-    {"fisa-cont",
-     {"cxDateEdit1", "cxDateEdit2", "cxButtonEdit1", "btnCauta", "gridTable", "cxButton2"}},
-    {"analiza-contabila-detaliata",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton3", "cxButton2", "cxButton4",
-      "gridTable"}},
-    {"registru-jurnal",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
-      "cxButton4"}},
-    {"profitabilitate",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
-      "btnGrafic"}},
-    {"contare-documente",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3",
-      "cxButton4"}},
-    {"chelt-ven-comenzi",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "gridTable", "cxButton3", "cxButton4",
-      "btnGrafic"}},
-    {"verificare-decont-turism",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton3", "cxButton4", "gridTable"}},
-    {"postcalcul",
-     {"cxDateEdit1", "cxDateEdit2", "cxButton1", "cxButton2", "gridTable", "cxButton3", "cxButton4",
-      "btnGrafic"}},
-};
 
 TEST_P(CatalogueWindowsTest, TabGoesRoundTheWindowInReadingOrderBeforeAndAfterASearch) {
     // The controls the Tab key visits, in the order the window's layout places them (rows left

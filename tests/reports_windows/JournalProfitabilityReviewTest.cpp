@@ -263,6 +263,7 @@ TEST_F(JournalProfitabilityReviewTest, RowsOfEachQueryInTheirOrder) {
          {{"17.02.2024",
            "05.03.2024",
            "",
+           // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): a row too long for one line
            {"2024-02-10|F1|2024-02-10|Jurnal vanzari|Client A SRL|Customer A=Cash FactCI "
             "F1/2024-02-10 Client A SRL",
             "2024-02-29|V1|2024-02-29|Jurnal casa|~|=Supplier X ChitCs V1/2024-02-29 ",
@@ -300,6 +301,7 @@ TEST_F(JournalProfitabilityReviewTest, RowsOfEachQueryInTheirOrder) {
          {{"03.03.2024",
            "17.03.2024",
            "2024-03-01 2024-03-31",
+           // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): a row too long for one line
            {"4111|A|401|X|F2|~|~|false|84.02|~|84.02|Customer A=Supplier X -FactCI F2/2024-03-05 "
             "Client B SA",
             "4111|B|5311|1|F2|MAGAZIN|Vanzare directa|false|51.02|~|51.02|=Cash -FactCI "
@@ -445,7 +447,7 @@ TEST_F(JournalProfitabilityReviewTest, SumsOfFilteredAndGroupedRowsAgreeWithTheD
                   QByteArray::fromStdString(m_database.scalar(
                       "select coalesce(json_agg(x), '[]') from (" + std::string(c.sql) + ") x")))
                   .array();
-        for (const QJsonValue &group : groups) {
+        for (const QJsonValue group : groups) {
             const QJsonObject sums = group.toObject();
             std::vector<double> &values = expected[sums.value("k").toString().toStdString()];
             for (std::size_t item = 0; item < items; ++item)

@@ -85,7 +85,7 @@ protected:
         QTest::mouseClick(searchButton(*m_slow), Qt::LeftButton);
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return !panel.text().isEmpty() || !panel.isRunning(); }, 60'000));
-        const QString seen = panel.text();
+        QString seen = panel.text();
         if (seen.isEmpty())
             panel.requestCancel();
         else if (whileShown)

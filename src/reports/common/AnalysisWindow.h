@@ -110,7 +110,7 @@ private:
     void searchEnded();
     void endSearch();
     template<typename Handler>
-    void onClick(const QString &button, Handler handler);
+    void onClick(const QString &name, Handler handler);
 
     Controls m_controls;
     AnalysisRun m_run;

@@ -31,7 +31,7 @@ void applyGridDesign(GridEngine &engine, const GridDesign &design) {
         groups.push_back(column);
     }
     engine.setExpandedByDefault(design.groupsExpanded);
-    engine.setGroupColumns(std::move(groups));
+    engine.setGroupColumns(groups);
 }
 
 PrintOptions printOptionsOf(const GridDesign &design) {

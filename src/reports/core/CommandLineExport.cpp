@@ -129,7 +129,7 @@ QString readPassword(QIODevice &input) {
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
     }
-    const QString password = QString::fromUtf8(bytes);
+    QString password = QString::fromUtf8(bytes);
     toolkit::db::wipeSecret(bytes);
     return password;
 }

@@ -2,6 +2,7 @@
 
 #include "AccountStatementDrill.h"
 #include "BalantaVerificareDefinition.h"
+
 #include <grid/view/GridTableView.h>
 #include <widgets/HandlerGuard.h>
 

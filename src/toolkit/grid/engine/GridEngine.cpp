@@ -258,7 +258,7 @@ bool GridEngine::isEditable(int column) const {
 
 // --- sorting -------------------------------------------------------------------------------
 
-void GridEngine::setSortKeys(std::vector<SortKey> keys) {
+void GridEngine::setSortKeys(const std::vector<SortKey> &keys) {
     std::vector<SortKey> unique;
     for (const SortKey &key : keys) {
         if (key.column < 0 || key.column >= columnCount())
@@ -281,13 +281,13 @@ void GridEngine::sortBy(int column, Qt::SortOrder order, SortMode mode) {
         found->order = order;
     else
         keys.push_back({column, order});
-    setSortKeys(std::move(keys));
+    setSortKeys(keys);
 }
 
 void GridEngine::removeSortKey(int column) {
     std::vector<SortKey> keys = m_sortKeys;
     std::erase_if(keys, [&](const SortKey &k) { return k.column == column; });
-    setSortKeys(std::move(keys));
+    setSortKeys(keys);
 }
 
 void GridEngine::clearSort() {
@@ -378,7 +378,7 @@ QString GridEngine::filterDescription() const {
 
 // --- grouping ------------------------------------------------------------------------------
 
-void GridEngine::setGroupColumns(std::vector<int> columns) {
+void GridEngine::setGroupColumns(const std::vector<int> &columns) {
     std::vector<int> unique;
     for (int column : columns) {
         if (column >= 0 && column < columnCount()
@@ -398,13 +398,13 @@ void GridEngine::groupBy(int column, int level) {
     if (level < 0 || level > int(columns.size()))
         level = int(columns.size());
     columns.insert(columns.begin() + level, column);
-    setGroupColumns(std::move(columns));
+    setGroupColumns(columns);
 }
 
 void GridEngine::ungroup(int column) {
     std::vector<int> columns = m_groupColumns;
     std::erase(columns, column);
-    setGroupColumns(std::move(columns));
+    setGroupColumns(columns);
 }
 
 int GridEngine::groupLevelOf(int column) const {
@@ -822,11 +822,11 @@ void GridEngine::applyLayoutState(const GridLayoutState &state, bool useFilter, 
     for (const GridLayoutState::SortKey &key : state.sortKeys)
         keys.push_back(
             {columnIndex(key.field), key.descending ? Qt::DescendingOrder : Qt::AscendingOrder});
-    setSortKeys(std::move(keys));
+    setSortKeys(keys);
     std::vector<int> groups;
     for (const QString &field : state.groupFields)
         groups.push_back(columnIndex(field));
-    setGroupColumns(std::move(groups));
+    setGroupColumns(groups);
     if (useFilter) {
         m_filter.clearConditions();
         for (const GridLayoutState::Filter &filter : state.filters) {

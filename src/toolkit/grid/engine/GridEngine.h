@@ -146,7 +146,7 @@ public:
 
     // --- sorting --------------------------------------------------------------------------
     const std::vector<SortKey> &sortKeys() const { return m_sortKeys; }
-    void setSortKeys(std::vector<SortKey> keys);
+    void setSortKeys(const std::vector<SortKey> &keys);
     // A header click: Replace makes `column` the only key, Add appends it (or changes its
     // order when it is a key already).
     void sortBy(int column, Qt::SortOrder order, SortMode mode = SortMode::Replace);
@@ -171,7 +171,7 @@ public:
 
     // --- grouping -------------------------------------------------------------------------
     const std::vector<int> &groupColumns() const { return m_groupColumns; }
-    void setGroupColumns(std::vector<int> columns);
+    void setGroupColumns(const std::vector<int> &columns);
     // Groups by `column` at `level` (-1: innermost); a column already grouped moves there.
     void groupBy(int column, int level = -1);
     void ungroup(int column);

@@ -42,7 +42,8 @@ void RowFilter::computePasses(const DataSet *data, const std::vector<int> &field
     bool any = false;
     std::vector<std::uint8_t> &pass = m_passes;
     pass.clear();
-    for (std::size_t index = 0; m_active && index < m_conditions.size(); ++index) {
+    // Without data no condition has a column to read.
+    for (std::size_t index = 0; data && m_active && index < m_conditions.size(); ++index) {
         const FilterCondition &condition = m_conditions[index];
         const int field = index < fieldOfColumn.size() ? fieldOfColumn[index] : -1;
         if (!condition.isActive() || field < 0)

@@ -21,7 +21,7 @@ bool separatorCanOccurInPlainValues(char separator) {
 
 // The locale's decimal mark in UTF-8, or "." where it would be taken for the separator.
 std::string decimalMarkFor(const QLocale &locale, char separator) {
-    const std::string mark = locale.decimalPoint().toStdString();
+    std::string mark = locale.decimalPoint().toStdString();
     if (mark.empty() || mark == std::string(1, separator))
         return ".";
     return mark;

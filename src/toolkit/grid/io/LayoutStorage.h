@@ -24,7 +24,7 @@ namespace layout_storage {
 // A real layout weighs a few KB (90 columns with a filter and summaries: about 8 KB). The
 // limit leaves room for grids far wider than any analysis has and keeps a forged row of the
 // shared layout table from stalling every operator who restores it.
-inline constexpr std::size_t maximumSize = 256 * 1024;
+inline constexpr std::size_t maximumSize = std::size_t(256) * 1024;
 // Throws LayoutError for a layout of `size` bytes, more than maximumSize: to refuse a stored
 // layout before its bytes are fetched.
 void expectSize(std::size_t size);

@@ -110,6 +110,7 @@ GridExportResult toPdf(const GridEngine &engine, const PrintHeading &heading,
         }
     }
     std::vector<QByteArray> documents;
+    documents.reserve(painting.size());
     for (std::future<QByteArray> &part : painting)
         documents.push_back(part.get());
     if (!proceed || cancelled || !ticker.finish()) {

@@ -169,7 +169,7 @@ GridPrintDocument::Pages::Plan::Plan(const GridPrintDocument &document, const QP
     m_headingHeight = m_titleMetrics.height() + m_padding;
     if (!m_document.m_heading.subtitle.isEmpty())
         m_headingHeight += m_subtitleMetrics.height() + m_padding;
-    m_headingHeight += m_document.m_notes.size() * (m_noteMetrics.height() + m_padding);
+    m_headingHeight += qreal(m_document.m_notes.size()) * (m_noteMetrics.height() + m_padding);
     m_headingHeight += m_line / 2;
 
     placeColumns(pageSize.width(), dpi);
@@ -591,7 +591,7 @@ void GridPrintDocument::Pages::Plan::paintText(QPainter &painter, const QFontMet
         return;
     // Most cells are far narrower than their column: those are not measured unless aligned
     // right.
-    if (!alignRight && text.size() * m_widestCharacter <= room) {
+    if (!alignRight && qreal(text.size()) * m_widestCharacter <= room) {
         painter.drawText(QPointF(left + m_padding, baseline), text);
         return;
     }
