@@ -43,14 +43,23 @@ function(jyr_add_subdirectories)
     endforeach()
 endfunction()
 
-# One analysis window: the folder's sources, its form and its definition, with the query texts
-# of the folder (*.sql) as resources under :/queries/<folder>/, which the definition reads.
+# One analysis: its definition with the query texts of the folder (*.sql) as resources under
+# :/queries/<folder>/, which the definition reads (jyr_<folder>_definition, without widgets, for
+# the command line too), and its window, the rest of the folder's sources (jyr_<folder>).
 function(jyr_add_analysis_unit)
     get_filename_component(unit ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-    file(GLOB unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+    file(GLOB definition_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Definition.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/*Definition.h)
+    file(GLOB window_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+    if(definition_sources)
+        list(REMOVE_ITEM window_sources ${definition_sources})
+    endif()
     file(GLOB unit_queries CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
          ${CMAKE_CURRENT_SOURCE_DIR}/*.sql)
-    jyr_add_layer(jyr_${unit} SOURCES ${unit_sources} DEPENDS jyr_reports_common)
-    qt_add_resources(jyr_${unit} ${unit}_queries PREFIX /queries/${unit} FILES ${unit_queries})
+    jyr_add_layer(jyr_${unit}_definition SOURCES ${definition_sources} DEPENDS jyr_reports_core)
+    qt_add_resources(jyr_${unit}_definition ${unit}_queries PREFIX /queries/${unit}
+                     FILES ${unit_queries})
+    jyr_add_layer(jyr_${unit} SOURCES ${window_sources}
+                  DEPENDS jyr_${unit}_definition jyr_reports_common)
 endfunction()

@@ -12,8 +12,8 @@
 
 #include <data/u_dmJyr.h>
 #include <reports/AnalysisCatalogue.h>
-#include <reports/common/AnalysisRun.h>
-#include <reports/common/SearchWorker.h>
+#include <reports/core/AnalysisRun.h>
+#include <reports/core/SearchWorker.h>
 
 #include <db/Connection.h>
 #include <db/Query.h>

@@ -7,7 +7,7 @@
 // Needs a server: JYR_TEST_CLUSTER_ENV names the facts of a throwaway cluster (./run bench sets
 // it).
 
-#include <reports/common/PeriodSearch.h>
+#include <reports/core/PeriodSearch.h>
 
 #include <db/Connection.h>
 #include <db/Query.h>

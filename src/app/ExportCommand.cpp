@@ -3,9 +3,9 @@
 #include <QFile>
 
 #include <data/u_dmJyr.h>
-#include <reports/AnalysisCatalogue.h>
-#include <reports/common/CommandLineExport.h>
-#include <reports/common/SavedGridLayout.h>
+#include <reports/AnalysisDefinitions.h>
+#include <reports/core/CommandLineExport.h>
+#include <reports/core/SavedGridLayout.h>
 
 #include <unistd.h>
 
@@ -13,8 +13,8 @@ namespace {
 
 reports::CommandLineAnalyses catalogueAnalyses() {
     reports::CommandLineAnalyses analyses;
-    for (const reports::CatalogueEntry &analysis : reports::analysisCatalogue())
-        analyses.definitions.push_back(&analysis.definition());
+    for (const reports::DefinitionSource definition : reports::analysisDefinitions())
+        analyses.definitions.push_back(&definition());
     return analyses;
 }
 

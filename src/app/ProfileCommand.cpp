@@ -1,9 +1,9 @@
 #include "ProfileCommand.h"
 
+#include <data/ConnectionProfileFields.h>
 #include <data/DatabaseSettings.h>
 #include <dataset/MemoryTable.h>
 #include <formats/XmlTableFile.h>
-#include <login/u_frmLogin.h>
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -35,7 +35,7 @@ int runProfileAdd(const QStringList &arguments, QTextStream &errors) {
     }
     DatabaseSettings::load().applyAnsiCodePage();
 
-    const toolkit::XmlTableFile storage(TfrmLogin::profileFields());
+    const toolkit::XmlTableFile storage(connectionProfileFields());
     toolkit::MemoryTable profiles;
     storage.defineFields(profiles);
     const QString file = parser.value(output);

@@ -4,6 +4,7 @@
 
 #include <widgets/HandlerGuard.h>
 
+#include <data/ConnectionProfileFields.h>
 #include <data/u_dmJyr.h>
 #include <formats/CodePage.h>
 #include <widgets/DialogService.h>
@@ -13,8 +14,6 @@
 
 #include <exception>
 #include <stdexcept>
-
-using toolkit::StoredFieldType;
 
 namespace {
 
@@ -65,10 +64,7 @@ TfrmLogin::~TfrmLogin() {
 }
 
 std::vector<toolkit::StoredField> TfrmLogin::profileFields() {
-    return {{"ip", StoredFieldType::AnsiString, 20},
-            {"port", StoredFieldType::Integer, 0},
-            {"dataBase", StoredFieldType::AnsiString, 20},
-            {"user", StoredFieldType::AnsiString, 20}};
+    return connectionProfileFields();
 }
 
 QString TfrmLogin::profilesFilePath() {

@@ -1,5 +1,6 @@
 #include "AnalysisCatalogue.h"
 
+#include <reports/AnalysisDefinitions.h>
 #include <reports/common/AnalysisForm.h>
 
 #include <reports/u_frmAnalizaContabilaDetaliata/AnalizaContabilaDetaliataDefinition.h>
@@ -22,6 +23,8 @@
 #include <reports/u_frmVerifDecontTurism/u_frmVerifDecontTurism.h>
 
 #include <QSet>
+
+#include <map>
 
 #include <exception>
 #include <type_traits>
@@ -59,17 +62,34 @@ CatalogueEntry formEntry(const AnalysisDefinition &(*definition)()) {
 }
 
 const std::vector<CatalogueEntry> &analysisCatalogue() {
-    static const std::vector<CatalogueEntry> catalogue = {
-        entry<TfrmCheltVenPeComenziFaraRegii>(cheltVenPeComenziFaraRegiiDefinition),
-        entry<TfrmAnalizaContabilaDetaliata>(analizaContabilaDetaliataDefinition),
-        entry<TfrmVerifDecontTurism>(verifDecontTurismDefinition),
-        entry<TfrmFisaDeContAnalitica>(fisaDeContAnaliticaDefinition),
-        entry<TfrmAnaliza_Profitabilitate>(analizaProfitabilitateDefinition),
-        entry<TfrmAnalizaRegistruJurnal>(analizaRegistruJurnalDefinition),
-        entry<TfrmContareDocumente>(contareDocumenteDefinition),
-        entry<TfrmAnalizaPostcalcul>(analizaPostcalculDefinition),
-        entry<TfrmBalantaVerificare>(balantaVerificareDefinition),
-    };
+    static const std::vector<CatalogueEntry> catalogue = [] {
+        // The analyses whose windows have controls of their own; every other one is its form.
+        const std::map<DefinitionSource, CatalogueEntry> ownWindows = {
+            {cheltVenPeComenziFaraRegiiDefinition,
+             entry<TfrmCheltVenPeComenziFaraRegii>(cheltVenPeComenziFaraRegiiDefinition)},
+            {analizaContabilaDetaliataDefinition,
+             entry<TfrmAnalizaContabilaDetaliata>(analizaContabilaDetaliataDefinition)},
+            {verifDecontTurismDefinition,
+             entry<TfrmVerifDecontTurism>(verifDecontTurismDefinition)},
+            {fisaDeContAnaliticaDefinition,
+             entry<TfrmFisaDeContAnalitica>(fisaDeContAnaliticaDefinition)},
+            {analizaProfitabilitateDefinition,
+             entry<TfrmAnaliza_Profitabilitate>(analizaProfitabilitateDefinition)},
+            {analizaRegistruJurnalDefinition,
+             entry<TfrmAnalizaRegistruJurnal>(analizaRegistruJurnalDefinition)},
+            {contareDocumenteDefinition, entry<TfrmContareDocumente>(contareDocumenteDefinition)},
+            {analizaPostcalculDefinition,
+             entry<TfrmAnalizaPostcalcul>(analizaPostcalculDefinition)},
+            {balantaVerificareDefinition,
+             entry<TfrmBalantaVerificare>(balantaVerificareDefinition)},
+        };
+        std::vector<CatalogueEntry> entries;
+        for (const DefinitionSource definition : analysisDefinitions()) {
+            const auto own = ownWindows.find(definition);
+            entries.push_back(own != ownWindows.end() ? own->second : formEntry(definition));
+        }
+        return entries;
+    }();
     return catalogue;
 }
 

@@ -1,6 +1,6 @@
 #include "ExportProcess.h"
 
-#include <reports/common/CommandLineExport.h>
+#include <reports/core/CommandLineExport.h>
 
 #include <libpq-fe.h>
 

@@ -1,7 +1,7 @@
 #include "ExportProcess.h"
 
 #include <db/Connection.h>
-#include <reports/common/CommandLineExport.h>
+#include <reports/core/CommandLineExport.h>
 #include <support/ServiceConnection.h>
 
 #include <QProcess>

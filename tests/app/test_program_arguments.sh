@@ -56,4 +56,15 @@ for platform in "" xcb wayland; do
     grep -q 'needs a graphical session' "$work/desktop.err" || fail "the desktop without a display said: $(cat "$work/desktop.err")"
     [ ! -s "$work/desktop.out" ] || fail "the desktop without a display printed: $(cat "$work/desktop.out")"
 done
+# A jyr without its desktop program beside it (a broken installation) says so and ends.
+mkdir "$work/alone"
+cp "$jyr" "$work/alone/jyr"
+run alone env DISPLAY=:0 "$work/alone/jyr"
+[ "$(cat "$work/alone.status")" = 1 ] || fail "jyr without the desktop program ended with $(cat "$work/alone.status")"
+grep -q 'the desktop program cannot start' "$work/alone.err" || fail "jyr without the desktop program said: $(cat "$work/alone.err")"
+
+# The commands without a window start without the widgets: only the desktop program loads them.
+if ldd "$jyr" | grep -q 'libQt6Widgets'; then
+    fail "jyr loads the widgets: $(ldd "$jyr" | grep libQt6Widgets)"
+fi
 echo "program arguments answered"

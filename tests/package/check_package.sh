@@ -23,6 +23,7 @@ grep -q '^Depends: .*libqt6widgets6' <(dpkg-deb --field "$deb") \
 dpkg-deb --contents "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$work/contents"
 expected=(
     usr/bin/jyr
+    usr/libexec/jyr-analize/jyr-desktop
     "usr/share/applications/$app_id.desktop"
     "usr/share/metainfo/$app_id.metainfo.xml"
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -85,4 +86,10 @@ status=0
 grep -q '^usage: jyr' "$work/help.out" || fail "jyr --help printed no usage: $(cat "$work/help.out")"
 [ "$("${bare[@]}" "$root/usr/bin/jyr" --version </dev/null)" = "jyr $version" ] \
     || fail "jyr --version does not print the package's version $version"
+# Without arguments the installed jyr becomes the desktop program from libexec, which without a
+# display says so (and not that it cannot be found).
+status=0
+"${bare[@]}" "$root/usr/bin/jyr" >"$work/desktop.out" 2>"$work/desktop.err" </dev/null || status=$?
+[ "$status" = 1 ] && grep -q 'needs a graphical session' "$work/desktop.err" \
+    || fail "the installed jyr did not reach the desktop program ($status): $(cat "$work/desktop.err")"
 echo "package $(basename "$deb") checked"

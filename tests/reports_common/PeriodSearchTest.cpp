@@ -1,4 +1,4 @@
-#include <reports/common/PeriodSearch.h>
+#include <reports/core/PeriodSearch.h>
 
 #include <db/Connection.h>
 #include <db/DatabaseError.h>

@@ -1,4 +1,4 @@
-#include <reports/common/ReportingPeriod.h>
+#include <reports/core/ReportingPeriod.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <grid/io/LayoutStorage.h>
-#include <reports/common/CommandLineExport.h>
-#include <reports/common/SavedGridLayout.h>
+#include <reports/core/CommandLineExport.h>
+#include <reports/core/SavedGridLayout.h>
 #include <reports/u_frmAnalizaContabilaDetaliata/AnalizaContabilaDetaliataDefinition.h>
 #include <reports/u_frmAnalizaRegistruJurnal/AnalizaRegistruJurnalDefinition.h>
 #include <reports/u_frmFisaDeContAnalitica/FisaDeContAnaliticaDefinition.h>

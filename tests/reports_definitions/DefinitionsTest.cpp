@@ -1,6 +1,6 @@
 #include <data/u_dmJyr.h>
 #include <reports/AnalysisCatalogue.h>
-#include <reports/common/AnalysisRun.h>
+#include <reports/core/AnalysisRun.h>
 #include <reports/u_frmAnalizaContabilaDetaliata/AnalizaContabilaDetaliataDefinition.h>
 #include <reports/u_frmFisaDeContAnalitica/FisaDeContAnaliticaDefinition.h>
 

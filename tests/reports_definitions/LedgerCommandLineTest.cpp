@@ -1,5 +1,5 @@
 #include <reports/AnalysisCatalogue.h>
-#include <reports/common/CommandLineExport.h>
+#include <reports/core/CommandLineExport.h>
 
 #include <db/Connection.h>
 #include <db/Query.h>

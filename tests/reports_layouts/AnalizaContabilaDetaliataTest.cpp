@@ -5,8 +5,8 @@
 #include <grid/engine/GridEngine.h>
 #include <grid/view/GridControl.h>
 #include <grid/view/GridTableView.h>
-#include <reports/common/ReportingPeriod.h>
 #include <reports/common/u_frmGridStyle.h>
+#include <reports/core/ReportingPeriod.h>
 #include <reports/u_frmAnalizaContabilaDetaliata/u_frmAnalizaContabilaDetaliata.h>
 #include <widgets/DateEdit.h>
 

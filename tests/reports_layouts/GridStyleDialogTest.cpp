@@ -9,8 +9,8 @@
 #include <grid/view/GridControl.h>
 #include <grid/view/GridTable.h>
 #include <grid/view/GridTableView.h>
-#include <reports/common/SavedGridLayout.h>
 #include <reports/common/u_frmGridStyle.h>
+#include <reports/core/SavedGridLayout.h>
 #include <widgets/Navigator.h>
 
 #include "ui_u_frmGridStyle.h"

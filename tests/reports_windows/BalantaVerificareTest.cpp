@@ -6,8 +6,8 @@
 #include <grid/view/GridTableView.h>
 #include <reports/AnalysisCatalogue.h>
 #include <reports/common/AnalysisWindow.h>
-#include <reports/common/CommandLineExport.h>
 #include <reports/common/SearchTurns.h>
+#include <reports/core/CommandLineExport.h>
 #include <reports/u_frmBalantaVerificare/AccountStatementDrill.h>
 #include <reports/u_frmBalantaVerificare/BalantaVerificareDefinition.h>
 #include <reports/u_frmBalantaVerificare/u_frmBalantaVerificare.h>

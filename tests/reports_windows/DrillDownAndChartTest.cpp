@@ -9,10 +9,10 @@
 #include <grid_print/PdfText.h>
 #include <reports/AnalysisCatalogue.h>
 #include <reports/common/AnalysisWindow.h>
-#include <reports/common/DocumentPostings.h>
 #include <reports/common/DocumentPostingsWindow.h>
 #include <reports/common/GroupChartWindow.h>
-#include <reports/common/PeriodSearch.h>
+#include <reports/core/DocumentPostings.h>
+#include <reports/core/PeriodSearch.h>
 #include <support/TestDatabase.h>
 #include <widgets/DateEdit.h>
 #include <widgets/ScriptedDialogService.h>

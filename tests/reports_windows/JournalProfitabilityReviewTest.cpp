@@ -4,7 +4,7 @@
 #include <grid/view/GridControl.h>
 #include <grid/view/GridTableView.h>
 #include <reports/AnalysisCatalogue.h>
-#include <reports/common/CommandLineExport.h>
+#include <reports/core/CommandLineExport.h>
 #include <reports/u_frmAnalizaRegistruJurnal/u_frmAnalizaRegistruJurnal.h>
 #include <reports/u_frmAnaliza_Profitabilitate/u_frmAnaliza_Profitabilitate.h>
 #include <reports/u_frmContareDocumente/u_frmContareDocumente.h>

@@ -3,7 +3,7 @@
 #include <grid/engine/GridEngine.h>
 #include <grid/view/GridControl.h>
 #include <grid/view/GridTableView.h>
-#include <reports/common/ReportingPeriod.h>
+#include <reports/core/ReportingPeriod.h>
 #include <reports/u_frmAnalizaPostcalcul/u_frmAnalizaPostcalcul.h>
 #include <reports/u_frmCheltVenPeComenziFaraRegii/u_frmCheltVenPeComenziFaraRegii.h>
 #include <reports/u_frmVerifDecontTurism/u_frmVerifDecontTurism.h>

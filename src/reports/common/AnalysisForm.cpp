@@ -1,7 +1,7 @@
 #include "AnalysisForm.h"
 
-#include "AnalysisDefinition.h"
-#include "FormLayout.h"
+#include <reports/core/AnalysisDefinition.h>
+#include <reports/core/FormLayout.h>
 
 #include <grid/view/GridControl.h>
 #include <widgets/ButtonEdit.h>

@@ -1,14 +1,14 @@
 #include "AnalysisWindow.h"
 
-#include "AnalysisOutput.h"
 #include "ChildWindow.h"
 #include "DocumentPostingsWindow.h"
 #include "GridLayoutDialogHook.h"
 #include "GroupChartWindow.h"
 #include "SearchProgressPanel.h"
 #include "SearchTurns.h"
-#include "SearchWorker.h"
 #include "u_frmGridStyle.h"
+#include <reports/core/AnalysisOutput.h>
+#include <reports/core/SearchWorker.h>
 
 #include <data/u_dmJyr.h>
 #include <db/DatabaseError.h>

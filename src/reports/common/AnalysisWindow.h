@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalysisRun.h"
+#include <reports/core/AnalysisRun.h>
 
 #include <QObject>
 #include <QString>

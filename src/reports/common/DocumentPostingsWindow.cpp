@@ -1,8 +1,8 @@
 #include "DocumentPostingsWindow.h"
 
-#include "AnalysisOutput.h"
 #include "AnalysisWindow.h"
 #include "ChildWindow.h"
+#include <reports/core/AnalysisOutput.h>
 
 #include <data/u_dmJyr.h>
 #include <grid/view/GridControl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentPostings.h"
+#include <reports/core/DocumentPostings.h>
 
 #include <QWidget>
 

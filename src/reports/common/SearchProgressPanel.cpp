@@ -35,12 +35,6 @@ SearchProgressPanel::~SearchProgressPanel() {
     giveControlsBack();
 }
 
-QString SearchProgressPanel::progressText(std::size_t rows, std::chrono::milliseconds elapsed) {
-    return QStringLiteral("%1 randuri primite, %2 s")
-        .arg(QLocale().toString(static_cast<qulonglong>(rows)))
-        .arg(elapsed.count() / 1000);
-}
-
 void SearchProgressPanel::begin() {
     m_running = true;
     m_shown = false;

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <reports/core/SearchProgressText.h>
+
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -40,9 +42,10 @@ public:
     QString text() const;
     QPushButton *cancelButton() const { return m_cancel; }
 
-    static constexpr std::chrono::milliseconds shownAfter{1000};
-    // "12.345 randuri primite, 3 s", with the locale's digit grouping.
-    static QString progressText(std::size_t rows, std::chrono::milliseconds elapsed);
+    static constexpr std::chrono::milliseconds shownAfter = searchProgressShownAfter;
+    static QString progressText(std::size_t rows, std::chrono::milliseconds elapsed) {
+        return searchProgressText(rows, elapsed);
+    }
 
 signals:
     void stopRequested();

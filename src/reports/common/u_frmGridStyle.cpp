@@ -6,7 +6,7 @@
 #include <widgets/HandlerGuard.h>
 
 #include "GridLayoutDialogHook.h"
-#include "WaitCursor.h"
+#include <reports/core/WaitCursor.h>
 
 #include <data/u_dmJyr.h>
 #include <grid/engine/GridEngine.h>

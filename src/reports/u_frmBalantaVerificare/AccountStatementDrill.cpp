@@ -3,9 +3,9 @@
 #include <grid/view/GridControl.h>
 #include <grid/view/GridTable.h>
 #include <grid/view/GridTableView.h>
-#include <reports/common/AnalysisRun.h>
 #include <reports/common/AnalysisWindow.h>
 #include <reports/common/SearchTurns.h>
+#include <reports/core/AnalysisRun.h>
 #include <widgets/DateEdit.h>
 #include <widgets/HandlerGuard.h>
 

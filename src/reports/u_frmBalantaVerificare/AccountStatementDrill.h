@@ -1,6 +1,6 @@
 #pragma once
 
-#include <reports/common/ReportingPeriod.h>
+#include <reports/core/ReportingPeriod.h>
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <reports/common/AnalysisDefinition.h>
+#include <reports/core/AnalysisDefinition.h>
 
 namespace reports {
 

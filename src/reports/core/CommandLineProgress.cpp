@@ -1,6 +1,6 @@
 #include "CommandLineProgress.h"
 
-#include "SearchProgressPanel.h"
+#include "SearchProgressText.h"
 
 #include <QTextStream>
 
@@ -58,11 +58,10 @@ bool CommandLineProgress::interrupted() const {
 
 bool CommandLineProgress::rowsArrived(std::size_t rows) {
     const qint64 elapsed = m_clock.elapsed();
-    if (m_terminal && elapsed >= SearchProgressPanel::shownAfter.count()
+    if (m_terminal && elapsed >= searchProgressShownAfter.count()
         && (m_lastShown < 0 || elapsed - m_lastShown >= redrawMilliseconds)) {
         m_lastShown = elapsed;
-        const QString text
-            = SearchProgressPanel::progressText(rows, std::chrono::milliseconds(elapsed));
+        const QString text = searchProgressText(rows, std::chrono::milliseconds(elapsed));
         if (text != m_lastText) {
             m_lastText = text;
             // On one line, drawn over: the carriage return and the erase to the end of the line.

@@ -1,6 +1,4 @@
 #include "ExportCommand.h"
-#include "JyrApplication.h"
-#include "JyrStartup.h"
 #include "ProfileCommand.h"
 
 #include <data/CoreDumps.h>
@@ -14,6 +12,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,31 +49,46 @@ QString programUsage() {
            + exportUsage();
 }
 
-// Whether the platform Qt is about to start for the desktop can open windows: a platform named
-// in QT_QPA_PLATFORM is taken at its word (offscreen, vnc), otherwise the session must name an X
-// or Wayland display. Without one Qt would stop the program with an abort and a hint about
-// reinstalling it, which says nothing to the user.
-bool desktopCanStart() {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-        if (platform.startsWith("xcb"))
-            return !qEnvironmentVariableIsEmpty("DISPLAY");
-        if (platform.startsWith("wayland"))
-            return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-        return true;
+// Where the desktop program lies: beside this one in the build tree, in the program's own
+// folder under libexec once installed. Empty when it is in neither. No Qt application exists
+// yet, so the kernel names this program's file.
+std::string desktopProgram() {
+    std::error_code failure;
+    const std::filesystem::path folder
+        = std::filesystem::read_symlink("/proc/self/exe", failure).parent_path();
+    if (failure)
+        return {};
+    for (const std::filesystem::path &candidate :
+         {folder / "jyr-desktop", folder / JYR_DESKTOP_FROM_BINDIR}) {
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate.lexically_normal().string();
     }
-    return !qEnvironmentVariableIsEmpty("DISPLAY")
-           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return {};
+}
+
+// The desktop in place of this process, under this program's name, so that the windows' class
+// and the launcher's stay "jyr". Returns only when it cannot start.
+int startDesktop(char **argv) {
+    const std::string program = desktopProgram();
+    if (!program.empty())
+        execv(program.c_str(), argv);
+    const char *reason = program.empty() ? "it is not installed beside jyr" : std::strerror(errno);
+    std::fprintf(stderr, "jyr: the desktop program cannot start: %s\n", reason);
+    return 1;
 }
 
 } // namespace
 
+// The program the user types: the commands without a window, which need no widgets and start
+// fast, and without arguments the desktop, a program of its own that this one becomes.
 int main(int argc, char **argv) {
+    if (argc == 1)
+        return startDesktop(argv);
     // Before any password is read; the settings may allow dumps again (TdmJyr).
     core_dumps::forbid();
     // The desktop program takes no arguments; "profile-add" is a tool for installations and
     // "export" runs an analysis without a window, for scheduled reports.
-    const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const QByteArray command = QByteArray(argv[1]);
     if (command == "export") {
         // Fonts and colours of the data module need a graphical application, never a display:
         // whatever platform the session names, a job without one must still run.
@@ -99,19 +115,8 @@ int main(int argc, char **argv) {
         QTextStream(stdout) << "jyr " << JYR_VERSION << Qt::endl;
         return 0;
     }
-    if (argc > 1) {
-        const bool asked = command == "--help" || command == "-h";
-        QTextStream out(asked ? stdout : stderr);
-        out << programUsage() << Qt::endl;
-        return asked ? 0 : 2;
-    }
-    if (!desktopCanStart()) {
-        QTextStream(stderr) << "jyr: the desktop program needs a graphical session (no DISPLAY or "
-                               "WAYLAND_DISPLAY is set); \"jyr export\" runs without one"
-                            << Qt::endl;
-        return 1;
-    }
-    JyrApplication application(argc, argv);
-    JyrStartup startup;
-    return startup.run();
+    const bool asked = command == "--help" || command == "-h";
+    QTextStream out(asked ? stdout : stderr);
+    out << programUsage() << Qt::endl;
+    return asked ? 0 : 2;
 }

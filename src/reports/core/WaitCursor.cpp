@@ -2,15 +2,17 @@
 
 #include "SearchWorker.h"
 
-#include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QThread>
 
 namespace reports {
 
 WaitCursor::WaitCursor(bool processEvents) {
-    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!application)
+    // Only the desktop's application shows a cursor; the command line's graphical application
+    // (for fonts, without a display) has none to show. Named, so that this layer needs no widgets.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || !application->inherits("QApplication"))
         return;
     if (QThread::currentThread() == application->thread()) {
         m_where = Where::Here;
@@ -28,13 +30,13 @@ WaitCursor::~WaitCursor() {
 }
 
 void WaitCursor::show(bool processEvents) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (processEvents)
         QCoreApplication::processEvents();
 }
 
 void WaitCursor::hide() {
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace reports
