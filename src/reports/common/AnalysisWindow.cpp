@@ -7,8 +7,6 @@
 #include "SearchProgressPanel.h"
 #include "SearchTurns.h"
 #include "u_frmGridStyle.h"
-#include <reports/core/AnalysisOutput.h>
-#include <reports/core/SearchWorker.h>
 
 #include <data/u_dmJyr.h>
 #include <db/DatabaseError.h>
@@ -18,6 +16,8 @@
 #include <grid/view/GridControl.h>
 #include <grid/view/GridTable.h>
 #include <grid/view/GridTableView.h>
+#include <reports/core/AnalysisOutput.h>
+#include <reports/core/SearchWorker.h>
 #include <widgets/DateEdit.h>
 #include <widgets/DialogService.h>
 #include <widgets/HandlerGuard.h>

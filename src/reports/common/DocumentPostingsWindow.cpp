@@ -2,12 +2,12 @@
 
 #include "AnalysisWindow.h"
 #include "ChildWindow.h"
-#include <reports/core/AnalysisOutput.h>
 
 #include <data/u_dmJyr.h>
 #include <grid/view/GridControl.h>
 #include <grid/view/GridTable.h>
 #include <grid/view/GridTableView.h>
+#include <reports/core/AnalysisOutput.h>
 #include <widgets/Navigator.h>
 
 #include <QLabel>

@@ -1,19 +1,17 @@
 #include "u_frmGridStyle.h"
 
+#include "GridLayoutDialogHook.h"
 #include "ui_u_frmGridStyle.h"
 
-#include <db/TableKey.h>
-#include <widgets/HandlerGuard.h>
-
-#include "GridLayoutDialogHook.h"
-#include <reports/core/WaitCursor.h>
-
 #include <data/u_dmJyr.h>
+#include <db/TableKey.h>
 #include <grid/engine/GridEngine.h>
 #include <grid/io/LayoutStorage.h>
 #include <grid/view/GridControl.h>
 #include <grid/view/GridTable.h>
 #include <grid/view/GridTableView.h>
+#include <reports/core/WaitCursor.h>
+#include <widgets/HandlerGuard.h>
 #include <widgets/Navigator.h>
 
 #include <QApplication>
