@@ -17,6 +17,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <memory>
 
 namespace toolkit::grid {
 
@@ -78,6 +79,9 @@ GroupSumsChart::GroupSumsChart(GridEngine &engine, QWidget *parent)
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setWordWrap(true);
     m_view->setObjectName(QStringLiteral("chartView"));
+    // The view makes a chart of its own and lets go of it when given another: it is ours to
+    // delete.
+    const std::unique_ptr<QChart> viewsOwn(m_view->chart());
     m_view->setChart(m_chart);
     m_view->setRenderHint(QPainter::Antialiasing);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
