@@ -25,7 +25,7 @@ namespace {
 
 constexpr int pdfResolution = 600;
 constexpr int pagesPerPart = 64;     // fewer pages are painted on one thread
-constexpr unsigned maximumParts = 6; // the machine's other work keeps its cores
+constexpr unsigned maximumParts = 8; // the machine's other work keeps its cores
 
 void setUp(QPdfWriter &writer, const PrintHeading &heading, const PrintOptions &options) {
     writer.setTitle(heading.title);
